@@ -1,0 +1,107 @@
+// The key-value settings store as the rules and state layers see it: typed values read
+// with a default and written at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Every value has one type: the type of its last write. A read with another type's getter
+// answers that getter's default, never a conversion, so a damaged or renamed key cannot
+// turn into a plausible number. Every setter returns false when the write did not reach
+// the store (and the store reports why); the value is then unchanged.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual bool getBoolForKey(std::string_view key, bool defaultValue) const = 0;
+    virtual int getIntegerForKey(std::string_view key, int defaultValue) const = 0;
+    virtual std::string getStringForKey(std::string_view key,
+                                        std::string_view defaultValue) const = 0;
+    // nullopt when the key is missing or holds another type.
+    virtual std::optional<Bytes> getDataForKey(std::string_view key) const = 0;
+
+    virtual bool setBoolForKey(std::string_view key, bool value) = 0;
+    virtual bool setIntegerForKey(std::string_view key, int value) = 0;
+    virtual bool setStringForKey(std::string_view key, std::string_view value) = 0;
+    virtual bool setDataForKey(std::string_view key, const Bytes& value) = 0;
+
+    virtual bool hasKey(std::string_view key) const = 0;
+    virtual bool deleteValueForKey(std::string_view key) = 0;
+};
+
+// In-memory store for tests and for running with no writable data folder.
+class MemorySettingsStore final : public SettingsStore {
+public:
+    using Value = std::variant<bool, int, std::string, Bytes>;
+
+    bool getBoolForKey(std::string_view key, bool defaultValue) const override {
+        return get<bool>(key).value_or(defaultValue);
+    }
+    int getIntegerForKey(std::string_view key, int defaultValue) const override {
+        return get<int>(key).value_or(defaultValue);
+    }
+    std::string getStringForKey(std::string_view key,
+                                std::string_view defaultValue) const override {
+        return get<std::string>(key).value_or(std::string(defaultValue));
+    }
+    std::optional<Bytes> getDataForKey(std::string_view key) const override {
+        return get<Bytes>(key);
+    }
+
+    bool setBoolForKey(std::string_view key, bool value) override { return put(key, value); }
+    bool setIntegerForKey(std::string_view key, int value) override { return put(key, value); }
+    bool setStringForKey(std::string_view key, std::string_view value) override {
+        return put(key, std::string(value));
+    }
+    bool setDataForKey(std::string_view key, const Bytes& value) override {
+        return put(key, value);
+    }
+
+    bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+    bool deleteValueForKey(std::string_view key) override {
+        auto it = values_.find(key);
+        if (it != values_.end()) {
+            values_.erase(it);
+        }
+        return true;
+    }
+
+    // Test hook: the next `failures` writes fail as a full disk would.
+    void failNextWrites(int failures) { failures_ = failures; }
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+private:
+    template <typename T>
+    std::optional<T> get(std::string_view key) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            return std::nullopt;
+        }
+        if (const T* v = std::get_if<T>(&it->second)) {
+            return *v;
+        }
+        return std::nullopt;
+    }
+    bool put(std::string_view key, Value v) {
+        if (failures_ > 0) {
+            --failures_;
+            return false;
+        }
+        values_.insert_or_assign(std::string(key), std::move(v));
+        return true;
+    }
+
+    std::map<std::string, Value, std::less<>> values_;
+    int failures_ = 0;
+};
+
+}  // namespace engine
