@@ -1,0 +1,51 @@
+// Compiled-in rules constants: multiplier defaults and decay, mistakes, hint pool.
+// (The persisted-state constants live in StoreConfig.h, in the same namespace.)
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "core/GameMode.h"
+
+namespace core::Config {
+
+// Starting multiplier per difficulty.
+inline constexpr int MULTIPLIER_FLASH_DEFAULT = 20;
+inline constexpr int MULTIPLIER_EASY_DEFAULT = 28;
+inline constexpr int MULTIPLIER_MEDIUM_DEFAULT = 56;
+inline constexpr int MULTIPLIER_HARD_DEFAULT = 112;
+inline constexpr int MULTIPLIER_EXPERT_DEFAULT = 156;
+
+// The same defaults indexed by GAME_MODE (0 flash ... 4 expert).
+inline constexpr std::array<int, GAME_MODE_COUNT> MULTIPLIER_DEFAULTS = {
+    MULTIPLIER_FLASH_DEFAULT, MULTIPLIER_EASY_DEFAULT, MULTIPLIER_MEDIUM_DEFAULT,
+    MULTIPLIER_HARD_DEFAULT, MULTIPLIER_EXPERT_DEFAULT};
+
+// Default multiplier of a difficulty; a value outside 0-4 (damaged store) gets the flash one.
+constexpr int defaultMultiplier(int mode) {
+    return isGameMode(mode) ? MULTIPLIER_DEFAULTS[static_cast<std::size_t>(mode)]
+                            : MULTIPLIER_FLASH_DEFAULT;
+}
+constexpr int defaultMultiplier(GAME_MODE mode) {
+    return defaultMultiplier(toIndex(mode));
+}
+
+// Seconds of play per time-decay step, and multiplier points lost per step.
+inline constexpr int MULTIPLIER_TIME_TRIGGER = 30;
+inline constexpr int MULTIPLIER_TIME_FACTOR = 1;
+
+// Wrong digits per wrong-move decay step, and multiplier points lost per step. The factor
+// is also the number of allowed mistakes: one more breaks the run.
+inline constexpr int MULTIPLIER_WRONG_MOVE_TRIGGER = 4;
+inline constexpr int MULTIPLIER_WRONG_MOVE_FACTOR = 3;
+
+// Points per cell in pro mode are this many times the multiplier.
+inline constexpr int PRO_MODE_SCORE_FACTOR = 5;
+
+// The board opens the pause-info layer on every 2nd refused digit.
+inline constexpr int INVALID_ATTEMPT_WARN = 2;
+
+// Hints in a full free hint pool.
+inline constexpr int TOTAL_POOL_HINTS = 5;
+
+}  // namespace core::Config
