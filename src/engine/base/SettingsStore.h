@@ -14,10 +14,12 @@ namespace engine {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every value has one type: the type of its last write. A read with another type's getter
-// answers that getter's default, never a conversion, so a damaged or renamed key cannot
-// turn into a plausible number. Every setter returns false when the write did not reach
-// the store (and the store reports why); the value is then unchanged.
+// Every value has one type: the type of its last write. Bools and ints read as each other
+// (false/true are 0/1, any non-zero int is true): the state layer tells a stored flag from a
+// missing one by reading it as an int with default -1. Any other read with another type's
+// getter answers that getter's default, never a conversion, so a damaged or renamed key
+// cannot turn into a plausible number. Every setter returns false when the write did not
+// reach the store (and the store reports why); the value is then unchanged.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -44,9 +46,15 @@ public:
     using Value = std::variant<bool, int, std::string, Bytes>;
 
     bool getBoolForKey(std::string_view key, bool defaultValue) const override {
+        if (auto i = get<int>(key)) {
+            return *i != 0;
+        }
         return get<bool>(key).value_or(defaultValue);
     }
     int getIntegerForKey(std::string_view key, int defaultValue) const override {
+        if (auto b = get<bool>(key)) {
+            return *b ? 1 : 0;
+        }
         return get<int>(key).value_or(defaultValue);
     }
     std::string getStringForKey(std::string_view key,

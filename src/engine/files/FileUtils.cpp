@@ -1,0 +1,159 @@
+// Search-path file lookup with checked resource names.
+#include "engine/files/FileUtils.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+bool FileUtils::isSafeResourceName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    // "C:x" style roots cannot occur on this platform, and a ':' is a legal file character.
+    return true;
+}
+
+void FileUtils::addSearchPath(fs::path path, bool front) {
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), std::move(path));
+    } else {
+        searchPaths_.push_back(std::move(path));
+    }
+}
+
+void FileUtils::setSearchPaths(std::vector<fs::path> paths) {
+    searchPaths_ = std::move(paths);
+}
+
+void FileUtils::addGameSearchPaths(const fs::path& root) {
+    addSearchPath(root / "res");
+    addSearchPath(root / "data");
+}
+
+std::optional<fs::path> FileUtils::locate(std::string_view name) const {
+    if (!isSafeResourceName(name)) {
+        std::cerr << "files: refusing resource name \"" << name
+                  << "\" (must be a relative path inside the resource folders)\n";
+        return std::nullopt;
+    }
+    for (const fs::path& root : searchPaths_) {
+        fs::path candidate = root / fs::path(std::string(name));
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+bool FileUtils::isFileExist(std::string_view name) const {
+    return locate(name).has_value();
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+    auto p = locate(name);
+    return p ? p->string() : std::string();
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_view name) const {
+    auto path = locate(name);
+    if (!path) {
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        std::cerr << "files: cannot open " << path->string() << '\n';
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        std::cerr << "files: error while reading " << path->string() << '\n';
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) const {
+    auto path = locate(name);
+    if (!path) {
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        std::cerr << "files: cannot open " << path->string() << '\n';
+        return std::nullopt;
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        std::cerr << "files: error while reading " << path->string() << '\n';
+        return std::nullopt;
+    }
+    return text;
+}
+
+ValueMap FileUtils::getValueMapFromFile(std::string_view name) const {
+    auto path = locate(name);
+    if (!path) {
+        std::cerr << "files: plist \"" << name << "\" not found in the resource folders\n";
+        return {};
+    }
+    auto text = getStringFromFile(name);
+    if (!text) {
+        return {};
+    }
+    return readPlistDictionary(*text, path->string());
+}
+
+std::optional<fs::path> FileUtils::findResourceRoot(const fs::path& executablePath,
+                                                    std::string_view buildTreeRoot) {
+    auto hasRes = [](const fs::path& root) {
+        std::error_code ec;
+        return !root.empty() && fs::is_directory(root / "res", ec);
+    };
+    if (const char* env = std::getenv("SUDOKU_SOURCE_ROOT"); env && *env) {
+        if (hasRes(env)) {
+            return fs::path(env);
+        }
+        std::cerr << "files: SUDOKU_SOURCE_ROOT=" << env << " has no res folder; ignored\n";
+    }
+    if (!executablePath.empty()) {
+        fs::path dir = executablePath.parent_path();
+        for (const fs::path& c : {dir, dir.parent_path(), dir.parent_path() / "share" / "sudoku"}) {
+            if (hasRes(c)) {
+                return c;
+            }
+        }
+    }
+    if (hasRes(fs::path(std::string(buildTreeRoot)))) {
+        return fs::path(std::string(buildTreeRoot));
+    }
+    return std::nullopt;
+}
+
+fs::path FileUtils::currentExecutablePath() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : p;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The settings store kept in one SQLite database in the player's data folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The data folder: `dataDirOption` (the --data-dir value) when not empty, else
+// $XDG_DATA_HOME/sudoku when that is an absolute path, else ~/.local/share/sudoku (the home
+// folder from $HOME or the password database). Empty when none can be found.
+std::filesystem::path resolveDataDirectory(std::string_view dataDirOption = {});
+
+// One table of typed values in "<dataDir>/settings.db", WAL journal, synchronous=NORMAL.
+// Every setter is one autocommitted statement, finished before it returns: a process
+// killed at any moment loses at most the write it was making. (A power cut may also lose
+// the writes since the last checkpoint, never the database.)
+//
+// The store never throws and never crashes on a bad file. At open:
+// - a file that is not a database, fails its integrity check or has a foreign schema is
+//   renamed to "settings.db.damaged-<UTC time>" (with its -wal), reported, and a fresh
+//   store starts from defaults;
+// - a folder that cannot be written, or a store another running copy of the game holds,
+//   gives a store in memory seeded with whatever could still be read, reported;
+// every report goes to stderr and to startupNotice()/lastProblem() for the screens.
+// A failed write (full disk, I/O error) is reported and returns false; the old value stays.
+class SqliteSettingsStore final : public SettingsStore {
+  public:
+    static constexpr std::string_view kFileName = "settings.db";
+    // Schema version kept in the database header (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 1;
+
+    explicit SqliteSettingsStore(const std::filesystem::path& dataDir);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    bool getBoolForKey(std::string_view key, bool defaultValue) const override;
+    int getIntegerForKey(std::string_view key, int defaultValue) const override;
+    std::string getStringForKey(std::string_view key, std::string_view defaultValue) const override;
+    std::optional<Bytes> getDataForKey(std::string_view key) const override;
+
+    bool setBoolForKey(std::string_view key, bool value) override;
+    bool setIntegerForKey(std::string_view key, int value) override;
+    bool setStringForKey(std::string_view key, std::string_view value) override;
+    bool setDataForKey(std::string_view key, const Bytes& value) override;
+
+    bool hasKey(std::string_view key) const override;
+    bool deleteValueForKey(std::string_view key) override;
+
+    // True while values reach the database file; false when running in memory.
+    bool isPersistent() const { return db_ != nullptr; }
+    // The database file (also when running in memory: the file that could not be used).
+    const std::filesystem::path& path() const { return path_; }
+    // Where a damaged file was moved at open, if it was.
+    const std::optional<std::filesystem::path>& damagedCopy() const { return damagedCopy_; }
+    // What went wrong at open, in words for the player; empty when all went well.
+    const std::string& startupNotice() const { return startupNotice_; }
+    // The latest problem, at open or since (a failed write, a read error).
+    const std::string& lastProblem() const { return lastProblem_; }
+
+    // Test hook: caps the database size (in pages) so that growing writes fail like a
+    // full disk.
+    void limitSizeForTesting(int maxPages);
+
+  private:
+    enum class Kind : int { Bool = 0, Integer = 1, String = 2, Data = 3 };
+    enum class OpenResult { Ok, Damaged, Unusable };
+    struct Row;
+
+    OpenResult openDatabase(std::string& why);
+    OpenResult checkOrCreateSchema(std::string& why);
+    bool prepareStatements(std::string& why);
+    void closeDatabase();
+    bool moveAside();
+    void fallBackToMemory(const std::string& why);
+    bool acquireInstanceLock();
+
+    std::optional<Row> read(std::string_view key) const;
+    bool write(std::string_view key, Kind kind, const void* data, std::size_t size, int number);
+    void report(const std::string& message) const;
+    void reportSql(const char* what, std::string_view key, int rc) const;
+
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    int lockFd_ = -1;
+    std::unique_ptr<MemorySettingsStore> memory_;  // set when running in memory
+    std::optional<std::filesystem::path> damagedCopy_;
+    std::string startupNotice_;
+    mutable std::string lastProblem_;
+};
+
+}  // namespace engine
