@@ -185,7 +185,9 @@ class GameManager {
     const Cell& boardAt(int index) const { return board_[toSlot(index)]; }
     // The board cell at a position, if the board is loaded and the position is on it.
     const Cell* findCell(int row, int column) const;
-    bool hasCell(const Cell& cell) const { return findCell(cell.getRowId(), cell.getColumnId()); }
+    bool hasCell(const Cell& cell) const {
+        return findCell(cell.getRowId(), cell.getColumnId()) != nullptr;
+    }
     std::vector<Cell> collect(const std::vector<int>& indexes) const;
     void addScore(long long points);
     void publishFilledUnselect(const Cell& cell);
