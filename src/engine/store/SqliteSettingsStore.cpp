@@ -177,6 +177,23 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(std::string& w
     // failing; the instance lock already keeps a second game away.
     sqlite3_busy_timeout(db_, 2000);
 
+    // Checks come first and only read, so a file found damaged is moved aside unchanged.
+    std::vector<std::string> check;
+    rc = queryTexts(db_, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) {
+        why = sqlMessage(db_, rc);
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    if (check.size() != 1 || check.front() != "ok") {
+        why = "integrity check failed: " + (check.empty() ? std::string("no answer") : check[0]);
+        return OpenResult::Damaged;
+    }
+    bool fresh = false;
+    OpenResult schema = checkSchema(why, fresh);
+    if (schema != OpenResult::Ok) {
+        return schema;
+    }
+
     std::vector<std::string> mode;
     rc = queryTexts(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) {
@@ -190,26 +207,22 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(std::string& w
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         why = sqlMessage(db_, rc);
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+        return OpenResult::Unusable;
     }
-    std::vector<std::string> check;
-    rc = queryTexts(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) {
-        why = sqlMessage(db_, rc);
-        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
-    }
-    if (check.size() != 1 || check.front() != "ok") {
-        why = "integrity check failed: " + (check.empty() ? std::string("no answer") : check[0]);
-        return OpenResult::Damaged;
-    }
-    OpenResult schema = checkOrCreateSchema(why);
-    if (schema != OpenResult::Ok) {
-        return schema;
+    if (fresh) {
+        std::string sql = std::string("BEGIN;") + kCreateSchema +
+                          "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+        rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = "cannot create the settings table: " + sqlMessage(db_, rc);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return OpenResult::Unusable;
+        }
     }
     return prepareStatements(why) ? OpenResult::Ok : OpenResult::Unusable;
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::checkOrCreateSchema(std::string& why) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::checkSchema(std::string& why, bool& fresh) {
     std::vector<std::string> tables;
     int rc = queryTexts(db_, "SELECT name FROM sqlite_schema WHERE type='table'", tables);
     if (rc != SQLITE_OK) {
@@ -223,16 +236,8 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::checkOrCreateSchema(std::st
         return OpenResult::Unusable;
     }
     int userVersion = version.empty() ? 0 : std::atoi(version[0].c_str());
-
-    if (tables.empty()) {
-        std::string sql = std::string("BEGIN;") + kCreateSchema +
-                          "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
-        rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            why = "cannot create the settings table: " + sqlMessage(db_, rc);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return OpenResult::Unusable;
-        }
+    fresh = tables.empty();
+    if (fresh) {
         return OpenResult::Ok;
     }
     std::vector<std::string> columns;

@@ -77,7 +77,7 @@ class SqliteSettingsStore final : public SettingsStore {
     struct Row;
 
     OpenResult openDatabase(std::string& why);
-    OpenResult checkOrCreateSchema(std::string& why);
+    OpenResult checkSchema(std::string& why, bool& fresh);
     bool prepareStatements(std::string& why);
     void closeDatabase();
     bool moveAside();

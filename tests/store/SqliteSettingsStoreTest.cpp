@@ -1,0 +1,425 @@
+// The SQLite settings store: values across reopen, the type rule, damaged and unusable
+// files, a second instance, failed writes, the data folder.
+#include "engine/store/SqliteSettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "TempDir.h"
+
+namespace {
+
+using engine::Bytes;
+using engine::SqliteSettingsStore;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a plain database file (no WAL), to build fixtures.
+void runSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// One stored value of any kind, to drive the tables below.
+struct Stored {
+    enum Kind { Bool, Int, String, Data } kind;
+    bool b = false;
+    int i = 0;
+    std::string s;
+    Bytes d;
+};
+
+Stored boolean(bool v) {
+    return {Stored::Bool, v, 0, {}, {}};
+}
+Stored integer(int v) {
+    return {Stored::Int, false, v, {}, {}};
+}
+Stored text(std::string v) {
+    return {Stored::String, false, 0, std::move(v), {}};
+}
+Stored data(Bytes v) {
+    return {Stored::Data, false, 0, {}, std::move(v)};
+}
+
+bool put(engine::SettingsStore& store, const std::string& key, const Stored& v) {
+    switch (v.kind) {
+        case Stored::Bool:
+            return store.setBoolForKey(key, v.b);
+        case Stored::Int:
+            return store.setIntegerForKey(key, v.i);
+        case Stored::String:
+            return store.setStringForKey(key, v.s);
+        case Stored::Data:
+            return store.setDataForKey(key, v.d);
+    }
+    return false;
+}
+
+void expectHolds(const engine::SettingsStore& store, const std::string& key, const Stored& v) {
+    SCOPED_TRACE("key " + key);
+    ASSERT_TRUE(store.hasKey(key));
+    switch (v.kind) {
+        case Stored::Bool:
+            EXPECT_EQ(store.getBoolForKey(key, !v.b), v.b);
+            break;
+        case Stored::Int:
+            EXPECT_EQ(store.getIntegerForKey(key, v.i == 7 ? 8 : 7), v.i);
+            break;
+        case Stored::String:
+            EXPECT_EQ(store.getStringForKey(key, "$$$"), v.s);
+            break;
+        case Stored::Data:
+            EXPECT_EQ(store.getDataForKey(key), std::optional<Bytes>(v.d));
+            break;
+    }
+}
+
+class StoreTest : public ::testing::Test {
+  protected:
+    testutil::TempDir dir;
+    fs::path dbPath() const { return dir.path() / "settings.db"; }
+};
+
+TEST_F(StoreTest, ValuesOfEveryTypeSurviveReopen) {
+    const std::vector<std::pair<std::string, Stored>> cases = {
+        {"bool true", boolean(true)},
+        {"bool false", boolean(false)},
+        {"int max", integer(INT_MAX)},
+        {"int min", integer(INT_MIN)},
+        {"int -1 (the missing sentinel)", integer(-1)},
+        {"int zero", integer(0)},
+        {"empty string", text("")},
+        {"string with NUL and UTF-8", text(std::string("a\0b", 3) + "\xC3\xA9t\xC3\xA9")},
+        {"81-digit board", text(std::string(81, '7'))},
+        {"long history", text(std::string(5000, 'h'))},
+        {"empty blob", data({})},
+        {"blob with zero bytes", data({0, 1, 0, 255, 0})},
+        {"200-byte stars", data(Bytes(200, 3))},
+        {"key with 'quote' and ;", text("DROP TABLE settings;")},
+    };
+    {
+        SqliteSettingsStore store(dir.path());
+        ASSERT_TRUE(store.isPersistent()) << store.startupNotice();
+        EXPECT_EQ(store.startupNotice(), "");
+        for (const auto& [key, v] : cases) {
+            ASSERT_TRUE(put(store, key, v)) << key;
+        }
+    }
+    SqliteSettingsStore reopened(dir.path());
+    ASSERT_TRUE(reopened.isPersistent());
+    EXPECT_EQ(reopened.startupNotice(), "");
+    for (const auto& [key, v] : cases) {
+        expectHolds(reopened, key, v);
+    }
+    EXPECT_FALSE(reopened.hasKey("never written"));
+    EXPECT_EQ(reopened.getStringForKey("never written", "$$$"), "$$$");
+}
+
+TEST_F(StoreTest, OverwriteReplacesValueAndTypeAndDeleteRemoves) {
+    SqliteSettingsStore store(dir.path());
+    ASSERT_TRUE(store.setStringForKey("k", "text"));
+    ASSERT_TRUE(store.setIntegerForKey("k", 42));
+    EXPECT_EQ(store.getIntegerForKey("k", -1), 42);
+    EXPECT_EQ(store.getStringForKey("k", "$$$"), "$$$");
+    ASSERT_TRUE(store.deleteValueForKey("k"));
+    EXPECT_FALSE(store.hasKey("k"));
+    EXPECT_EQ(store.getIntegerForKey("k", -1), -1);
+    EXPECT_TRUE(store.deleteValueForKey("k"));  // deleting a missing key is fine
+}
+
+// Reads with another type's getter: ints and bools convert, the rest answer the default.
+// The same table holds for the memory store, which must agree with the file store.
+TEST_F(StoreTest, ReadWithAnotherTypeAnswersDefaultExceptBoolInt) {
+    struct Case {
+        const char* name;
+        Stored written;
+        std::optional<bool> asBool;  // nullopt: the default
+        std::optional<int> asInt;
+        std::optional<std::string> asString;
+        bool asData;
+    };
+    const Case cases[] = {
+        {"bool true", boolean(true), true, 1, std::nullopt, false},
+        {"bool false", boolean(false), false, 0, std::nullopt, false},
+        {"int 5", integer(5), true, 5, std::nullopt, false},
+        {"int 0", integer(0), false, 0, std::nullopt, false},
+        {"string \"1\"", text("1"), std::nullopt, std::nullopt, "1", false},
+        {"blob", data({1}), std::nullopt, std::nullopt, std::nullopt, true},
+    };
+    SqliteSettingsStore file(dir.path());
+    engine::MemorySettingsStore memory;
+    for (engine::SettingsStore* store : {static_cast<engine::SettingsStore*>(&file),
+                                         static_cast<engine::SettingsStore*>(&memory)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (store == &file ? " (file)" : " (memory)"));
+            ASSERT_TRUE(put(*store, c.name, c.written));
+            // Two different defaults tell "converted" from "default" apart.
+            for (bool def : {false, true}) {
+                EXPECT_EQ(store->getBoolForKey(c.name, def), c.asBool.value_or(def));
+            }
+            EXPECT_EQ(store->getIntegerForKey(c.name, -1), c.asInt.value_or(-1));
+            EXPECT_EQ(store->getStringForKey(c.name, "$$$"), c.asString.value_or("$$$"));
+            EXPECT_EQ(store->getDataForKey(c.name).has_value(), c.asData);
+        }
+    }
+}
+
+// Each fixture is a file a player could end up with; every one must be kept aside intact
+// and the game must start from defaults with a message.
+TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
+    struct Fixture {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Fixture fixtures[] = {
+        {"garbage bytes",
+         [](const fs::path& p) {
+             std::string junk;
+             for (int i = 0; i < 2000; ++i) {
+                 junk += static_cast<char>((i * 7919) % 251);
+             }
+             writeFile(p, junk);
+         }},
+        {"cut inside the header", [](const fs::path& p) { writeFile(p, "SQLite format 3"); }},
+        {"truncated database",
+         [](const fs::path& p) {
+             {
+                 SqliteSettingsStore store(p.parent_path());
+                 for (int i = 0; i < 400; ++i) {
+                     store.setStringForKey("key" + std::to_string(i), std::string(300, 'x'));
+                 }
+             }
+             auto size = fs::file_size(p);
+             fs::resize_file(p, size / 2);
+         }},
+        {"wrong settings table",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE settings(k TEXT, v TEXT);"); }},
+        {"another program's tables",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE scores(name TEXT, points INT);"); }},
+        {"newer format version",
+         [](const fs::path& p) {
+             runSql(p,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                    " value) WITHOUT ROWID; PRAGMA user_version=99;");
+         }},
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        testutil::TempDir d;
+        fs::path db = d.path() / "settings.db";
+        f.make(db);
+        const std::string original = readFile(db);
+
+        testing::internal::CaptureStderr();
+        {
+            SqliteSettingsStore store(d.path());
+            std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(store.isPersistent()) << store.startupNotice();
+            ASSERT_TRUE(store.damagedCopy().has_value());
+            EXPECT_TRUE(readFile(*store.damagedCopy()) == original) << "the kept copy differs";
+            EXPECT_NE(store.startupNotice().find(store.damagedCopy()->string()), std::string::npos)
+                << store.startupNotice();
+            EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+            EXPECT_FALSE(store.hasKey("key1"));
+            EXPECT_TRUE(store.setIntegerForKey("after", 3));
+        }
+        SqliteSettingsStore reopened(d.path());
+        EXPECT_EQ(reopened.startupNotice(), "");
+        EXPECT_EQ(reopened.getIntegerForKey("after", -1), 3);
+    }
+}
+
+TEST_F(StoreTest, EmptyFileIsAFreshStoreNotDamage) {
+    writeFile(dbPath(), "");
+    SqliteSettingsStore store(dir.path());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_FALSE(store.damagedCopy().has_value());
+    EXPECT_EQ(store.startupNotice(), "");
+}
+
+TEST_F(StoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> make;  // returns the data folder to use
+    };
+    const Case cases[] = {
+        {"data folder path is a file",
+         [](const fs::path& root) {
+             writeFile(root / "plain-file", "x");
+             return root / "plain-file" / "sudoku";
+         }},
+        {"settings file is a folder",
+         [](const fs::path& root) {
+             fs::create_directories(root / "d" / "settings.db");
+             return root / "d";
+         }},
+        {"folder under /proc", [](const fs::path&) { return fs::path("/proc/sudoku-test"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir root;
+        fs::path data = c.make(root.path());
+        testing::internal::CaptureStderr();
+        SqliteSettingsStore store(data);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_NE(store.startupNotice().find("memory"), std::string::npos);
+        EXPECT_NE(err.find("memory"), std::string::npos) << err;
+        EXPECT_FALSE(store.damagedCopy().has_value());
+        // The game goes on: values work for this run.
+        EXPECT_TRUE(store.setIntegerForKey("k", 5));
+        EXPECT_EQ(store.getIntegerForKey("k", -1), 5);
+    }
+}
+
+TEST_F(StoreTest, UnwritableFolderKeepsShowingStoredValues) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    {
+        SqliteSettingsStore store(dir.path());
+        store.setIntegerForKey("KEY_HINTS", 4);
+    }
+    ::chmod(dir.path().c_str(), 0500);
+    testing::internal::CaptureStderr();
+    SqliteSettingsStore store(dir.path());
+    testing::internal::GetCapturedStderr();
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getIntegerForKey("KEY_HINTS", -1), 4);
+}
+
+TEST_F(StoreTest, SecondInstanceSeesValuesButDoesNotWriteTheFile) {
+    SqliteSettingsStore first(dir.path());
+    ASSERT_TRUE(first.setStringForKey("KEY_GAME_LEVEL", "123"));
+    ASSERT_TRUE(first.setDataForKey("stars", {1, 2, 3}));
+
+    testing::internal::CaptureStderr();
+    SqliteSettingsStore second(dir.path());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second.isPersistent());
+    EXPECT_NE(second.startupNotice().find("another running copy"), std::string::npos);
+    EXPECT_NE(err.find("another running copy"), std::string::npos);
+    EXPECT_EQ(second.getStringForKey("KEY_GAME_LEVEL", "$$$"), "123");
+    EXPECT_EQ(second.getDataForKey("stars"), std::optional<Bytes>(Bytes{1, 2, 3}));
+
+    EXPECT_TRUE(second.setStringForKey("KEY_GAME_LEVEL", "999"));
+    EXPECT_EQ(first.getStringForKey("KEY_GAME_LEVEL", "$$$"), "123");
+    EXPECT_EQ(first.startupNotice(), "");
+}
+
+TEST_F(StoreTest, InstanceLockIsReleasedWhenTheStoreCloses) {
+    { SqliteSettingsStore first(dir.path()); }
+    SqliteSettingsStore again(dir.path());
+    EXPECT_TRUE(again.isPersistent());
+}
+
+TEST_F(StoreTest, FailedWriteIsReportedAndKeepsTheOldValue) {
+    SqliteSettingsStore store(dir.path());
+    ASSERT_TRUE(store.setStringForKey("history", "old"));
+    store.limitSizeForTesting(4);  // a few pages: the disk is "full"
+
+    testing::internal::CaptureStderr();
+    bool ok = store.setStringForKey("history", std::string(200000, 'n'));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(err.find("history"), std::string::npos) << err;
+    EXPECT_NE(store.lastProblem().find("history"), std::string::npos);
+    EXPECT_EQ(store.getStringForKey("history", "$$$"), "old");
+    // Small writes still fit and succeed.
+    EXPECT_TRUE(store.setIntegerForKey("score", 10));
+}
+
+TEST_F(StoreTest, WritesReachTheFileBeforeTheCallReturns) {
+    SqliteSettingsStore store(dir.path());
+    ASSERT_TRUE(store.setIntegerForKey("KEY_SCORE", 77));
+    // A separate connection, as another process would open it, sees the committed value.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key='KEY_SCORE'", -1, &stmt,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 77);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+class EnvGuard {
+  public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) {
+            old_ = v;
+        }
+    }
+    ~EnvGuard() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    void set(const char* v) {
+        if (v) {
+            ::setenv(name_, v, 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataDirectory, OptionThenXdgThenHome) {
+    struct Case {
+        const char* option;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/given", "/xdg", "/home/p", "/given"},
+        {"", "/xdg", "/home/p", "/xdg/sudoku"},
+        {"", "relative/xdg", "/home/p", "/home/p/.local/share/sudoku"},
+        {"", nullptr, "/home/p", "/home/p/.local/share/sudoku"},
+        {"", "", "/home/p", "/home/p/.local/share/sudoku"},
+    };
+    EnvGuard xdg("XDG_DATA_HOME");
+    EnvGuard home("HOME");
+    for (const Case& c : cases) {
+        xdg.set(c.xdg);
+        home.set(c.home);
+        EXPECT_EQ(engine::resolveDataDirectory(c.option), fs::path(c.expected))
+            << "option=" << c.option << " xdg=" << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+}  // namespace

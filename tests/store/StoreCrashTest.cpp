@@ -1,0 +1,142 @@
+// Kills a writing child process at random moments and checks that the store then holds
+// exactly the last completed write (or the one in flight), and always opens cleanly.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "CrashWriterSequence.h"
+#include "TempDir.h"
+#include "engine/store/SqliteSettingsStore.h"
+
+extern char** environ;
+
+namespace {
+
+struct ChildRun {
+    bool ready = false;
+    int lastCompleted = -1;  // index of the last write the child reported, -1 none
+    std::string problem;
+};
+
+// Starts the writer, lets it run for `runFor` after it is ready (or kills it after
+// `runFor` from start when `killDuringOpen`), kills it with SIGKILL and collects its report.
+ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds runFor,
+                    bool killDuringOpen) {
+    ChildRun run;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        run.problem = "pipe failed";
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string baseText = std::to_string(base);
+    std::string exe = CRASH_WRITER_PATH;
+    char* args[] = {exe.data(), const_cast<char*>(dir.c_str()), baseText.data(), nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        run.problem = "spawn failed";
+        return run;
+    }
+
+    std::string buffer;
+    auto consume = [&](bool untilReady) {
+        char chunk[4096];
+        while (true) {
+            std::size_t nl;
+            while ((nl = buffer.find('\n')) != std::string::npos) {
+                std::string line = buffer.substr(0, nl);
+                buffer.erase(0, nl + 1);
+                if (line == "ready") {
+                    run.ready = true;
+                    if (untilReady) {
+                        return;
+                    }
+                } else if (line.rfind("w ", 0) == 0) {
+                    run.lastCompleted = std::stoi(line.substr(2));
+                } else if (!line.empty()) {
+                    run.problem = line;
+                }
+            }
+            ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+            if (n <= 0) {
+                return;
+            }
+            buffer.append(chunk, static_cast<std::size_t>(n));
+        }
+    };
+    if (!killDuringOpen) {
+        consume(true);
+    }
+    std::this_thread::sleep_for(runFor);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    consume(false);  // the rest of the report, up to EOF
+    ::close(fds[0]);
+    if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) && run.problem.empty()) {
+        run.problem = "child ended on its own";
+    }
+    return run;
+}
+
+TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
+    testutil::TempDir dir;
+    std::mt19937 rng(20261223);
+    std::uniform_int_distribution<int> micros(0, 4000);
+    std::uniform_int_distribution<int> percent(0, 99);
+
+    constexpr int kKills = 220;
+    crashseq::Model model;  // the state after the last verified run
+    int kills = 0, writes = 0, losses = 0, inFlightKept = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const int base = k * 1000000;
+        const bool duringOpen = percent(rng) < 10;
+        ChildRun run = runAndKill(dir.path().string(), base, std::chrono::microseconds(micros(rng)),
+                                  duringOpen);
+        ASSERT_TRUE(run.problem.empty()) << "run " << k << ": " << run.problem;
+        ++kills;
+        writes += run.lastCompleted + 1;
+
+        crashseq::Model afterLast = model;
+        for (int j = 0; j <= run.lastCompleted; ++j) {
+            crashseq::apply(afterLast, base, j);
+        }
+        crashseq::Model afterInFlight = afterLast;
+        crashseq::apply(afterInFlight, base, run.lastCompleted + 1);
+
+        engine::SqliteSettingsStore store(dir.path());
+        ASSERT_TRUE(store.isPersistent()) << "run " << k << ": " << store.startupNotice();
+        ASSERT_EQ(store.startupNotice(), "") << "run " << k;
+        crashseq::Model actual = crashseq::read(store);
+        if (actual == afterInFlight && !(actual == afterLast)) {
+            ++inFlightKept;
+        } else if (!(actual == afterLast)) {
+            ++losses;
+            ADD_FAILURE() << "run " << k << ": store does not hold write " << run.lastCompleted
+                          << " (counter " << actual.counter.value_or(-1) << ")";
+        }
+        model = actual;
+    }
+    std::printf("crash test: %d kills, %d completed writes, %d losses, %d in-flight writes kept\n",
+                kills, writes, losses, inFlightKept);
+    EXPECT_EQ(losses, 0);
+    EXPECT_GT(writes, kKills);  // the kills really landed among writes
+}
+
+}  // namespace

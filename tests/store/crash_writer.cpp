@@ -1,0 +1,43 @@
+// Writes through the store in an endless loop, reporting each completed write on stdout,
+// until it is killed: the crash test's child process.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CrashWriterSequence.h"
+#include "engine/store/SqliteSettingsStore.h"
+
+namespace {
+
+void say(const std::string& line) {
+    std::string out = line + "\n";
+    // One write() per line: lines under PIPE_BUF arrive whole even when killed.
+    ssize_t n = ::write(STDOUT_FILENO, out.data(), out.size());
+    (void)n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <data-dir> <base>\n", argv[0]);
+        return 2;
+    }
+    int base = std::atoi(argv[2]);
+    engine::SqliteSettingsStore store(argv[1]);
+    if (!store.isPersistent() || !store.startupNotice().empty()) {
+        say("bad " + store.startupNotice());
+        return 3;
+    }
+    say("ready");
+    for (int j = 0; j < 10000000; ++j) {
+        if (!crashseq::write(store, base, j)) {
+            say("fail " + store.lastProblem());
+            return 4;
+        }
+        say("w " + std::to_string(j));
+    }
+    return 0;
+}
