@@ -1,0 +1,249 @@
+// Validates every shipped puzzle file line by line and prints the figures of each band.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "Generator.h"
+#include "Solver.h"
+
+using namespace puzzles;
+
+namespace {
+
+struct Options {
+    std::string data = "data";
+    int minCount = 5000;
+    int threads = 6;
+};
+
+// Reads a whole file; false when it cannot be opened.
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        return false;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// Splits newline-terminated lines; a missing final line feed or a carriage return is an error.
+bool splitLines(const std::string& path, const std::string& text, std::vector<std::string>& lines,
+                int& errors) {
+    if (text.empty() || text.back() != '\n') {
+        std::cerr << path << ": does not end with a line feed\n";
+        ++errors;
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+struct LineResult {
+    std::string error;  // empty when the line passed
+    Grade grade{};
+    int empty = 0;
+};
+
+LineResult checkLine(const Band& band, const std::string& level, const std::string& solution) {
+    LineResult r;
+    auto p = parseGrid(level);
+    if (!p || level.find('.') != std::string::npos) {
+        r.error = "level is not 81 digits";
+        return r;
+    }
+    auto s = parseGrid(solution);
+    if (!s || !isCompleteSolution(*s)) {
+        r.error = "solution is not a valid full grid";
+        return r;
+    }
+    for (int c = 0; c < CELLS; ++c) {
+        if ((*p)[c] != 0 && (*p)[c] != (*s)[c]) {
+            r.error = "solution disagrees with a given";
+            return r;
+        }
+    }
+    SolveResult count = countSolutions(*p, 2);
+    if (count.count != 1) {
+        r.error = count.count == 0 ? "no solution" : "more than one solution";
+        return r;
+    }
+    r.empty = emptyCount(*p);
+    r.grade = grade(*p);
+    if (!r.grade.solved) {
+        r.error = "needs guessing";
+    } else if (r.grade.grid != *s) {
+        r.error = "grader reached a different grid";
+    } else if (!inBand(band, r.grade, r.empty)) {
+        r.error = std::string("outside the band: ") + techniqueName(r.grade.hardest) + ", " +
+                  std::to_string(r.empty) + " empty, key " + std::to_string(difficultyKey(r.grade));
+    }
+    return r;
+}
+
+int percentile(std::vector<int> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * (v.size() - 1))];
+}
+
+void figures(const Band& band, const std::vector<LineResult>& rs) {
+    std::map<int, int> hardest;
+    std::vector<int> keys, steps, empties;
+    for (const auto& r : rs) {
+        ++hardest[static_cast<int>(r.grade.hardest)];
+        keys.push_back(difficultyKey(r.grade));
+        steps.push_back(r.grade.steps);
+        empties.push_back(r.empty);
+    }
+    std::vector<int> packKeys(keys.begin(), keys.begin() + PACK_SIZE);
+    std::vector<int> packEmpty(empties.begin(), empties.begin() + PACK_SIZE);
+    std::printf(
+        "%-6s %5zu puzzles | empty %d-%d median %d | steps %d-%d | key min %d median %d "
+        "max %d | pack key %d..%d, empty %d-%d\n",
+        band.name, rs.size(), percentile(empties, 0), percentile(empties, 1),
+        percentile(empties, 0.5), percentile(steps, 0), percentile(steps, 1), percentile(keys, 0),
+        percentile(keys, 0.5), percentile(keys, 1), packKeys.front(), packKeys.back(),
+        percentile(packEmpty, 0), percentile(packEmpty, 1));
+    for (auto [t, n] : hardest) {
+        std::printf("         %-17s %5d  %5.1f%%\n", techniqueName(static_cast<Technique>(t)), n,
+                    100.0 * n / static_cast<double>(rs.size()));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i];
+        if (k == "--data") {
+            o.data = argv[i + 1];
+        } else if (k == "--min-count") {
+            o.minCount = std::atoi(argv[i + 1]);
+        } else if (k == "--threads") {
+            o.threads = std::max(1, std::atoi(argv[i + 1]));
+        } else {
+            std::cerr << "usage: sudoku_puzzle_check [--data DIR] [--min-count N] [--threads N]\n";
+            return 2;
+        }
+    }
+    int errors = 0;
+    // Every puzzle and solution string with the file and line where it was first seen.
+    std::unordered_map<std::string, std::string> firstSeen;
+    for (const Band& band : bands()) {
+        std::string levelPath = o.data + "/levels-" + band.name;
+        std::string solutionPath = o.data + "/solutions-" + band.name;
+        std::string levelText, solutionText;
+        if (!readFile(levelPath, levelText) || !readFile(solutionPath, solutionText)) {
+            std::cerr << band.name << ": level or solution file missing\n";
+            ++errors;
+            continue;
+        }
+        std::vector<std::string> levels, solutions;
+        if (!splitLines(levelPath, levelText, levels, errors) ||
+            !splitLines(solutionPath, solutionText, solutions, errors)) {
+            continue;
+        }
+        if (levels.size() != solutions.size()) {
+            std::cerr << band.name << ": " << levels.size() << " levels but " << solutions.size()
+                      << " solutions\n";
+            ++errors;
+            continue;
+        }
+        if (levels.size() < static_cast<std::size_t>(std::max(o.minCount, PACK_SIZE))) {
+            std::cerr << band.name << ": only " << levels.size() << " levels\n";
+            ++errors;
+            continue;
+        }
+
+        std::vector<LineResult> results(levels.size());
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next++; i < levels.size(); i = next++) {
+                results[i] = checkLine(band, levels[i], solutions[i]);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < o.threads; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+        for (auto& t : pool) {
+            t.join();
+        }
+
+        int bandErrors = 0;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            std::string where = band.name + std::string(" line ") + std::to_string(i + 1);
+            if (!results[i].error.empty()) {
+                std::cerr << where << ": " << results[i].error << '\n';
+                ++bandErrors;
+                continue;
+            }
+            for (const std::string* s : {&levels[i], &solutions[i]}) {
+                auto [it, fresh] = firstSeen.emplace(*s, where);
+                if (!fresh) {
+                    std::cerr << where << ": repeats " << it->second << '\n';
+                    ++bandErrors;
+                }
+            }
+            if (i < PACK_SIZE && band.packEmpty >= 0 && results[i].empty != band.packEmpty) {
+                std::cerr << where << ": pack level has " << results[i].empty
+                          << " empty cells, the pack shows " << band.packEmpty << '\n';
+                ++bandErrors;
+            }
+            if (i > 0 && i < PACK_SIZE &&
+                difficultyKey(results[i].grade) < difficultyKey(results[i - 1].grade)) {
+                std::cerr << where << ": pack level easier than the one before\n";
+                ++bandErrors;
+            }
+        }
+
+        if (band.emptyCellsFile) {
+            std::string path = o.data + "/emptycells-" + band.name;
+            std::string text;
+            if (!readFile(path, text)) {
+                std::cerr << path << ": missing\n";
+                ++bandErrors;
+            } else if (text.size() != 3 * PACK_SIZE) {
+                std::cerr << path << ": " << text.size() << " bytes, expected " << 3 * PACK_SIZE
+                          << '\n';
+                ++bandErrors;
+            } else {
+                for (int i = 0; i < PACK_SIZE; ++i) {
+                    char expect[4];
+                    std::snprintf(expect, sizeof expect, "%02d\n", results[i].empty);
+                    if (text.compare(3 * i, 3, expect) != 0) {
+                        std::cerr << path << " record " << i << ": does not match level " << i + 1
+                                  << " (" << results[i].empty << " empty)\n";
+                        ++bandErrors;
+                    }
+                }
+            }
+        }
+        errors += bandErrors;
+        if (bandErrors == 0) {
+            figures(band, results);
+        }
+    }
+    if (errors > 0) {
+        std::cerr << errors << " problem(s) in the puzzle files\n";
+        return 1;
+    }
+    std::printf("all puzzle files valid\n");
+    return 0;
+}

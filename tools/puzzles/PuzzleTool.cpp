@@ -1,0 +1,141 @@
+// Command-line access to the solver, grader and generator: solve, grade or sample puzzles.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "Generator.h"
+#include "Grader.h"
+#include "Solver.h"
+
+using namespace puzzles;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: sudoku_puzzle_tool solve|grade   (puzzles on standard input, one a line)\n"
+                 "       sudoku_puzzle_tool sample BAND ATTEMPTS [SEED] [THREADS]\n";
+    return 2;
+}
+
+int solveLines() {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        SolveResult r = countSolutions(line, 2);
+        std::cout << line << ':' << r.count << ':' << (r.count ? formatGrid(r.solution) : "")
+                  << '\n';
+    }
+    return 0;
+}
+
+int gradeLines() {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        auto d = parseGrid(line);
+        if (!d) {
+            std::cerr << "not a puzzle: " << line << '\n';
+            continue;
+        }
+        Grade g = grade(*d);
+        std::cout << line << ' ' << emptyCount(*d) << ' '
+                  << (g.contradiction ? "contradiction"
+                      : g.solved      ? techniqueName(g.hardest)
+                                      : "needs-guessing")
+                  << " steps=" << g.steps << " score=" << g.score << '\n';
+    }
+    return 0;
+}
+
+// Grades raw attempts of a band without its technique filter, to see what the removal yields.
+int sample(const std::string& name, int attempts, std::uint64_t seed, int threads) {
+    int bandIndex = -1;
+    for (std::size_t i = 0; i < bands().size(); ++i) {
+        if (name == bands()[i].name) {
+            bandIndex = static_cast<int>(i);
+        }
+    }
+    if (bandIndex < 0) {
+        return usage();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    std::map<int, int> byEmpty;
+    std::map<std::string, int> byHardest;
+    int inBandCount = 0;
+    for (int i = 0; i < attempts; ++i) {
+        auto p = candidate(bands()[bandIndex], attemptSeed(seed, bandIndex, i));
+        if (!p) {
+            ++byHardest["too few empty"];
+            continue;
+        }
+        ++byEmpty[p->empty];
+        ++byHardest[p->grade.solved ? techniqueName(p->grade.hardest) : "needs guessing"];
+        inBandCount += inBand(bands()[bandIndex], p->grade, p->empty);
+    }
+    (void)threads;
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s: %d attempts in %.2f s, %d in band\n", name.c_str(), attempts, s, inBandCount);
+    for (auto [e, n] : byEmpty) {
+        std::printf("  empty %d: %d\n", e, n);
+    }
+    for (auto& [h, n] : byHardest) {
+        std::printf("  %s: %d\n", h.c_str(), n);
+    }
+    return 0;
+}
+
+// Replays the grader's trace on generated puzzles and checks every deduction against the solution.
+int verify(int attempts, std::uint64_t seed) {
+    int bad = 0;
+    std::vector<int> used(TECHNIQUE_COUNT);
+    for (int i = 0; i < attempts; ++i) {
+        auto p = candidate(bands()[4], attemptSeed(seed, 4, i));
+        if (!p) {
+            continue;
+        }
+        std::vector<Step> trace;
+        grade(p->puzzle, ALL_TECHNIQUES, &trace);
+        for (const Step& s : trace) {
+            ++used[static_cast<int>(s.technique)];
+            bool wrong = s.cell >= 0 && p->solution[s.cell] != s.digit;
+            for (auto [c, m] : s.eliminations) {
+                wrong |= (m & bitOf(p->solution[c])) != 0;
+            }
+            if (wrong) {
+                ++bad;
+                std::printf("unsound %s in %s\n", techniqueName(s.technique),
+                            formatGrid(p->puzzle).c_str());
+                break;
+            }
+        }
+    }
+    for (int t = 0; t < TECHNIQUE_COUNT; ++t) {
+        std::printf("  %s: %d steps\n", techniqueName(static_cast<Technique>(t)), used[t]);
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    std::string cmd = argv[1];
+    if (cmd == "solve") {
+        return solveLines();
+    }
+    if (cmd == "grade") {
+        return gradeLines();
+    }
+    if (cmd == "verify" && argc >= 3) {
+        return verify(std::atoi(argv[2]), argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7);
+    }
+    if (cmd == "sample" && argc >= 4) {
+        return sample(argv[2], std::atoi(argv[3]),
+                      argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1,
+                      argc > 5 ? std::atoi(argv[5]) : 6);
+    }
+    return usage();
+}

@@ -1,0 +1,64 @@
+// Difficulty bands and the seeded puzzle generator that fills them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Grader.h"
+#include "Grid.h"
+
+namespace puzzles {
+
+// A difficulty band: the hardest technique a puzzle needs and how many cells start empty.
+struct Band {
+    const char* name;      // file suffix: "levels-<name>", "solutions-<name>"
+    Technique minHardest;  // the puzzle needs at least this technique...
+    Technique maxHardest;  // ...and nothing harder
+    int minEmpty;
+    int maxEmpty;
+    int packEmpty;        // empty cells of every level-pack puzzle, or -1 when they vary
+    bool emptyCellsFile;  // the level pack reads its counts from "emptycells-<name>"
+    int minKey;           // least difficultyKey, so the band starts above the last one's middle
+};
+
+// Flash, easy, medium, hard, expert: indexed like the game's difficulty number.
+const std::vector<Band>& bands();
+
+inline constexpr int PACK_SIZE = 200;
+
+struct Puzzle {
+    Digits puzzle{};
+    Digits solution{};
+    Grade grade{};
+    int empty = 0;
+};
+
+// True when a graded puzzle belongs to the band.
+bool inBand(const Band& band, const Grade& g, int empty);
+
+// Ordering key within a band: larger is harder.
+int difficultyKey(const Grade& g);
+
+// A graded puzzle made from `seed` for the band's range of empty cells, whatever its grade; nothing
+// when the uniqueness check stopped the removal short of the band's fewest empty cells.
+std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed);
+
+// One generation attempt, fully determined by `seed`: a random solved grid, clues removed in a
+// random order while the solution stays unique until a drawn number of cells is empty, then graded.
+// Nothing when the result falls outside the band.
+std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed);
+
+// Seed of attempt `index` of band `bandIndex`.
+std::uint64_t attemptSeed(std::uint64_t baseSeed, int bandIndex, std::uint64_t index);
+
+// Runs attempts 0, 1, 2... on `threads` threads in fixed-size rounds and returns the accepted
+// puzzles in attempt order, stopping after the first round where `enough` holds. The result never
+// depends on the number of threads or their timing.
+std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int threads,
+                                 const std::function<bool(const std::vector<Puzzle>&)>& enough,
+                                 std::uint64_t* attemptsMade = nullptr);
+
+}  // namespace puzzles
