@@ -1,0 +1,64 @@
+// gui::LocManager: the process-wide string table of the chosen interface language.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/GameStateManager.h"
+#include "engine/base/FileSource.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/files/Plist.h"
+
+namespace gui {
+
+// Every GetInstance() checks the stored language choice (0 follows the desktop) and loads
+// "<language>.plist" when it differs from the file already loaded, so a choice made on the
+// language screen shows at the next lookup. A key the file lacks reads as "". A language
+// file that is missing or unreadable is reported and English is shown in its place, so the
+// screens never go blank. Main thread only.
+class LocManager {
+  public:
+    static LocManager* GetInstance();
+    static void DestroyInstance();
+
+    // The settings store and resource files to read from, owned by the app for the whole
+    // run. Takes effect for the next instance built (call before the first GetInstance, or
+    // DestroyInstance after rebinding). Unbound, the choice reads as 0 and no file loads.
+    static void bindState(engine::SettingsStore* store, const engine::FileSource* files);
+    // Where the device language comes from (a two-letter code); the desktop's by default.
+    // An empty function restores the default.
+    static void setDeviceLanguageSource(std::function<std::string()> source);
+
+    void updateLang();
+    std::string getSystemLang() const;
+    std::string getUserPrefLang() const;
+    bool isLangUpdated(const std::string& file) const;
+    void initLocMap(const std::string& file);
+    void clearLocMap();
+    // The text under `key`; a key the file lacks gives "" (and is remembered so).
+    std::string GetString(const std::string& key);
+    static std::string getstdstring(const engine::PlistValue& value);
+
+    // The language file the table was chosen for ("" before the first load).
+    const std::string& getLoadedFile() const { return loadedFile_; }
+
+    LocManager(const LocManager&) = delete;
+    LocManager& operator=(const LocManager&) = delete;
+    ~LocManager() = default;
+
+  private:
+    LocManager(engine::SettingsStore& store, const engine::FileSource& files);
+    LocManager();
+
+    // Used when nothing is bound, so an unwired game still answers (with empty texts);
+    // declared first so they exist before the members that refer to them.
+    engine::MemorySettingsStore emptyStore_;
+    engine::MemoryFileSource emptyFiles_;
+    const engine::FileSource& files_;
+    core::GameStateManager state_;
+    std::map<std::string, std::string> locMap_;
+    std::string loadedFile_;
+};
+
+}  // namespace gui

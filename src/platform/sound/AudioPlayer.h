@@ -1,0 +1,43 @@
+// The audio player the game's sound manager drives: effects and music with 0-100 volumes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Files are named as the game names them ("btnClicked.mp3"); the player finds them. A file
+// that cannot be found or decoded is reported once on stderr and then stays silent: sound
+// never stops the game.
+class AudioPlayer {
+  public:
+    virtual ~AudioPlayer() = default;
+
+    // 0 (silent) to 100 (full). Values outside are clamped.
+    virtual void setMusicVolume(int volume) = 0;
+    virtual void setEffectsVolume(int volume) = 0;
+
+    virtual void preloadEffect(const std::string& file) = 0;
+    virtual void unloadEffect(const std::string& file) = 0;
+    // gain 0.0-1.0 on top of the effects volume; pan -1 (left) to 1 (right). Pitch other
+    // than 1.0 is not supported and is played at 1.0.
+    virtual void playEffect(const std::string& file, bool loop, float pitch, float pan,
+                            float gain) = 0;
+
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+
+    // False when there is no audio device: every call then does nothing.
+    virtual bool hasDevice() const = 0;
+};
+
+// Answers the path to open for a file name, or "" when there is none.
+using AudioFileResolver = std::function<std::string(const std::string& file)>;
+
+// The SDL_mixer player. It opens the audio device on construction; when that fails (no
+// device, SDL_AUDIODRIVER=dummy with no output, a broken driver) it says so once on stderr
+// and plays nothing. It closes the device when destroyed.
+std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver);
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// SoundUtils: the process-wide sound manager that applies the music and effects preferences
+// and plays the game's effects.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/FileSource.h"
+#include "engine/base/SettingsStore.h"
+#include "platform/sound/AudioPlayer.h"
+
+// One instance for the whole process, created on first getInstance() and never destroyed.
+// Preferences are read only when an update operation runs. Main thread only.
+class SoundUtils {
+  public:
+    static SoundUtils* getInstance();
+
+    // Where the preferences live: the game's settings store and resource files, which the
+    // app owns for the whole run (tests bind their own and unbind with nullptrs before they
+    // go). Unbound, both preferences read as off, as on a fresh installation. Effect and
+    // music files are looked up through `files` as named and then under "sounds/".
+    static void bindState(engine::SettingsStore* store, const engine::FileSource* files);
+
+    // Replaces the audio player (the SDL_mixer one by default) and applies the preferences
+    // to the new one.
+    static void useAudioPlayer(std::unique_ptr<platform::AudioPlayer> player);
+
+    // Takes the audio player and applies both preferences again.
+    void initSoundEngine();
+    // Music volume 100 when the music preference is on, else 0.
+    void updateMusicVolume();
+    // Effects volume 100 and gain 1.0 when the effects preference is on, else 0 and 0.0.
+    void updateEfxVolume();
+
+    void preloadCommonEffects();
+    void unloadCommonEffects();
+    void preloadGameplayEffects();
+    void unloadGameplayEffects();
+
+    // Each plays its effect once: no loop, pitch 1.0, pan 0.0, the current effect gain.
+    void playEfxBtnClick();
+    void playEfxBtnTouched();
+    void playEfxTileTouched();
+    void playEfxRightAnswer();
+    void playEfxWrongAnswer();
+    void playSound(const std::string& file);
+
+    // The screens play no music; these exist for a screen that wants its loop.
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
+
+    float getEffectGain() const { return effectGain_; }
+    platform::AudioPlayer& getAudioPlayer() { return *player_; }
+
+    SoundUtils(const SoundUtils&) = delete;
+    SoundUtils& operator=(const SoundUtils&) = delete;
+
+  private:
+    explicit SoundUtils(std::unique_ptr<platform::AudioPlayer> player);
+    ~SoundUtils() = default;
+
+    bool readMelodyPreference() const;
+    bool readEffectsPreference() const;
+
+    std::unique_ptr<platform::AudioPlayer> player_;
+    float effectGain_ = 0.0f;
+};

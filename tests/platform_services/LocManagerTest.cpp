@@ -1,0 +1,220 @@
+// gui::LocManager: which language file is chosen, when it is (re)loaded, and lookups.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "core/Keys.h"
+#include "engine/base/FileSource.h"
+#include "engine/base/SettingsStore.h"
+#include "platform/localization/DeviceLanguage.h"
+#include "platform/localization/LocManager.h"
+
+namespace {
+
+std::string plist(const std::string& title) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>titleStats</key><string>" +
+           title + "</string><key>lblYes</key><string>yes-" + title + "</string></dict></plist>\n";
+}
+
+// Language files in memory that count how often each one is read.
+class CountingFiles final : public engine::FileSource {
+  public:
+    std::optional<std::string> getStringFromFile(std::string_view name) const override {
+        ++reads[std::string(name)];
+        return files.getStringFromFile(name);
+    }
+    bool isFileExist(std::string_view name) const override { return files.isFileExist(name); }
+    std::string fullPathForFilename(std::string_view name) const override {
+        return files.fullPathForFilename(name);
+    }
+
+    engine::MemoryFileSource files;
+    mutable std::map<std::string, int> reads;
+};
+
+class LocManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* lang :
+             {"english", "french", "german", "spanish", "italian", "portuguese"}) {
+            files.files.add(std::string(lang) + ".plist", plist(lang));
+        }
+        gui::LocManager::bindState(&store, &files);
+        gui::LocManager::setDeviceLanguageSource([this] { return device; });
+    }
+    void TearDown() override {
+        gui::LocManager::DestroyInstance();
+        gui::LocManager::bindState(nullptr, nullptr);
+        gui::LocManager::setDeviceLanguageSource({});
+    }
+    void choose(int code) { store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, code); }
+
+    engine::MemorySettingsStore store;
+    CountingFiles files;
+    std::string device = "en";
+};
+
+TEST_F(LocManagerTest, ChoiceAndDeviceLanguagePickTheFile) {
+    struct Case {
+        int code;  // -1: nothing stored
+        const char* device;
+        const char* file;
+    };
+    const Case cases[] = {
+        {-1, "de", "german.plist"},       {0, "de", "german.plist"},
+        {0, "nl", "english.plist"},       {0, "fr_CA.UTF-8", "french.plist"},
+        {0, "pt-BR", "portuguese.plist"}, {0, "C", "english.plist"},
+        {0, "", "english.plist"},         {4, "fr", "spanish.plist"},
+        {1, "it", "english.plist"},       {2, "de", "french.plist"},
+        {3, "en", "german.plist"},        {5, "en", "italian.plist"},
+        {6, "en", "portuguese.plist"},    {7, "de", "english.plist"},
+        {-5, "de", "english.plist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " device " << c.device);
+        gui::LocManager::DestroyInstance();
+        store = engine::MemorySettingsStore();
+        if (c.code != -1) {
+            choose(c.code);
+        }
+        device = c.device;
+        gui::LocManager* loc = gui::LocManager::GetInstance();
+        EXPECT_EQ(loc->getLoadedFile(), c.file);
+        const std::string lang = std::string(c.file).substr(0, std::string(c.file).find('.'));
+        EXPECT_EQ(loc->GetString("titleStats"), lang);
+    }
+}
+
+TEST_F(LocManagerTest, TheSameFileIsNotReadAgain) {
+    choose(2);
+    gui::LocManager::GetInstance();
+    gui::LocManager::GetInstance();
+    choose(2);
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "french");
+    EXPECT_EQ(files.reads["french.plist"], 1);
+    // Following the device to the same language is not a change either.
+    choose(0);
+    device = "fr";
+    gui::LocManager::GetInstance();
+    EXPECT_EQ(files.reads["french.plist"], 1);
+}
+
+TEST_F(LocManagerTest, AChangedChoiceShowsAtTheNextLookupWithoutStaleKeys) {
+    files.files.add("german.plist",
+                    "<plist><dict><key>onlyGerman</key><string>nur</string>"
+                    "<key>titleStats</key><string>Statistik</string></dict>"
+                    "</plist>");
+    choose(3);
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("onlyGerman"), "nur");
+    choose(6);
+    gui::LocManager* loc = gui::LocManager::GetInstance();
+    EXPECT_EQ(loc->GetString("titleStats"), "portuguese");
+    EXPECT_EQ(loc->GetString("onlyGerman"), "");
+    EXPECT_EQ(files.reads["portuguese.plist"], 1);
+}
+
+TEST_F(LocManagerTest, AMissingKeyReadsEmpty) {
+    choose(1);
+    gui::LocManager* loc = gui::LocManager::GetInstance();
+    EXPECT_EQ(loc->GetString("noSuchKey"), "");
+    EXPECT_EQ(loc->GetString("noSuchKey"), "");
+    EXPECT_EQ(loc->GetString("lblYes"), "yes-english");
+}
+
+TEST_F(LocManagerTest, AMissingOrBrokenLanguageFileFallsBackToEnglish) {
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: the file is absent
+    };
+    const Case cases[] = {
+        {"absent", nullptr},
+        {"malformed", "<plist><dict><key>titleStats</key><string>x</dict>"},
+        {"empty dictionary", "<plist><dict/></plist>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui::LocManager::DestroyInstance();
+        CountingFiles broken;
+        broken.files.add("english.plist", plist("english"));
+        if (c.contents != nullptr) {
+            broken.files.add("italian.plist", c.contents);
+        }
+        gui::LocManager::bindState(&store, &broken);
+        choose(5);
+        gui::LocManager* loc = gui::LocManager::GetInstance();
+        EXPECT_EQ(loc->GetString("titleStats"), "english");
+        // The broken choice is remembered: no new attempt at every lookup.
+        gui::LocManager::GetInstance();
+        EXPECT_EQ(broken.reads["italian.plist"], 1);
+        EXPECT_EQ(broken.reads["english.plist"], 1);
+        gui::LocManager::DestroyInstance();
+        gui::LocManager::bindState(&store, &files);
+    }
+}
+
+TEST_F(LocManagerTest, DestroyInstanceBuildsAFreshTable) {
+    choose(3);
+    gui::LocManager::GetInstance();
+    gui::LocManager::DestroyInstance();
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "german");
+    EXPECT_EQ(files.reads["german.plist"], 2);
+}
+
+TEST_F(LocManagerTest, NonTextValuesReadAsTheirText) {
+    files.files.add("english.plist",
+                    "<plist><dict><key>n</key><integer>42</integer>"
+                    "<key>t</key><true/><key>a</key><array/></dict></plist>");
+    choose(1);
+    gui::LocManager* loc = gui::LocManager::GetInstance();
+    EXPECT_EQ(loc->GetString("n"), "42");
+    EXPECT_EQ(loc->GetString("a"), "");
+}
+
+TEST(LocManagerUnbound, AnswersEmptyTextsInsteadOfFailing) {
+    gui::LocManager::bindState(nullptr, nullptr);
+    gui::LocManager::setDeviceLanguageSource([] { return std::string("de"); });
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "");
+    gui::LocManager::DestroyInstance();
+    gui::LocManager::setDeviceLanguageSource({});
+}
+
+TEST(DeviceLanguage, LocaleTextsGiveTheirLanguage) {
+    struct Case {
+        const char* locale;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"FR", "fr"}, {"it_IT@euro", "it"},
+        {"es.UTF-8", "es"},    {"C", "c"},      {"", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::languageOfLocale(c.locale), c.language) << c.locale;
+    }
+}
+
+TEST(DeviceLanguage, FollowsTheLocaleVariablesInTheirOrder) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"it_IT.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "it"},
+        {"", "fr_FR.UTF-8", "de_DE.UTF-8", "fr"},
+        {"", "", "de_DE.UTF-8", "de"},
+        {"C", "", "de_DE.UTF-8", "c"},
+    };
+    unsetenv("LANGUAGE");
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LC_MESSAGES", c.lcMessages, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(platform::deviceLanguageCode(), c.language)
+            << c.lcAll << " / " << c.lcMessages << " / " << c.lang;
+    }
+}
+
+}  // namespace
