@@ -1,8 +1,17 @@
 // Number and time formatting shared by every screen (screen fitting joins it elsewhere).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+// Screen fitting works on engine nodes; only declared here so the formatting part builds
+// without SDL (defined in SudokuUtilsScreen.cpp, library sudoku_util_screen).
+namespace engine {
+class Node;
+class Scene;
+struct Size;
+}  // namespace engine
 
 // A class of static helpers rather than a namespace, so that the screen-fitting helpers can
 // be declared in it next to these.
@@ -16,4 +25,15 @@ class SudokuUtils {
     static int convertStringToInteger(std::string_view text);
     // "HH:MM:SS"; hours above 99 print in full. Negative input counts as 0.
     static std::string formatTime(int seconds);
+
+    // ---- Screen fitting (sudoku_util_screen). The design area is stretched to the frame;
+    // these undo the stretch on a screen's direct children, except its backgrounds.
+    // With the director's frame size:
+    static void scaleFactor(engine::Node* node);
+    static void scaleFactor(engine::Node* node, const engine::Size& frameSize);
+    static void scaleFactorX(engine::Node* node, const engine::Size& frameSize);
+    static void scaleFactorY(engine::Node* node, const engine::Size& frameSize);
+    // Replace the running scene, the new one sliding in from the right / left.
+    static void transitionFromRight(std::unique_ptr<engine::Scene> scene);
+    static void transitionFromLeft(std::unique_ptr<engine::Scene> scene);
 };

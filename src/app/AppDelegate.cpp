@@ -1,0 +1,122 @@
+// AppDelegate: start sequence (frame interval, screen fitting, resources, font, host, entry
+// scene) and the background / foreground steps.
+#include "app/AppDelegate.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/StoreConfig.h"
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/Scheduler.h"
+#include "engine/files/FileUtils.h"
+#include "engine/layout/LayoutLoader.h"
+#include "gui/entry/EntryScene.h"
+#include "modules/CommonUtils.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/DesktopOverlay.h"
+#include "platform/localization/FontAliases.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace {
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr float kDesignWidth = 480;
+constexpr float kDesignRatio = 1.6666666f;
+constexpr float kDateRefreshSeconds = 60;
+constexpr const char* kGameFont = "Noteworthy-Bold.ttf";
+}  // namespace
+
+AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& store,
+                         engine::FileUtils& files)
+    : engine::Application(std::move(options)), store_(store), files_(files) {
+    setSettingsStore(&store_);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+int AppDelegate::chooseScaleFactor(engine::Size frameSize) {
+    if (frameSize.width == kDesignWidth) {
+        return 0;
+    }
+    if (frameSize.width <= 0) {
+        return 0;
+    }
+    float r = frameSize.height / frameSize.width;
+    if (r == kDesignRatio) {
+        return 0;
+    }
+    return r > kDesignRatio ? 2 : 1;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = getDirector();
+    if (!director || !director->isValid()) {
+        std::cerr << "sudoku: no window or drawing surface\n";
+        return false;
+    }
+    // The design area (480 × 800) is stretched to the whole frame by the director.
+    director->setAnimationInterval(kFrameInterval);
+    scaleFactor = chooseScaleFactor(director->getFrameSize());
+
+    // Resources from "res" then "data"; fonts under the names the game asks for.
+    director->setFileSource(&files_);
+    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files_));
+    engine::FileUtils* files = &files_;
+    director->getFontCache()->setResolver(
+        [aliases, files](std::string_view name) { return aliases->resolve(name, *files); });
+
+    SoundUtils::bindState(&store_, &files_);
+    SoundUtils::getInstance()->initSoundEngine();
+    gui::LocManager::bindState(&store_, &files_);
+
+    CommonUtils::CConfig::FONT_FILE = kGameFont;
+    engine::LayoutLoader::getInstance().setDefaultFont(CommonUtils::CConfig::FONT_FILE);
+
+    platform::desktop::Services services;
+    services.post = [director](std::function<void()> task) {
+        platform::desktop::postToNextFrame(*director, std::move(task));
+    };
+    services.showToast = [director](const std::string& text) {
+        platform::desktop::showToast(*director, text);
+    };
+    services.setClipboard = platform::desktop::setClipboardText;
+    services.quit = [director] { director->end(); };
+    services.localize = [](std::string_view key) {
+        return gui::LocManager::GetInstance()->GetString(std::string(key));
+    };
+    if (std::getenv("SUDOKU_ANALYTICS_LOG")) {
+        services.analytics = [](const std::string& line) {
+            std::cerr << "analytics: " << line << "\n";
+        };
+    }
+    host_ = std::make_unique<platform::desktop::DesktopHost>(store_, std::move(services),
+                                                             core::Config::LEADERBOARD_TOTAL_SCORE);
+    host_->install();
+    // A game left open over midnight still sees the new day.
+    platform::desktop::DesktopHost* host = host_.get();
+    director->getScheduler()->schedule([host](float) { host->refreshDate(); }, nullptr,
+                                       kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
+                                       "desktopHostDate");
+
+    director->runWithScene(gui::EntryScene::createScene());
+    analytics_.appOpened();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    analytics_.appBgOrFg("BG");
+    if (engine::Director* d = getDirector()) {
+        d->pause();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    if (engine::Director* d = getDirector()) {
+        d->resume();
+    }
+    analytics_.appBgOrFg("FG");
+    if (host_) {
+        host_->refreshDate();
+    }
+}

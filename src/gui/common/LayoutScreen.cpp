@@ -1,0 +1,74 @@
+// Callback look-ups and button maps shared by the layout-loaded screens.
+#include "gui/common/LayoutScreen.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace gui {
+
+void screenLog(std::string_view line) {
+    static const bool enabled = std::getenv("SUDOKU_LOG") != nullptr;
+    if (enabled) {
+        std::cerr << line << "\n";
+    }
+}
+
+LayoutCallbacks::TouchCallback LayoutCallbacks::onLocateTouchCallback(
+    const std::string& callbackName) {
+    if (callbackName == "onTouch") {
+        return [this](engine::Node* sender, engine::Widget::TouchEventType type) {
+            onTouch(sender, type);
+        };
+    }
+    return {};
+}
+
+LayoutCallbacks::ClickCallback LayoutCallbacks::onLocateClickCallback(
+    const std::string& callbackName) {
+    if (callbackName == "onClick") {
+        return [this](engine::Node* sender) { onClick(sender); };
+    }
+    return {};
+}
+
+LayoutCallbacks::EventCallback LayoutCallbacks::onLocateEventCallback(
+    const std::string& callbackName) {
+    if (callbackName == "onEvent") {
+        return [this](engine::Node* sender, int kind) { onEvent(sender, kind); };
+    }
+    return {};
+}
+
+void LayoutCallbacks::onTouch(engine::Node*, engine::Widget::TouchEventType) {
+    screenLog("onTouch");
+}
+
+void LayoutCallbacks::onEvent(engine::Node*, int) {
+    screenLog("onEvent");
+}
+
+void ButtonCallbackMap::fill(const std::vector<std::string>& names,
+                             const std::vector<Handler>& handlers) {
+    if (names.size() != handlers.size()) {
+        std::cerr << "screen: " << names.size() << " button names but " << handlers.size()
+                  << " handlers; the extra ones are not bound\n";
+    }
+    std::size_t n = std::min(names.size(), handlers.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        map_.insert_or_assign(names[i], handlers[i]);
+    }
+}
+
+bool ButtonCallbackMap::dispatch(engine::Node* sender) const {
+    if (!sender) {
+        return false;
+    }
+    auto it = map_.find(sender->getName());
+    if (it == map_.end() || !it->second) {
+        return false;
+    }
+    it->second(sender);
+    return true;
+}
+
+}  // namespace gui
