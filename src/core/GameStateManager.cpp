@@ -145,7 +145,9 @@ std::string GameStateManager::totalScoreKey(GAME_MODE mode) {
 bool GameStateManager::getMelodyVolume() const {
     return readBool(Keys::KEY_MELODY_VOLUME, Config::MELODY_VOLUME_DEFAULT);
 }
-bool GameStateManager::setMelodyVolume(bool on) { return writeBool(Keys::KEY_MELODY_VOLUME, on); }
+bool GameStateManager::setMelodyVolume(bool on) {
+    return writeBool(Keys::KEY_MELODY_VOLUME, on);
+}
 bool GameStateManager::getEffectsVolume() const {
     return readBool(Keys::KEY_EFFECTS_VOLUME, Config::EFFECTS_VOLUME_DEFAULT);
 }
@@ -185,7 +187,9 @@ bool GameStateManager::setShowStatusBar(bool on) {
 bool GameStateManager::getHideTimer() const {
     return readBool(Keys::KEY_HIDE_TIMER, Config::HIDE_TIMER_DEFAULT);
 }
-bool GameStateManager::setHideTimer(bool on) { return writeBool(Keys::KEY_HIDE_TIMER, on); }
+bool GameStateManager::setHideTimer(bool on) {
+    return writeBool(Keys::KEY_HIDE_TIMER, on);
+}
 bool GameStateManager::getAutoFillNotesBtn() const {
     return readBool(Keys::KEY_AUTOFILL_NOTES_BTN, Config::AUTO_FILL_NOTES_DEFAULT);
 }
@@ -216,8 +220,12 @@ bool GameStateManager::getWrongAttemptHighlight() const {
 bool GameStateManager::setWrongAttemptHighlight(bool on) {
     return writeBool(Keys::KEY_WRONG_ATTEMPT_HIGHLIGHT_BTN, on);
 }
-bool GameStateManager::IsProModeOpened() const { return readBool(Keys::KEY_PRO_MODE, false); }
-bool GameStateManager::SetProModeOpned(bool on) { return writeBool(Keys::KEY_PRO_MODE, on); }
+bool GameStateManager::IsProModeOpened() const {
+    return readBool(Keys::KEY_PRO_MODE, false);
+}
+bool GameStateManager::SetProModeOpned(bool on) {
+    return writeBool(Keys::KEY_PRO_MODE, on);
+}
 bool GameStateManager::IsTrainingModeOpened() const {
     return readBool(Keys::KEY_TRAINING_MODE, true);
 }
@@ -273,9 +281,15 @@ bool GameStateManager::setPlayedNewUserExperience() {
 bool GameStateManager::isInitPoolOfHints() const {
     return readBool(Keys::KEY_SET_POOL_HINTS, false);
 }
-bool GameStateManager::setInitPoolOfHints() { return writeBool(Keys::KEY_SET_POOL_HINTS, true); }
-int GameStateManager::getHints() const { return store_.getIntegerForKey(Keys::KEY_HINTS, 0); }
-bool GameStateManager::setHints(int hints) { return writeInt(Keys::KEY_HINTS, hints); }
+bool GameStateManager::setInitPoolOfHints() {
+    return writeBool(Keys::KEY_SET_POOL_HINTS, true);
+}
+int GameStateManager::getHints() const {
+    return store_.getIntegerForKey(Keys::KEY_HINTS, 0);
+}
+bool GameStateManager::setHints(int hints) {
+    return writeInt(Keys::KEY_HINTS, hints);
+}
 int GameStateManager::getHintElapsedTime() const {
     return readValidInt(Keys::KEY_HINT_ELAPSED_TIME, 0);
 }
@@ -285,15 +299,21 @@ bool GameStateManager::setHintElapsedTime(int seconds) {
 int GameStateManager::getTodayDate() const {
     return store_.getIntegerForKey(Keys::KEY_TODAY_DATE, 0);
 }
-bool GameStateManager::setTodayDate(int date) { return writeInt(Keys::KEY_TODAY_DATE, date); }
+bool GameStateManager::setTodayDate(int date) {
+    return writeInt(Keys::KEY_TODAY_DATE, date);
+}
 bool GameStateManager::getIsFBPopUpClicked() const {
     return readBool(Keys::KEY_FB_LIKE_CLICKED, Config::FB_POPUP_LIKE_DEFAULT);
 }
 bool GameStateManager::setIsFBPopUpClicked(bool clicked) {
     return writeBool(Keys::KEY_FB_LIKE_CLICKED, clicked);
 }
-bool GameStateManager::getIsNewUser() const { return readBool(Keys::KEY_NEW_USER, true); }
-bool GameStateManager::setIsNewUser(bool isNew) { return writeBool(Keys::KEY_NEW_USER, isNew); }
+bool GameStateManager::getIsNewUser() const {
+    return readBool(Keys::KEY_NEW_USER, true);
+}
+bool GameStateManager::setIsNewUser(bool isNew) {
+    return writeBool(Keys::KEY_NEW_USER, isNew);
+}
 bool GameStateManager::getUpdatedRank() const {
     return readBool(Keys::KEY_UPDATED_LEADERBOARD_RANK, false);
 }
@@ -348,6 +368,8 @@ bool GameStateManager::setDefaultsSettingsCall(const std::function<void()>& appl
     return writeBool(Keys::FIRST_SESSION, true);
 }
 
-int GameStateManager::drawStars() const { return starDraw_ ? starDraw_() : clockSeededStarDraw(); }
+int GameStateManager::drawStars() const {
+    return starDraw_ ? starDraw_() : clockSeededStarDraw();
+}
 
 }  // namespace core

@@ -32,7 +32,7 @@ using HistoryRecords = std::vector<HistoryRecord>;
 // on stderr and leaves the stored value as it was. An operation that writes several keys
 // returns false when any of its writes failed.
 class GameStateManager {
-public:
+  public:
     GameStateManager(engine::SettingsStore& store, const engine::FileSource& files);
 
     // ---- Validated reads: true when the key holds a value. A stored -1 (integer) or
@@ -130,7 +130,8 @@ public:
     static std::vector<Cell> parseLevel(std::string_view puzzle);
     static Cell makeCell(int index, int digit);
     // The board to play: the saved game when there is a usable one (its board text goes to
-    // `resumedBoard` for the resume report), else a new puzzle, stored as the saved board.
+    // `resumedBoard` for the resume report), else a new puzzle, stored as the saved board
+    // together with its solution.
     std::vector<Cell> getGameLevel(GAME_MODE mode, std::string* resumedBoard = nullptr);
     std::vector<Cell> getNewGameLevel(GAME_MODE mode);
     std::vector<Cell> getSavedGameLevel(std::string_view level) const;
@@ -293,7 +294,7 @@ public:
     using StarDraw = std::function<int()>;
     void setStarDraw(StarDraw draw) { starDraw_ = std::move(draw); }
 
-private:
+  private:
     // Store access that reports failed writes and never throws.
     bool writeBool(std::string_view key, bool value);
     bool writeInt(std::string_view key, int value);
@@ -308,6 +309,7 @@ private:
     // The (puzzle, solution) line pair a new game of `mode` gets for counter `index`.
     std::pair<std::string, std::string> chooseLevelPair(GAME_MODE mode, int index) const;
     int newGameIndex(GAME_MODE mode) const;
+    std::vector<Cell> startNewGame(GAME_MODE mode, int index);
     int drawStars() const;
 
     engine::SettingsStore& store_;

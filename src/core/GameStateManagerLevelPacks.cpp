@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::size_t BLOB_SIZE = static_cast<std::size_t>(Config::LEVELS_PER_PACK);
 
-std::string levelToken(int level) { return "_" + std::to_string(level) + "_"; }
+std::string levelToken(int level) {
+    return "_" + std::to_string(level) + "_";
+}
 
 }  // namespace
 

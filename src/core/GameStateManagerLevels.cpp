@@ -38,9 +38,9 @@ bool isSolvedGrid(std::string_view s) {
         for (int k = 0; k < 9; ++k) {
             const int r = s[static_cast<std::size_t>(unit * 9 + k)] - '0';
             const int c = s[static_cast<std::size_t>(k * 9 + unit)] - '0';
-            const int b = s[static_cast<std::size_t>((unit / 3 * 3 + k / 3) * 9 +
-                                                     unit % 3 * 3 + k % 3)] -
-                          '0';
+            const int b =
+                s[static_cast<std::size_t>((unit / 3 * 3 + k / 3) * 9 + unit % 3 * 3 + k % 3)] -
+                '0';
             if (row[r] || column[c] || block[b]) {
                 return false;
             }
@@ -67,8 +67,8 @@ std::string pairProblem(std::string_view levelFile, std::string_view puzzle,
     }
     for (std::size_t i = 0; i < 81; ++i) {
         if (puzzle[i] != '0' && puzzle[i] != (*solution)[i]) {
-            return std::string(solutionFile) + line + " does not solve " +
-                   std::string(levelFile) + line;
+            return std::string(solutionFile) + line + " does not solve " + std::string(levelFile) +
+                   line;
         }
     }
     return {};
@@ -180,10 +180,20 @@ std::vector<Cell> GameStateManager::getGameLevel(GAME_MODE mode, std::string* re
     return getNewGameLevel(mode);
 }
 
-std::vector<Cell> GameStateManager::getNewGameLevel(GAME_MODE mode) {
-    const std::string puzzle = chooseLevelPair(mode, newGameIndex(mode)).first;
-    saveLevel(puzzle);
+// The puzzle's own solution is stored with it, before it: a solution left behind by an
+// earlier game (a removal cut short by a crash or a full disk) would otherwise be handed
+// out with the new puzzle, and a crash between the two writes leaves no board, so the next
+// visit starts over.
+std::vector<Cell> GameStateManager::startNewGame(GAME_MODE mode, int index) {
+    const auto [puzzle, solution] = chooseLevelPair(mode, index);
+    if (saveSolution(solution)) {
+        saveLevel(puzzle);
+    }
     return parseLevel(puzzle);
+}
+
+std::vector<Cell> GameStateManager::getNewGameLevel(GAME_MODE mode) {
+    return startNewGame(mode, newGameIndex(mode));
 }
 
 std::vector<Cell> GameStateManager::getSavedGameLevel(std::string_view level) const {
@@ -210,9 +220,7 @@ std::vector<Cell> GameStateManager::getNewGameSolution(GAME_MODE mode) {
 }
 
 std::vector<Cell> GameStateManager::getTempGameLevel(GAME_MODE mode, int index) {
-    const std::string puzzle = chooseLevelPair(mode, index).first;
-    saveLevel(puzzle);
-    return parseLevel(puzzle);
+    return startNewGame(mode, index);
 }
 
 std::string GameStateManager::getEmptyCellsData(std::string_view fileName) const {

@@ -12,9 +12,13 @@ std::string twoDigits(int value) {
     return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-int twoDigitValue(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
+int twoDigitValue(std::string_view s) {
+    return (s[0] - '0') * 10 + (s[1] - '0');
+}
 
 constexpr int HISTORY_CODE_MIN = -CELL_COUNT;         // erase of cell 0
 constexpr int HISTORY_CODE_MAX = 2 * CELL_COUNT - 1;  // notes of cell 80
@@ -91,7 +95,7 @@ std::optional<std::string> GameStateManager::encodeHistory(const HistoryRecords&
 }
 
 std::optional<HistoryRecords> GameStateManager::decodeHistory(std::string_view value,
-                                                             std::string* problem) {
+                                                              std::string* problem) {
     HistoryRecords records;
     std::size_t pos = 0;
     auto fail = [&](const std::string& why) {
@@ -111,8 +115,7 @@ std::optional<HistoryRecords> GameStateManager::decodeHistory(std::string_view v
             record.back() != '_') {
             return fail("is not index_text_");
         }
-        const std::string_view digits =
-            record.substr(separator + 1, record.size() - separator - 2);
+        const std::string_view digits = record.substr(separator + 1, record.size() - separator - 2);
         if (digits.find('_') != std::string_view::npos) {
             return fail("has more than two fields");
         }
@@ -164,8 +167,7 @@ bool GameStateManager::saveCellNumberChange(const Cell& cell) {
     }
     if (!cell.isValidPosition() || cell.getNumber() > 9) {
         report("refused to save digit " + std::to_string(cell.getNumber()) + " at row " +
-               std::to_string(cell.getRowId()) + ", column " +
-               std::to_string(cell.getColumnId()));
+               std::to_string(cell.getRowId()) + ", column " + std::to_string(cell.getColumnId()));
         return false;
     }
     std::string board = readValidString(Keys::KEY_GAME_LEVEL, "");
@@ -286,8 +288,12 @@ bool GameStateManager::removeNote(int index) {
 
 // ---- Counters of the game in progress ----
 
-int GameStateManager::getScore() const { return readValidInt(Keys::KEY_SCORE, 0); }
-bool GameStateManager::setScore(int score) { return writeInt(Keys::KEY_SCORE, score); }
+int GameStateManager::getScore() const {
+    return readValidInt(Keys::KEY_SCORE, 0);
+}
+bool GameStateManager::setScore(int score) {
+    return writeInt(Keys::KEY_SCORE, score);
+}
 int GameStateManager::getMultiplier(GAME_MODE mode) const {
     return readValidInt(Keys::KEY_MULTIPLIER, getDefaultMultiplier(mode));
 }
@@ -300,7 +306,9 @@ int GameStateManager::getWrongAttempts() const {
 bool GameStateManager::setWrongAttempts(int wrongAttempts) {
     return writeInt(Keys::KEY_WRONG_ATTEMPTS, wrongAttempts);
 }
-int GameStateManager::getElapsedTime() const { return readValidInt(Keys::KEY_ELAPSED_TIME, 0); }
+int GameStateManager::getElapsedTime() const {
+    return readValidInt(Keys::KEY_ELAPSED_TIME, 0);
+}
 bool GameStateManager::setElapsedTime(int seconds) {
     return writeInt(Keys::KEY_ELAPSED_TIME, seconds);
 }

@@ -84,11 +84,15 @@ bool GameStateManager::setBestRun(GAME_MODE mode, bool broken) {
     return ok;
 }
 
-int GameStateManager::getGamesPlayed() const { return readValidInt(Keys::KEY_GAMES_PLAYED, 0); }
+int GameStateManager::getGamesPlayed() const {
+    return readValidInt(Keys::KEY_GAMES_PLAYED, 0);
+}
 bool GameStateManager::setGamesPlayed(int add) {
     return writeInt(Keys::KEY_GAMES_PLAYED, saturatingAdd(getGamesPlayed(), add));
 }
-int GameStateManager::getPlayTime() const { return readValidInt(Keys::KEY_PLAYTIME, 0); }
+int GameStateManager::getPlayTime() const {
+    return readValidInt(Keys::KEY_PLAYTIME, 0);
+}
 bool GameStateManager::setPlayTime(int addSeconds) {
     return writeInt(Keys::KEY_PLAYTIME, saturatingAdd(getPlayTime(), addSeconds));
 }
