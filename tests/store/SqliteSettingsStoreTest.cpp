@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -297,21 +298,46 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     }
 }
 
+// A data folder the game may read but not write (a read-only home, a finished backup):
+// the store runs in memory and still shows what was saved. Root ignores permissions, so
+// as root the check runs in a child that has dropped to an unprivileged user.
 TEST_F(StoreTest, UnwritableFolderKeepsShowingStoredValues) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     {
         SqliteSettingsStore store(dir.path());
-        store.setIntegerForKey("KEY_HINTS", 4);
+        ASSERT_TRUE(store.setIntegerForKey("KEY_HINTS", 4));
     }
-    ::chmod(dir.path().c_str(), 0500);
-    testing::internal::CaptureStderr();
-    SqliteSettingsStore store(dir.path());
-    testing::internal::GetCapturedStderr();
+    auto check = [&]() -> int {
+        testing::internal::CaptureStderr();
+        SqliteSettingsStore store(dir.path());
+        std::string err = testing::internal::GetCapturedStderr();
+        if (store.isPersistent()) {
+            return 10;
+        }
+        if (err.find("cannot be written") == std::string::npos) {
+            return 11;
+        }
+        if (store.getIntegerForKey("KEY_HINTS", -1) != 4) {
+            return 12;
+        }
+        return fs::exists(dbPath()) ? 0 : 13;
+    };
+    ::chmod(dir.path().c_str(), 0555);
+    int result = -1;
+    if (geteuid() != 0) {
+        result = check();
+    } else {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? check() : 20;
+            ::_exit(code);  // no test-framework teardown in the child
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : 30;
+    }
     ::chmod(dir.path().c_str(), 0700);
-    EXPECT_FALSE(store.isPersistent());
-    EXPECT_EQ(store.getIntegerForKey("KEY_HINTS", -1), 4);
+    EXPECT_EQ(result, 0) << "10 persistent, 11 not reported, 12 value lost, 13 file gone";
 }
 
 TEST_F(StoreTest, SecondInstanceSeesValuesButDoesNotWriteTheFile) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -312,20 +313,16 @@ bool SqliteSettingsStore::moveAside() {
     return true;
 }
 
-void SqliteSettingsStore::fallBackToMemory(const std::string& why) {
-    memory_ = std::make_unique<MemorySettingsStore>();
-    std::string notice = "Settings are kept in memory only and will be lost on exit: " + why + ".";
-
-    // Show the player the values that can still be read from the file.
-    std::error_code ec;
+bool SqliteSettingsStore::copyIntoMemory(const std::string& name, int flags) {
     sqlite3* ro = nullptr;
-    if (!path_.empty() && fs::is_regular_file(path_, ec) &&
-        sqlite3_open_v2(path_.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    bool ok = false;
+    if (sqlite3_open_v2(name.c_str(), &ro, flags, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(ro, 500);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(ro, "SELECT key, type, value FROM settings", -1, &stmt, nullptr) ==
             SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 std::string key = k ? std::string(k, sqlite3_column_bytes(stmt, 0)) : "";
                 switch (static_cast<Kind>(sqlite3_column_int(stmt, 1))) {
@@ -355,10 +352,39 @@ void SqliteSettingsStore::fallBackToMemory(const std::string& why) {
                     }
                 }
             }
+            ok = rc == SQLITE_DONE;
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(ro);
+    return ok;
+}
+
+void SqliteSettingsStore::fallBackToMemory(const std::string& why) {
+    memory_ = std::make_unique<MemorySettingsStore>();
+    std::string notice = "Settings are kept in memory only and will be lost on exit: " + why + ".";
+
+    // Show the player the values that can still be read from the file.
+    std::error_code ec;
+    if (!path_.empty() && fs::is_regular_file(path_, ec)) {
+        // A read-only open needs the WAL index beside the file; in a folder that cannot be
+        // written there is none, and the file is then read as immutable (nobody can change
+        // it there either).
+        if (!copyIntoMemory(path_.string(), SQLITE_OPEN_READONLY)) {
+            std::string uri = "file:";
+            for (char c : path_.string()) {
+                if (c == '%' || c == '?' || c == '#') {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                    uri += hex;
+                } else {
+                    uri += c;
+                }
+            }
+            uri += "?immutable=1";
+            copyIntoMemory(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        }
+    }
 
     if (startupNotice_.empty()) {
         startupNotice_ = notice;

@@ -82,6 +82,7 @@ class SqliteSettingsStore final : public SettingsStore {
     void closeDatabase();
     bool moveAside();
     void fallBackToMemory(const std::string& why);
+    bool copyIntoMemory(const std::string& name, int flags);
     bool acquireInstanceLock();
 
     std::optional<Row> read(std::string_view key) const;
