@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds every sprite sheet, loose picture and preview of the game from generated vector art.
 
-Usage: artgen.py [--only SHEET ...] [--no-previews]
+Usage: artgen.py [--only SHEET ...] [--no-previews] [--out DIR]
 Writes art/svg/<sheet>/<frame>.svg, res/<sheet>.plist + .png, the loose files in res/ and
 art/previews/. Same inputs give the same bytes: frames are packed in a fixed order and the
 PNGs come straight from rsvg-convert, which writes no time stamp.
@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -114,6 +115,9 @@ def rasterise(svg_text, out_png, tmp):
     subprocess.run(["rsvg-convert", path, "-o", out_png], check=True)
 
 
+OUT = ROOT  # where res/ and art/ are written; --out points it elsewhere (the reproducibility test)
+
+
 def write_frame_svgs(folder, frames):
     """The committed vector sources, one file per frame, for review and editing tools."""
     if os.path.isdir(folder):
@@ -147,19 +151,19 @@ def build_sheet(plist_name, frames, tmp):
     if len(set(names)) != len(names):
         raise SystemExit(f"{plist_name}: duplicate frame names")
     width, height, place = pack(frames)
-    write_frame_svgs(os.path.join(ROOT, "art", "svg", stem), frames)
-    rasterise(atlas_svg(width, height, place, frames), os.path.join(ROOT, "res", stem + ".png"), tmp)
-    with open(os.path.join(ROOT, "res", plist_name), "w", encoding="utf-8") as fh:
+    write_frame_svgs(os.path.join(OUT, "art", "svg", stem), frames)
+    rasterise(atlas_svg(width, height, place, frames), os.path.join(OUT, "res", stem + ".png"), tmp)
+    with open(os.path.join(OUT, "res", plist_name), "w", encoding="utf-8") as fh:
         fh.write(plist_text(stem + ".png", place, frames))
     print(f"{plist_name}: {len(frames)} frames, {width} x {height}")
 
 
 def build_loose(tmp):
     frames = screenart.loose_frames()
-    write_frame_svgs(os.path.join(ROOT, "art", "svg", "loose"), frames)
+    write_frame_svgs(os.path.join(OUT, "art", "svg", "loose"), frames)
     for fr in frames:
         doc = svg_doc(fr.w * SCALE, fr.h * SCALE, fr.w, fr.h, fr.body("f"))
-        out = os.path.join(ROOT, "res", fr.name)
+        out = os.path.join(OUT, "res", fr.name)
         os.makedirs(os.path.dirname(out), exist_ok=True)
         if fr.name.endswith(".jpg"):
             png = os.path.join(tmp, "jpg.png")
@@ -174,7 +178,12 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--only", nargs="*", help="sheet names to build (e.g. Sudoku_Tiles.plist, loose)")
     ap.add_argument("--no-previews", action="store_true")
+    ap.add_argument("--out", help="write res/ and art/ under this folder instead of the source tree")
     args = ap.parse_args()
+    global OUT
+    if args.out:
+        OUT = os.path.abspath(args.out)
+    os.makedirs(os.path.join(OUT, "res"), exist_ok=True)
     want = set(args.only or [])
     with tempfile.TemporaryDirectory() as tmp:
         for plist_name, make in sheets():
@@ -185,7 +194,7 @@ def main():
         if not args.no_previews and (not want or "previews" in want):
             import previews
 
-            previews.build(tmp, ROOT)
+            previews.build(tmp, OUT)
 
 
 if __name__ == "__main__":

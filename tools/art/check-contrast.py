@@ -10,6 +10,7 @@ colour-blind players. Exit status 1 when any check fails.
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palettes import THEMES  # noqa: E402
 
