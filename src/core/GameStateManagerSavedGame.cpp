@@ -23,13 +23,13 @@ int twoDigitValue(std::string_view s) {
 constexpr int HISTORY_CODE_MIN = -CELL_COUNT;         // erase of cell 0
 constexpr int HISTORY_CODE_MAX = 2 * CELL_COUNT - 1;  // notes of cell 80
 
-// The three-character index field: "007", "045", "123"; erase codes "-05", "-81".
-std::string historyField(int code) {
-    if (code < 0) {
-        return "-" + twoDigits(-code);
-    }
-    std::string digits = std::to_string(code);
-    return std::string(3 - digits.size(), '0') + digits;
+// Appends the three-character index field of a code in range: "007", "045", "123"; erase
+// codes "-05", "-81".
+void appendHistoryField(std::string& text, int code) {
+    const int magnitude = code < 0 ? -code : code;
+    text += code < 0 ? '-' : static_cast<char>('0' + magnitude / 100);
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
 }
 
 std::optional<int> parseHistoryField(std::string_view field) {
@@ -86,7 +86,7 @@ std::optional<std::string> GameStateManager::encodeHistory(const HistoryRecords&
             digits.find_first_of("_#") != std::string::npos) {
             return std::nullopt;
         }
-        text += historyField(code);
+        appendHistoryField(text, code);
         text += '_';
         text += digits;
         text += "_#";
