@@ -1,0 +1,66 @@
+// The application object and its run loop: options from the command line, the window or
+// headless director, the frame loop that sleeps when nothing happens, and automation.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Director;
+class FileUtils;
+class SettingsStore;
+
+struct AppOptions {
+    bool headless = false;
+    bool automation = false;
+    std::string dataDir;  // empty: the platform's default
+    bool help = false;
+};
+
+// Parses --headless, --automation, --data-dir DIR (also --data-dir=DIR) and --help.
+// Unknown arguments or a missing value give nullopt and a message in `error`.
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args, std::string* error);
+std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string* error);
+const char* appUsage();
+
+// The folder holding "res" and "data" (the source tree the game was built from, or the
+// installed share folder); empty when none is found.
+std::filesystem::path resourceRoot();
+
+class Application {
+  public:
+    explicit Application(AppOptions options);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+    const AppOptions& getOptions() const { return options_; }
+    Director* getDirector() const { return director_.get(); }
+    // The store the automation `key` command answers from (owned by the game).
+    void setSettingsStore(SettingsStore* store);
+
+    // Makes the director, calls applicationDidFinishLaunching, then runs until quit.
+    // Answers the process exit code.
+    int run();
+
+    // The game's start: set up resources and run the first scene. false ends the run.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+  private:
+    int loopWindow();
+    int loopHeadlessAutomation();
+    int loopHeadlessPlain();
+
+    AppOptions options_;
+    std::unique_ptr<Director> director_;
+    SettingsStore* store_ = nullptr;
+};
+
+}  // namespace engine

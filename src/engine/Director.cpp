@@ -1,0 +1,518 @@
+// The director: view set-up (window or headless surface), scene switching, frames, input
+// entry points, deferred releases and frame capture.
+#include "engine/Director.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Action.h"
+#include "engine/Application.h"
+#include "engine/Font.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Layout.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Texture.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+
+namespace engine {
+
+namespace {
+Director* instance = nullptr;
+}
+
+Director* Director::getInstance() {
+    return instance;
+}
+
+Director::Director(const DirectorOptions& options) : options_(options) {
+    if (instance) {
+        std::fprintf(stderr, "engine: a second director replaces the first\n");
+    }
+    instance = this;
+    if (options_.headless) {
+        clock_ = std::make_unique<VirtualClock>();
+    } else {
+        clock_ = std::make_unique<SystemClock>();
+    }
+    defaultFiles_ = std::make_unique<FileUtils>();
+    std::filesystem::path root = resourceRoot();
+    if (!root.empty()) {
+        defaultFiles_->addGameSearchPaths(root);
+    }
+    files_ = defaultFiles_.get();
+
+    scheduler_ = std::make_unique<Scheduler>(clock_.get());
+    actions_ = std::make_unique<ActionManager>(clock_.get());
+    events_ = std::make_unique<EventDispatcher>();
+    input_ = std::make_unique<InputDispatcher>();
+
+    const int w = static_cast<int>(options_.designSize.width);
+    const int h = static_cast<int>(options_.designSize.height);
+    if (options_.headless) {
+        if (SDL_Init(0) != 0) {
+            std::fprintf(stderr, "engine: SDL init failed: %s\n", SDL_GetError());
+        }
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::fprintf(stderr, "engine: SDL video init failed: %s\n", SDL_GetError());
+        } else {
+            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                                       options_.windowHeight,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!window_) {
+                std::fprintf(stderr, "engine: no window: %s\n", SDL_GetError());
+            } else {
+                sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+                if (!sdlRenderer_) {
+                    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                }
+            }
+        }
+    }
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "engine: no renderer: %s\n", SDL_GetError());
+    } else {
+        renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.designSize);
+    }
+    int imgFlags = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) {
+        std::fprintf(stderr, "engine: SDL_image: %s\n", IMG_GetError());
+    }
+    textures_ = std::make_unique<TextureCache>(sdlRenderer_, files_);
+    frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_);
+    fonts_ = std::make_unique<FontCache>(files_);
+    if (files_->isFileExist("fonts/OpenSans-Semibold.ttf")) {
+        fonts_->setFallbackFont("fonts/OpenSans-Semibold.ttf");
+    } else {
+        fonts_->setFallbackFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    }
+}
+
+Director::~Director() {
+    // Scenes go first, while every service their nodes reach is still here.
+    next_.reset();
+    if (running_ && running_->isRunning()) {
+        running_->onExit();
+    }
+    running_.reset();
+    stack_.clear();
+    drainReleased();
+    layoutQueue_.clear();
+    actions_->removeAllActions();
+    scheduler_->unscheduleAll();
+    input_->removeAllEventListeners();
+    frames_.reset();
+    fonts_.reset();
+    textures_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void Director::advanceClock(double seconds) {
+    if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) {
+        v->advance(seconds);
+    }
+}
+
+void Director::setFileSource(const FileSource* files) {
+    files_ = files ? files : defaultFiles_.get();
+    textures_->setFileSource(files_);
+    frames_->setFileSource(files_);
+    fonts_->setFileSource(files_);
+}
+
+// ---- scenes
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (running_) {
+        std::fprintf(stderr, "engine: runWithScene while a scene runs; replacing it\n");
+    }
+    replaceScene(std::move(scene));
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!scene) {
+        std::fprintf(stderr, "engine: replaceScene without a scene\n");
+        return;
+    }
+    next_ = std::move(scene);
+    pending_ = Pending::Replace;
+    requestRedraw();
+}
+
+void Director::pushScene(std::unique_ptr<Scene> scene) {
+    if (!scene) {
+        return;
+    }
+    next_ = std::move(scene);
+    pending_ = Pending::Push;
+    requestRedraw();
+}
+
+void Director::popScene() {
+    if (stack_.empty()) {
+        std::fprintf(stderr, "engine: popScene with no scene under this one\n");
+        return;
+    }
+    next_.reset();
+    pending_ = Pending::Pop;
+    requestRedraw();
+}
+
+Scene* Director::getContentScene() const {
+    if (auto* t = dynamic_cast<TransitionScene*>(running_.get())) {
+        return t->getInScene();
+    }
+    return running_.get();
+}
+
+bool Director::isTransitionRunning() const {
+    return running_ && running_->isTransition();
+}
+
+void Director::applyPendingScene() {
+    if (pending_ == Pending::None || isTransitionRunning()) {
+        return;  // a switch asked for during a slide waits for its end
+    }
+    Pending kind = pending_;
+    pending_ = Pending::None;
+    std::unique_ptr<Scene> scene = std::move(next_);
+    if (kind == Pending::Pop) {
+        if (stack_.empty()) {
+            return;
+        }
+        scene = std::move(stack_.back());
+        stack_.pop_back();
+    }
+    if (auto* tr = dynamic_cast<TransitionScene*>(scene.get())) {
+        if (kind == Pending::Push && running_) {
+            running_->onExit();
+            stack_.push_back(std::move(running_));
+        }
+        tr->setOutScene(std::move(running_));  // stays on show (and running) during the slide
+        running_ = std::move(scene);
+        running_->onEnter();
+        requestRedraw();
+        return;
+    }
+    if (running_) {
+        running_->onExit();
+        if (kind == Pending::Push) {
+            stack_.push_back(std::move(running_));
+        } else {
+            releaseLater(std::move(running_));
+        }
+    }
+    running_ = std::move(scene);
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+    requestRedraw();
+}
+
+void Director::finishTransitionIfDone() {
+    auto* tr = dynamic_cast<TransitionScene*>(running_.get());
+    if (!tr || !tr->isFinished()) {
+        return;
+    }
+    std::unique_ptr<Scene> out = tr->takeOutScene();
+    std::unique_ptr<Scene> in = tr->takeInScene();
+    if (out) {
+        if (out->isRunning()) {
+            out->onExit();
+        }
+        releaseLater(std::move(out));
+    }
+    running_->onExit();
+    releaseLater(std::move(running_));
+    running_ = std::move(in);
+    if (running_) {
+        running_->setPosition(0, 0);
+        running_->onEnterTransitionDidFinish();
+    }
+    requestRedraw();
+}
+
+// ---- view
+
+Size Director::getFrameSize() const {
+    if (renderer_) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
+            return {static_cast<float>(w), static_cast<float>(h)};
+        }
+    }
+    return options_.designSize;
+}
+
+Vec2 Director::windowToDesign(int x, int y) const {
+    int w = static_cast<int>(options_.designSize.width);
+    int h = static_cast<int>(options_.designSize.height);
+    if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+    return {static_cast<float>(x) / static_cast<float>(w) * options_.designSize.width,
+            (1.0f - static_cast<float>(y) / static_cast<float>(h)) * options_.designSize.height};
+}
+
+Vec2 Director::designToWindow(Vec2 p) const {
+    int w = static_cast<int>(options_.designSize.width);
+    int h = static_cast<int>(options_.designSize.height);
+    if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    return {p.x / options_.designSize.width * static_cast<float>(w),
+            (1.0f - p.y / options_.designSize.height) * static_cast<float>(h)};
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0) || seconds > 1) {
+        std::fprintf(stderr, "engine: frame interval %g ignored\n", seconds);
+        return;
+    }
+    interval_ = seconds;
+}
+
+// ---- frames
+
+bool Director::isAnimating() const {
+    return dirty_ || pending_ != Pending::None || isTransitionRunning() ||
+           actions_->hasActiveActions() || scheduler_->hasPerFrameCallbacks();
+}
+
+double Director::timeUntilNextTimer() const {
+    return scheduler_->timeUntilNextCall();
+}
+
+void Director::tick(float dt) {
+    if (paused_) {
+        return;
+    }
+    ++framesTicked_;
+    applyPendingScene();
+    flushLayouts();
+    scheduler_->update(dt);
+    bool animating = actions_->hasActiveActions();
+    actions_->update(dt);
+    finishTransitionIfDone();
+    if (animating) {
+        dirty_ = true;
+    }
+    flushLayouts();
+    drainReleased();
+}
+
+void Director::render(bool present) {
+    if (!renderer_) {
+        return;
+    }
+    flushLayouts();
+    renderer_->beginFrame(clear_);
+    if (running_) {
+        running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
+    }
+    renderer_->endFrame();
+    if (present && window_) {
+        SDL_RenderPresent(sdlRenderer_);
+    } else {
+        SDL_RenderFlush(sdlRenderer_);
+    }
+}
+
+void Director::drawFrame() {
+    render(true);
+    dirty_ = false;
+    ++framesDrawn_;
+}
+
+void Director::advance(double seconds) {
+    if (!clock_->isVirtual()) {
+        std::fprintf(stderr, "engine: advance needs the virtual clock (headless)\n");
+        return;
+    }
+    seconds = std::max(0.0, seconds);
+    auto whole = static_cast<long long>(std::floor(seconds / interval_ + 1e-6));
+    double rest = seconds - static_cast<double>(whole) * interval_;
+    if (whole == 0 && rest <= 1e-9) {
+        tick(0);  // still lets a pending scene switch happen
+    }
+    for (long long i = 0; i < whole; ++i) {
+        advanceClock(interval_);
+        tick(static_cast<float>(interval_));
+    }
+    if (rest > 1e-9) {
+        advanceClock(rest);
+        tick(static_cast<float>(rest));
+    }
+    if (dirty_) {
+        drawFrame();
+    }
+}
+
+// ---- input
+
+bool Director::handleTouchBegan(int id, Vec2 p) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    flushLayouts();
+    bool claimed = input_->touchBegan(running_.get(), id, p);
+    drainReleased();
+    return claimed;
+}
+
+void Director::handleTouchMoved(int id, Vec2 p) {
+    flushLayouts();
+    input_->touchMoved(id, p);
+    drainReleased();
+}
+
+void Director::handleTouchEnded(int id, Vec2 p) {
+    flushLayouts();
+    input_->touchEnded(id, p);
+    drainReleased();
+}
+
+void Director::handleTouchCancelled(int id) {
+    input_->touchCancelled(id);
+    drainReleased();
+}
+
+bool Director::handleKey(KeyCode key, bool pressed) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    bool heard = pressed ? input_->keyPressed(running_.get(), key)
+                         : input_->keyReleased(running_.get(), key);
+    drainReleased();
+    return heard;
+}
+
+void Director::requestLayout(Layout* layout) {
+    if (layout) {
+        layoutQueue_.push_back(layout->life());
+    }
+}
+
+void Director::flushLayouts() {
+    for (int guard = 0; guard < 8 && !layoutQueue_.empty(); ++guard) {
+        auto queue = std::move(layoutQueue_);
+        layoutQueue_.clear();
+        for (const auto& life : queue) {
+            if (auto* l = static_cast<Layout*>(life->node); l && l->isLayoutDirty()) {
+                l->doLayout();
+            }
+        }
+    }
+}
+
+void Director::releaseLater(std::unique_ptr<Node> node) {
+    if (node) {
+        released_.push_back(std::move(node));
+    }
+}
+
+void Director::drainReleased() {
+    // Destructors may release more nodes; keep going until none are left.
+    while (!released_.empty()) {
+        auto batch = std::move(released_);
+        released_.clear();
+        batch.clear();
+    }
+}
+
+void Director::resume() {
+    paused_ = false;
+    requestRedraw();
+}
+
+// ---- output
+
+SDL_Surface* Director::captureFrame() {
+    if (!renderer_) {
+        return nullptr;
+    }
+    if (surface_) {
+        if (dirty_ || framesDrawn_ == 0) {
+            drawFrame();
+        }
+        return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    // A window's back buffer is undefined after presenting: draw again, read, then show.
+    render(false);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                                  s->pitch) != 0) {
+        std::fprintf(stderr, "engine: cannot read the frame: %s\n", SDL_GetError());
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    SDL_RenderPresent(sdlRenderer_);
+    return s;
+}
+
+bool Director::saveScreenshot(const std::string& path, std::string* error) {
+    SDL_Surface* s = captureFrame();
+    if (!s) {
+        if (error) {
+            *error = "no frame to capture";
+        }
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        if (error) {
+            *error = std::string("cannot write PNG: ") + IMG_GetError();
+        }
+        return false;
+    }
+    return true;
+}
+
+Color4B Director::readPixel(Vec2 p) {
+    SDL_Surface* s = captureFrame();
+    if (!s) {
+        return {0, 0, 0, 0};
+    }
+    int x =
+        static_cast<int>(std::floor(p.x / options_.designSize.width * static_cast<float>(s->w)));
+    int y = static_cast<int>(std::floor((options_.designSize.height - p.y) /
+                                        options_.designSize.height * static_cast<float>(s->h)));
+    x = std::clamp(x, 0, s->w - 1);
+    y = std::clamp(y, 0, s->h - 1);
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    const std::uint8_t* px = row + x * 4;
+    Color4B c{px[0], px[1], px[2], px[3]};
+    SDL_FreeSurface(s);
+    return c;
+}
+
+}  // namespace engine

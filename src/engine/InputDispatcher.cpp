@@ -1,0 +1,251 @@
+// Touch and key routing with scene-graph priority and swallowing.
+#include "engine/InputDispatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace engine {
+
+void InputDispatcher::addEventListenerWithSceneGraphPriority(
+    std::shared_ptr<EventListener> listener, Node* node) {
+    if (!listener || !node) {
+        std::fprintf(stderr, "engine: listener or node missing\n");
+        return;
+    }
+    if (hasListener(listener.get())) {
+        std::fprintf(stderr, "engine: listener added twice\n");
+        return;
+    }
+    entries_.push_back({std::move(listener), NodeHandle(node), node, true, 0, nextOrder_++});
+}
+
+void InputDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener,
+                                                        int priority) {
+    if (!listener || priority == 0) {
+        std::fprintf(stderr, "engine: fixed-priority listener needs a non-zero priority\n");
+        return;
+    }
+    if (hasListener(listener.get())) {
+        return;
+    }
+    entries_.push_back({std::move(listener), NodeHandle(), nullptr, false, priority, nextOrder_++});
+}
+
+void InputDispatcher::removeEventListener(const EventListener* listener) {
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [listener](const Entry& e) { return e.listener.get() == listener; }),
+        entries_.end());
+    claims_.erase(
+        std::remove_if(claims_.begin(), claims_.end(),
+                       [listener](const Claim& c) { return c.listener.get() == listener; }),
+        claims_.end());
+}
+
+void InputDispatcher::removeEventListenersForTarget(const Node* node) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [node](const Entry& e) { return e.bound && e.nodeKey == node; }),
+                   entries_.end());
+    cancelTouchesOf(node);
+}
+
+void InputDispatcher::removeAllEventListeners() {
+    entries_.clear();
+    claims_.clear();
+}
+
+bool InputDispatcher::hasListener(const EventListener* listener) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [listener](const Entry& e) { return e.listener.get() == listener; });
+}
+
+bool InputDispatcher::alive(const EventListener* l) const {
+    return hasListener(l);
+}
+
+template <class L>
+std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(Node* scene) const {
+    std::unordered_map<const Node*, std::size_t> rank;
+    if (scene) {
+        std::vector<const Node*> order;
+        scene->collectDrawOrder(order);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            rank[order[i]] = i;
+        }
+    }
+    struct Item {
+        const Entry* e;
+        int group;      // 0: fixed < 0, 1: scene graph, 2: fixed > 0
+        long long key;  // order inside the group
+    };
+    std::vector<Item> items;
+    for (const auto& e : entries_) {
+        if (!e.listener->isEnabled() || !dynamic_cast<L*>(e.listener.get())) {
+            continue;
+        }
+        if (e.bound) {
+            Node* n = e.node.get();
+            if (!n || !n->isRunning()) {
+                continue;
+            }
+            auto it = rank.find(n);
+            if (it == rank.end()) {
+                continue;  // hidden (itself or an ancestor) or not in the shown scene
+            }
+            // Drawn later = on top = first; on one node the later listener first.
+            items.push_back(
+                {&e, 1,
+                 -static_cast<long long>(it->second) * 1000000 - static_cast<long long>(e.order)});
+        } else {
+            items.push_back({&e, e.priority < 0 ? 0 : 2, e.priority});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.group != b.group ? a.group < b.group : a.key < b.key;
+    });
+    std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> out;
+    for (const auto& it : items) {
+        out.emplace_back(std::static_pointer_cast<L>(it.e->listener), it.e->node);
+    }
+    return out;
+}
+
+bool InputDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
+    // A new touch with the id of one still held replaces it.
+    touchCancelled(id);
+    touches_.push_back(std::make_unique<Touch>(id, location));
+    Touch* touch = touches_.back().get();
+    bool claimed = false;
+    for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
+        if (!alive(listener.get()) || !listener->onTouchBegan) {
+            continue;
+        }
+        bool bound = !node.expired();
+        Event ev(Event::Type::Touch);
+        auto cb = listener->onTouchBegan;
+        if (cb(touch, &ev)) {
+            claimed = true;
+            claims_.push_back({id, listener, node, bound});
+            if (listener->isSwallowTouches()) {
+                break;
+            }
+        }
+        if (ev.isStopped()) {
+            break;
+        }
+    }
+    return claimed;
+}
+
+void InputDispatcher::touchMoved(int id, Vec2 location) {
+    auto t = std::find_if(touches_.begin(), touches_.end(),
+                          [id](const auto& x) { return x->getId() == id; });
+    if (t == touches_.end()) {
+        return;
+    }
+    Touch* touch = t->get();
+    touch->moveTo(location);
+    std::vector<Claim> claims;
+    for (const auto& c : claims_) {
+        if (c.touchId == id) {
+            claims.push_back(c);
+        }
+    }
+    for (auto& c : claims) {
+        if (!alive(c.listener.get()) || (c.bound && (!c.node || !c.node->isRunning()))) {
+            continue;
+        }
+        if (c.listener->onTouchMoved) {
+            Event ev(Event::Type::Touch);
+            auto cb = c.listener->onTouchMoved;
+            cb(touch, &ev);
+        }
+    }
+}
+
+void InputDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
+    auto t = std::find_if(touches_.begin(), touches_.end(),
+                          [id](const auto& x) { return x->getId() == id; });
+    if (t == touches_.end()) {
+        return;
+    }
+    std::unique_ptr<Touch> touch = std::move(*t);
+    touches_.erase(t);
+    if (!cancelled) {
+        touch->moveTo(location);
+    }
+    std::vector<Claim> claims;
+    for (const auto& c : claims_) {
+        if (c.touchId == id) {
+            claims.push_back(c);
+        }
+    }
+    claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
+                                 [id](const Claim& c) { return c.touchId == id; }),
+                  claims_.end());
+    for (auto& c : claims) {
+        if (!alive(c.listener.get()) || (c.bound && (!c.node || !c.node->isRunning()))) {
+            continue;
+        }
+        auto cb = cancelled ? c.listener->onTouchCancelled : c.listener->onTouchEnded;
+        if (cb) {
+            Event ev(Event::Type::Touch);
+            cb(touch.get(), &ev);
+        }
+    }
+}
+
+void InputDispatcher::touchEnded(int id, Vec2 location) {
+    endTouch(id, location, false);
+}
+void InputDispatcher::touchCancelled(int id) {
+    endTouch(id, Vec2(), true);
+}
+
+void InputDispatcher::cancelAllTouches() {
+    std::vector<int> ids;
+    for (const auto& t : touches_) {
+        ids.push_back(t->getId());
+    }
+    for (int id : ids) {
+        touchCancelled(id);
+    }
+}
+
+void InputDispatcher::cancelTouchesOf(const Node* node) {
+    claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
+                                 [node](const Claim& c) {
+                                     return c.bound && (c.node.get() == node || !c.node);
+                                 }),
+                  claims_.end());
+}
+
+bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed) {
+    bool heard = false;
+    for (auto& [listener, node] : ordered<EventListenerKeyboard>(scene)) {
+        if (!alive(listener.get())) {
+            continue;
+        }
+        auto cb = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        if (!cb) {
+            continue;
+        }
+        Event ev(Event::Type::Keyboard);
+        cb(key, &ev);
+        heard = true;
+        if (ev.isStopped()) {
+            break;
+        }
+    }
+    return heard;
+}
+
+bool InputDispatcher::keyPressed(Node* scene, KeyCode key) {
+    return keyEvent(scene, key, true);
+}
+bool InputDispatcher::keyReleased(Node* scene, KeyCode key) {
+    return keyEvent(scene, key, false);
+}
+
+}  // namespace engine

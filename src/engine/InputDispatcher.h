@@ -1,0 +1,71 @@
+// Routes touches and keys to listeners: those bound to nodes in scene-graph order (what is
+// drawn on top hears first), fixed-priority ones before (< 0) or after (> 0) them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/EventListener.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+// A listener bound to a node is active only while the node is running and visible with all
+// its ancestors, and is dropped when the node is destroyed.
+class InputDispatcher {
+  public:
+    InputDispatcher() = default;
+    InputDispatcher(const InputDispatcher&) = delete;
+    InputDispatcher& operator=(const InputDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener,
+                                                Node* node);
+    // priority must not be 0 (0 is the scene graph's place).
+    void addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener, int priority);
+    void removeEventListener(const EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+    void removeAllEventListeners();
+    bool hasListener(const EventListener* listener) const;
+    std::size_t size() const { return entries_.size(); }
+
+    // Delivery. `scene` gives the drawing order for scene-graph priority. Each answers
+    // whether some listener claimed the touch / heard the key.
+    bool touchBegan(Node* scene, int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id);
+    void cancelAllTouches();
+    // Forgets the touches claimed by listeners of this node (it is leaving the scene); they
+    // hear nothing more of them.
+    void cancelTouchesOf(const Node* node);
+    bool keyPressed(Node* scene, KeyCode key);
+    bool keyReleased(Node* scene, KeyCode key);
+
+  private:
+    struct Entry {
+        std::shared_ptr<EventListener> listener;
+        NodeHandle node;
+        const Node* nodeKey;
+        bool bound;
+        int priority;
+        std::uint64_t order;
+    };
+    struct Claim {
+        int touchId;
+        std::shared_ptr<EventListenerTouchOneByOne> listener;
+        NodeHandle node;
+        bool bound;
+    };
+    template <class L>
+    std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> ordered(Node* scene) const;
+    bool alive(const EventListener* l) const;
+    bool keyEvent(Node* scene, KeyCode key, bool pressed);
+    void endTouch(int id, Vec2 location, bool cancelled);
+
+    std::vector<Entry> entries_;
+    std::vector<Claim> claims_;
+    std::vector<std::unique_ptr<Touch>> touches_;
+    std::uint64_t nextOrder_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+// Text labels: rasterised with SDL_ttf once per change, drawn as one textured quad.
+#include "engine/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+std::unique_ptr<Label> Label::create() {
+    return std::make_unique<Label>();
+}
+
+std::unique_ptr<Label> Label::createWithTTF(std::string_view text, std::string_view fontFile,
+                                            float fontSize, Size dimensions, TextHAlignment h,
+                                            TextVAlignment v) {
+    auto l = create();
+    l->text_ = std::string(text);
+    l->config_ = TTFConfig(std::string(fontFile), fontSize);
+    l->dimensions_ = dimensions;
+    l->hAlign_ = h;
+    l->vAlign_ = v;
+    l->invalidate();
+    return l;
+}
+
+std::unique_ptr<Label> Label::createWithTTF(const TTFConfig& config, std::string_view text,
+                                            TextHAlignment h, int maxLineWidth) {
+    auto l = create();
+    l->text_ = std::string(text);
+    l->config_ = config;
+    l->hAlign_ = h;
+    l->maxLineWidth_ = static_cast<float>(maxLineWidth);
+    l->invalidate();
+    return l;
+}
+
+Label::Label() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
+Label::~Label() = default;
+
+void Label::setString(std::string_view text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = std::string(text);
+    invalidate();
+}
+
+void Label::setTTFConfig(const TTFConfig& config) {
+    config_ = config;
+    invalidate();
+}
+
+void Label::setFontFile(std::string_view file) {
+    if (file == config_.fontFilePath) {
+        return;
+    }
+    config_.fontFilePath = std::string(file);
+    invalidate();
+}
+
+void Label::setFontSize(float size) {
+    if (size == config_.fontSize) {
+        return;
+    }
+    config_.fontSize = size;
+    invalidate();
+}
+
+void Label::setTextColor(const Color4B& c) {
+    if (c == textColor_) {
+        return;
+    }
+    textColor_ = c;
+    invalidate();
+}
+
+void Label::setDimensions(float w, float h) {
+    if (Size(w, h) == dimensions_) {
+        return;
+    }
+    dimensions_ = Size(w, h);
+    invalidate();
+}
+
+void Label::setMaxLineWidth(float w) {
+    maxLineWidth_ = w;
+    invalidate();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    invalidate();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    hAlign_ = h;
+    invalidate();
+}
+
+void Label::setVerticalAlignment(TextVAlignment v) {
+    vAlign_ = v;
+    markDirty();
+}
+
+void Label::enableOutline(const Color4B& color, int size) {
+    outline_ = size > 0;
+    outlineColor_ = color;
+    outlineSize_ = std::max(0, size);
+    invalidate();
+}
+
+void Label::enableShadow(const Color4B& color, Vec2 offset) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    invalidate();
+}
+
+void Label::disableEffects() {
+    outline_ = false;
+    shadow_ = false;
+    invalidate();
+}
+
+void Label::setContentSize(const Size& size) {
+    // A size set from outside (a layout file) is the box the text is placed in.
+    if (!(size == getContentSize())) {
+        dimensions_ = size;
+        invalidate();
+    }
+}
+
+const Size& Label::getContentSizeNow() {
+    return getContentSize();
+}
+
+void Label::invalidate() {
+    dirty_ = true;
+    markDirty();
+    Director* d = Director::getInstance();
+    float scale = 1;
+    if (d && d->getRenderer()) {
+        scale = std::max(d->getRenderer()->pixelScaleX(), d->getRenderer()->pixelScaleY());
+    }
+    rasterise(scale);
+}
+
+namespace {
+SDL_Surface* renderText(TTF_Font* font, const std::string& text, SDL_Color color, int wrap,
+                        bool multi) {
+    if (multi) {
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color,
+                                              static_cast<Uint32>(std::max(0, wrap)));
+    }
+    return TTF_RenderUTF8_Blended(font, text.c_str(), color);
+}
+
+SDL_Surface* compose(SDL_Surface* under, int ux, int uy, SDL_Surface* over, int ox, int oy) {
+    int w = std::max(under->w + ux, over->w + ox);
+    int h = std::max(under->h + uy, over->h + oy);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetSurfaceBlendMode(under, SDL_BLENDMODE_NONE);
+    SDL_Rect du{ux, uy, under->w, under->h};
+    SDL_BlitSurface(under, nullptr, out, &du);
+    SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND);
+    SDL_Rect dov{ox, oy, over->w, over->h};
+    SDL_BlitSurface(over, nullptr, out, &dov);
+    return out;
+}
+}  // namespace
+
+void Label::rasterise(float pixelScale) {
+    dirty_ = false;
+    rasterScale_ = pixelScale;
+    texture_.reset();
+    textSize_ = Size::ZERO;
+    Director* d = Director::getInstance();
+    Size box = dimensions_;
+    auto finish = [&] {
+        Size cs(box.width > 0 ? box.width : textSize_.width,
+                box.height > 0 ? box.height : textSize_.height);
+        Node::setContentSize(cs);
+    };
+    if (!d || text_.empty()) {
+        finish();
+        return;
+    }
+    int px = std::max(1, static_cast<int>(std::lround(config_.fontSize * pixelScale)));
+    TTF_Font* font = d->getFontCache()->get(config_.fontFilePath, px);
+    if (!font) {
+        finish();
+        return;
+    }
+    ++rasterCount_;
+    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    int wrap = static_cast<int>(std::lround(wrapWidth * pixelScale));
+    bool multi = wrap > 0 || text_.find('\n') != std::string::npos;
+    TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Color fg{textColor_.r, textColor_.g, textColor_.b, 255};
+    TTF_SetFontOutline(font, 0);
+    SDL_Surface* surface = renderText(font, text_, fg, wrap, multi);
+    if (surface && outline_) {
+        int o = std::max(1, static_cast<int>(std::lround(outlineSize_ * pixelScale)));
+        TTF_SetFontOutline(font, o);
+        SDL_Color oc{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
+        SDL_Surface* back = renderText(font, text_, oc, wrap, multi);
+        TTF_SetFontOutline(font, 0);
+        if (back) {
+            SDL_Surface* c = compose(back, 0, 0, surface, o, o);
+            SDL_FreeSurface(back);
+            if (c) {
+                SDL_FreeSurface(surface);
+                surface = c;
+            }
+        }
+    }
+    if (surface && shadow_) {
+        SDL_Color sc{shadowColor_.r, shadowColor_.g, shadowColor_.b, shadowColor_.a};
+        SDL_Surface* sh = renderText(font, text_, sc, wrap, multi);
+        if (sh) {
+            int dx = static_cast<int>(std::lround(shadowOffset_.x * pixelScale));
+            int dy = static_cast<int>(std::lround(-shadowOffset_.y * pixelScale));  // y down
+            SDL_Surface* c = compose(sh, std::max(0, dx), std::max(0, dy), surface,
+                                     std::max(0, -dx), std::max(0, -dy));
+            SDL_FreeSurface(sh);
+            if (c) {
+                SDL_FreeSurface(surface);
+                surface = c;
+            }
+        }
+    }
+    if (!surface) {
+        std::fprintf(stderr, "engine: text cannot be drawn: %s\n", TTF_GetError());
+        finish();
+        return;
+    }
+    texture_ = d->getTextureCache()->makeTexture(surface);
+    textSize_ = Size(static_cast<float>(surface->w) / pixelScale,
+                     static_cast<float>(surface->h) / pixelScale);
+    SDL_FreeSurface(surface);
+    finish();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
+    float scale = std::max(renderer.pixelScaleX(), renderer.pixelScaleY());
+    if (dirty_ || std::fabs(scale - rasterScale_) > 1e-3f) {
+        Size keep = getContentSize();
+        rasterise(scale);
+        Node::setContentSize(keep);
+    }
+    if (!texture_) {
+        return;
+    }
+    const Size box = getContentSize();
+    float x = 0;
+    if (hAlign_ == TextHAlignment::CENTER) {
+        x = (box.width - textSize_.width) / 2;
+    } else if (hAlign_ == TextHAlignment::RIGHT) {
+        x = box.width - textSize_.width;
+    }
+    float y = box.height - textSize_.height;
+    if (vAlign_ == TextVAlignment::CENTER) {
+        y = (box.height - textSize_.height) / 2;
+    } else if (vAlign_ == TextVAlignment::BOTTOM) {
+        y = 0;
+    }
+    float w = textSize_.width, h = textSize_.height;
+    Vec2 corners[4] = {t.apply({x, y}), t.apply({x + w, y}), t.apply({x + w, y + h}),
+                       t.apply({x, y + h})};
+    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    color.a =
+        static_cast<std::uint8_t>((static_cast<unsigned>(color.a) * textColor_.a + 127) / 255);
+    renderer.drawQuad(texture_->sdl(), corners, uv, color);
+}
+
+}  // namespace engine

@@ -1,0 +1,697 @@
+// Scene-graph node: tree ownership, deferred destruction, transforms, lifecycle, drawing walk.
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Renderer.h"
+#include "engine/Scheduler.h"
+#include "engine/base/EventDispatcher.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextArrival = 1;
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
+std::unique_ptr<Node> Node::create() {
+    return std::make_unique<Node>();
+}
+
+Node::Node() : life_(std::make_shared<NodeLife>()) {
+    life_->node = this;
+}
+
+Node::~Node() {
+    life_->node = nullptr;
+    if (Director* d = Director::getInstance()) {
+        d->getEventDispatcher()->removeEventListenersForTarget(this);
+        d->getInputDispatcher()->removeEventListenersForTarget(this);
+        d->getActionManager()->removeAllActionsFromTarget(this);
+        d->getScheduler()->unscheduleAllForTarget(this);
+    }
+    // Children go first, while this node is still whole.
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+    }
+    children_.clear();
+    for (auto& c : protectedChildren_) {
+        c->parent_ = nullptr;
+    }
+    protectedChildren_.clear();
+}
+
+void Node::markDirty() {
+    if (Director* d = Director::getInstance()) {
+        d->requestRedraw();
+    }
+}
+
+// ---- tree
+
+void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
+    if (!child) {
+        std::fprintf(stderr, "engine: addChild with no node on \"%s\"\n", name_.c_str());
+        return;
+    }
+    if (child->parent_) {
+        std::fprintf(stderr, "engine: node \"%s\" already has a parent\n", child->name_.c_str());
+        return;
+    }
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->localZOrder_ = z;
+    raw->orderOfArrival_ = nextArrival++;
+    children_.push_back(std::move(child));
+    childrenSorted_ = false;
+    markDirty();
+    if (running_) {
+        raw->onEnter();
+        // A node joining a scene that has already finished entering is entered at once.
+        raw->onEnterTransitionDidFinish();
+    }
+    onChildrenChanged();
+}
+
+Node* Node::addProtectedChild(std::unique_ptr<Node> child, int z) {
+    if (!child) {
+        return nullptr;
+    }
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->localZOrder_ = z;
+    raw->orderOfArrival_ = nextArrival++;
+    protectedChildren_.push_back(std::move(child));
+    std::stable_sort(
+        protectedChildren_.begin(), protectedChildren_.end(),
+        [](const auto& a, const auto& b) { return a->localZOrder_ < b->localZOrder_; });
+    markDirty();
+    if (running_) {
+        raw->onEnter();
+        raw->onEnterTransitionDidFinish();
+    }
+    return raw;
+}
+
+void Node::removeProtectedChild(Node* child) {
+    auto it = std::find_if(protectedChildren_.begin(), protectedChildren_.end(),
+                           [child](const auto& c) { return c.get() == child; });
+    if (it == protectedChildren_.end()) {
+        return;
+    }
+    std::unique_ptr<Node> owned = std::move(*it);
+    protectedChildren_.erase(it);
+    if (owned->running_) {
+        owned->onExit();
+    }
+    owned->parent_ = nullptr;
+    owned->cleanupSubtree();
+    markDirty();
+    if (Director* d = Director::getInstance()) {
+        d->releaseLater(std::move(owned));
+    }
+}
+
+void Node::sortChildren() const {
+    if (childrenSorted_) {
+        return;
+    }
+    std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
+        if (a->localZOrder_ != b->localZOrder_) {
+            return a->localZOrder_ < b->localZOrder_;
+        }
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenSorted_ = true;
+}
+
+std::vector<Node*> Node::getChildren() const {
+    sortChildren();
+    std::vector<Node*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) {
+        out.push_back(c.get());
+    }
+    return out;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    sortChildren();
+    for (const auto& c : children_) {
+        if (c->name_ == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    sortChildren();
+    for (const auto& c : children_) {
+        if (c->tag_ == tag) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::findChild(std::string_view path) const {
+    const Node* at = this;
+    while (!path.empty() && at) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) {
+            continue;
+        }
+        at = at->getChildByName(part);
+    }
+    return const_cast<Node*>(at);
+}
+
+Node* Node::findDescendantByName(std::string_view name) const {
+    sortChildren();
+    for (const auto& c : children_) {
+        if (c->name_ == name) {
+            return c.get();
+        }
+        if (Node* n = c->findDescendantByName(name)) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::takeChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    if (owned->running_) {
+        owned->onExit();
+    }
+    owned->parent_ = nullptr;
+    markDirty();
+    onChildrenChanged();
+    return owned;
+}
+
+void Node::cleanupSubtree() {
+    if (Director* d = Director::getInstance()) {
+        d->getActionManager()->removeAllActionsFromTarget(this);
+        d->getScheduler()->unscheduleAllForTarget(this);
+    }
+    for (auto& c : children_) {
+        c->cleanupSubtree();
+    }
+    for (auto& c : protectedChildren_) {
+        c->cleanupSubtree();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) {
+        return;
+    }
+    std::unique_ptr<Node> owned = takeChild(child);
+    if (!owned) {
+        return;
+    }
+    if (cleanup) {
+        owned->cleanupSubtree();
+    }
+    if (Director* d = Director::getInstance()) {
+        d->releaseLater(std::move(owned));
+    }
+}
+
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (Node* c : getChildren()) {
+        removeChild(c, cleanup);
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) {
+        parent_->removeChild(this, cleanup);
+    }
+}
+
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    if (!child || child->parent_ != this) {
+        return nullptr;
+    }
+    return takeChild(child);
+}
+
+// ---- geometry and appearance
+
+void Node::setPosition(Vec2 p) {
+    if (p == position_) {
+        return;
+    }
+    position_ = p;
+    markDirty();
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+    if (a == anchor_) {
+        return;
+    }
+    anchor_ = a;
+    markDirty();
+}
+
+void Node::setContentSize(const Size& s) {
+    if (s == contentSize_) {
+        return;
+    }
+    contentSize_ = s;
+    markDirty();
+    onContentSizeChanged();
+    if (parent_) {
+        parent_->onChildrenChanged();
+    }
+}
+
+void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) {
+        return;
+    }
+    scaleX_ = sx;
+    scaleY_ = sy;
+    markDirty();
+}
+
+void Node::setRotation(float degrees) {
+    if (degrees == rotation_) {
+        return;
+    }
+    rotation_ = degrees;
+    markDirty();
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) {
+        return;
+    }
+    localZOrder_ = z;
+    if (parent_) {
+        parent_->childrenSorted_ = false;
+        parent_->onChildrenChanged();
+    }
+    markDirty();
+}
+
+void Node::setLayoutMargin(const Margin& m) {
+    if (m == margin_) {
+        return;
+    }
+    margin_ = m;
+    if (parent_) {
+        parent_->onChildrenChanged();
+    }
+}
+
+void Node::setVisible(bool v) {
+    if (v == visible_) {
+        return;
+    }
+    visible_ = v;
+    markDirty();
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::setColor(const Color3B& c) {
+    if (c == color_) {
+        return;
+    }
+    color_ = c;
+    markDirty();
+}
+
+void Node::setOpacity(std::uint8_t o) {
+    if (o == opacity_) {
+        return;
+    }
+    opacity_ = o;
+    markDirty();
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    cascadeColor_ = on;
+    markDirty();
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    cascadeOpacity_ = on;
+    markDirty();
+}
+
+namespace {
+std::uint8_t mul8(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+Color3B mulColor(Color3B a, Color3B b) {
+    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};
+}
+}  // namespace
+
+Color3B Node::getDisplayedColor() const {
+    Color3B c = color_;
+    for (const Node* n = this; n->parent_ && n->parent_->cascadeColor_; n = n->parent_) {
+        c = mulColor(c, n->parent_->color_);
+    }
+    return c;
+}
+
+std::uint8_t Node::getDisplayedOpacity() const {
+    std::uint8_t o = opacity_;
+    for (const Node* n = this; n->parent_ && n->parent_->cascadeOpacity_; n = n->parent_) {
+        o = mul8(o, n->parent_->opacity_);
+    }
+    return o;
+}
+
+// ---- transforms
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // parent <- translate(position) * rotate * scale * translate(-anchor in points)
+    float rad = -rotation_ * kPi / 180.0f;  // clockwise on screen, y up
+    float cs = std::cos(rad);
+    float sn = std::sin(rad);
+    float ax = anchor_.x * contentSize_.width;
+    float ay = anchor_.y * contentSize_.height;
+    AffineTransform t;
+    t.a = cs * scaleX_;
+    t.b = sn * scaleX_;
+    t.c = -sn * scaleY_;
+    t.d = cs * scaleY_;
+    t.tx = position_.x - (t.a * ax + t.c * ay);
+    t.ty = position_.y - (t.b * ax + t.d * ay);
+    if (parent_) {
+        Vec2 off = parent_->getChildrenOffset();
+        t.tx += off.x;
+        t.ty += off.y;
+    }
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 p) const {
+    return getWorldToNodeTransform().apply(p);
+}
+Vec2 Node::convertToWorldSpace(Vec2 p) const {
+    return getNodeToWorldTransform().apply(p);
+}
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    if (parent_) {
+        Vec2 off = parent_->getChildrenOffset();
+        t.tx -= off.x;
+        t.ty -= off.y;
+    }
+    Vec2 pts[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                   t.apply({contentSize_.width, contentSize_.height}),
+                   t.apply({0, contentSize_.height})};
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const auto& p : pts) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// ---- lifecycle. Call-backs may change the tree, so children are walked through handles
+// taken beforehand and skipped once they have left this node.
+
+namespace {
+template <class F>
+void forEachStillChild(Node* self, const std::vector<NodeHandle>& snapshot, F&& f) {
+    for (const auto& h : snapshot) {
+        Node* c = h.get();
+        if (c && c->getParent() == self) {
+            f(c);
+        }
+    }
+}
+}  // namespace
+
+void Node::onEnter() {
+    running_ = true;
+    std::vector<NodeHandle> snap;
+    for (auto& c : protectedChildren_) {
+        snap.emplace_back(c.get());
+    }
+    sortChildren();
+    for (auto& c : children_) {
+        snap.emplace_back(c.get());
+    }
+    forEachStillChild(this, snap, [](Node* c) {
+        if (!c->running_) {
+            c->onEnter();
+        }
+    });
+    if (onEnterCb_) {
+        auto cb = onEnterCb_;
+        cb();
+    }
+    markDirty();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<NodeHandle> snap;
+    for (auto& c : protectedChildren_) {
+        snap.emplace_back(c.get());
+    }
+    sortChildren();
+    for (auto& c : children_) {
+        snap.emplace_back(c.get());
+    }
+    forEachStillChild(this, snap, [](Node* c) {
+        if (c->running_) {
+            c->onEnterTransitionDidFinish();
+        }
+    });
+    if (onEnteredCb_) {
+        auto cb = onEnteredCb_;
+        cb();
+    }
+}
+
+void Node::onExit() {
+    std::vector<NodeHandle> snap;
+    for (auto& c : protectedChildren_) {
+        snap.emplace_back(c.get());
+    }
+    for (auto& c : children_) {
+        snap.emplace_back(c.get());
+    }
+    forEachStillChild(this, snap, [](Node* c) {
+        if (c->running_) {
+            c->onExit();
+        }
+    });
+    running_ = false;
+    if (onExitCb_) {
+        auto cb = onExitCb_;
+        cb();
+    }
+    if (Director* d = Director::getInstance()) {
+        d->getInputDispatcher()->cancelTouchesOf(this);
+    }
+}
+
+// ---- actions
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+    Director* d = Director::getInstance();
+    if (!d || !action) {
+        std::fprintf(stderr, "engine: runAction without %s\n", d ? "an action" : "a director");
+        return nullptr;
+    }
+    markDirty();
+    return d->getActionManager()->addAction(std::move(action), this);
+}
+
+void Node::stopAction(Action* action) {
+    if (Director* d = Director::getInstance()) {
+        d->getActionManager()->removeAction(action);
+    }
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Director* d = Director::getInstance()) {
+        d->getActionManager()->removeActionByTag(tag, this);
+    }
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (Director* d = Director::getInstance()) {
+        d->getActionManager()->removeAllActionsByTag(tag, this);
+    }
+}
+
+void Node::stopAllActions() {
+    if (Director* d = Director::getInstance()) {
+        d->getActionManager()->removeAllActionsFromTarget(this);
+    }
+}
+
+Action* Node::getActionByTag(int tag) const {
+    Director* d = Director::getInstance();
+    return d ? d->getActionManager()->getActionByTag(tag, this) : nullptr;
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    Director* d = Director::getInstance();
+    return d ? d->getActionManager()->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---- schedules
+
+namespace {
+constexpr std::string_view kUpdateKey = "__update__";
+Scheduler* scheduler() {
+    Director* d = Director::getInstance();
+    if (!d) {
+        std::fprintf(stderr, "engine: schedule without a director\n");
+        return nullptr;
+    }
+    return d->getScheduler();
+}
+}  // namespace
+
+void Node::scheduleUpdate() {
+    if (Scheduler* s = scheduler()) {
+        s->schedule([this](float dt) { update(dt); }, this, 0, REPEAT_FOREVER, 0, kUpdateKey);
+    }
+}
+
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(ScheduleCallback cb, std::string_view key) {
+    schedule(std::move(cb), 0, REPEAT_FOREVER, 0, key);
+}
+
+void Node::schedule(ScheduleCallback cb, float interval, std::string_view key) {
+    schedule(std::move(cb), interval, REPEAT_FOREVER, 0, key);
+}
+
+void Node::schedule(ScheduleCallback cb, float interval, unsigned repeat, float delay,
+                    std::string_view key) {
+    if (Scheduler* s = scheduler()) {
+        s->schedule(std::move(cb), this, interval, repeat, delay, key);
+    }
+}
+
+void Node::scheduleOnce(ScheduleCallback cb, float delay, std::string_view key) {
+    schedule(std::move(cb), 0, 0, delay, key);
+}
+
+void Node::unschedule(std::string_view key) {
+    if (Director* d = Director::getInstance()) {
+        d->getScheduler()->unschedule(key, this);
+    }
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (Director* d = Director::getInstance()) {
+        d->getScheduler()->unscheduleAllForTarget(this);
+    }
+}
+
+bool Node::isScheduled(std::string_view key) const {
+    Director* d = Director::getInstance();
+    return d && d->getScheduler()->isScheduled(key, this);
+}
+
+// ---- drawing
+
+void Node::collectDrawOrder(std::vector<const Node*>& out) const {
+    if (!visible_) {
+        return;
+    }
+    sortChildren();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->collectDrawOrder(out);
+    }
+    out.push_back(this);
+    for (const auto& c : protectedChildren_) {
+        c->collectDrawOrder(out);
+    }
+    for (; i < children_.size(); ++i) {
+        children_[i]->collectDrawOrder(out);
+    }
+}
+
+void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color3B parentColor,
+                 std::uint8_t parentOpacity) {
+    if (!visible_) {
+        return;
+    }
+    AffineTransform world = parentTransform * getNodeToParentTransform();
+    Color3B color = mulColor(color_, parentColor);
+    std::uint8_t opacity = mul8(opacity_, parentOpacity);
+    Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
+    std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
+    sortChildren();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->visit(renderer, world, passColor, passOpacity);
+    }
+    draw(renderer, world, Color4B(color, opacity));
+    for (auto& c : protectedChildren_) {
+        c->visit(renderer, world, passColor, passOpacity);
+    }
+    for (; i < children_.size(); ++i) {
+        children_[i]->visit(renderer, world, passColor, passOpacity);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Textures and sprite frames: the texture cache (loaded images, removal of unused ones) and
+// the sprite-frame cache filled from plist atlases.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class FileSource;
+
+class Texture2D {
+  public:
+    Texture2D(SDL_Texture* texture, int width, int height);
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    SDL_Texture* sdl() const { return texture_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+
+  private:
+    SDL_Texture* texture_;
+    int width_;
+    int height_;
+};
+
+// A picture inside a texture. Sizes in design units are pixel sizes divided by `scale`.
+struct SpriteFrame {
+    std::string name;
+    std::shared_ptr<Texture2D> texture;
+    SDL_Rect rect{0, 0, 0, 0};  // in texture pixels, origin top-left
+    float scale = 1;            // texture pixels per design unit
+    bool hasInsets = false;     // nine-slice insets in texture pixels
+    Margin insets;
+
+    Size getOriginalSize() const {
+        return {static_cast<float>(rect.w) / scale, static_cast<float>(rect.h) / scale};
+    }
+};
+
+// A picture by name: a frame of the running director's sprite-frame cache, or an image file
+// wrapped as a whole-texture frame (scale 1). Null, with a message, when not found.
+std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame);
+
+class TextureCache {
+  public:
+    TextureCache(SDL_Renderer* renderer, const FileSource* files);
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void setFileSource(const FileSource* files) { files_ = files; }
+    // The texture of an image file (PNG or JPEG) on the search paths, loaded once; null
+    // with a message when it is missing or unreadable.
+    std::shared_ptr<Texture2D> addImage(std::string_view file);
+    std::shared_ptr<Texture2D> getTextureForKey(std::string_view file) const;
+    // A texture made from a surface, cached under `key` (the caller keeps the surface).
+    std::shared_ptr<Texture2D> addSurface(SDL_Surface* surface, std::string_view key);
+    void removeTextureForKey(std::string_view file);
+    // Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const { return textures_.size(); }
+
+    // A texture not kept in the cache (labels own theirs).
+    std::shared_ptr<Texture2D> makeTexture(SDL_Surface* surface) const;
+
+  private:
+    SDL_Renderer* renderer_;
+    const FileSource* files_;
+    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;
+};
+
+// Frames by name. Atlas format (XML plist):
+//   frames   dict: frame name -> dict {x, y, w, h: integer pixels; insets: "{l,t,r,b}"}
+//   metadata dict: texture (file relative to the plist), scale (pixels per design unit)
+class SpriteFrameCache {
+  public:
+    SpriteFrameCache(TextureCache* textures, const FileSource* files);
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    // The process's cache (the running director's); null when no director exists.
+    static SpriteFrameCache* getInstance();
+
+    void setFileSource(const FileSource* files) { files_ = files; }
+    // Loads every frame of the atlas; false (with a message) when the atlas or its texture
+    // cannot be read. Frames of the same name are replaced.
+    bool addSpriteFramesWithFile(std::string_view plist);
+    bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
+    void addSpriteFrame(std::shared_ptr<SpriteFrame> frame, std::string_view name);
+    // Null when unknown (no message: callers that need it report it).
+    std::shared_ptr<SpriteFrame> getSpriteFrameByName(std::string_view name) const;
+    void removeSpriteFrameByName(std::string_view name);
+    void removeSpriteFramesFromFile(std::string_view plist);
+    // Forgets every frame (screens do this on entry before loading their own sheets).
+    void removeSpriteFrames();
+    std::size_t size() const { return frames_.size(); }
+
+  private:
+    TextureCache* textures_;
+    const FileSource* files_;
+    std::map<std::string, std::shared_ptr<SpriteFrame>, std::less<>> frames_;
+    std::map<std::string, std::vector<std::string>, std::less<>> loadedFiles_;
+};
+
+}  // namespace engine
