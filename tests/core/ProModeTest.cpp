@@ -186,6 +186,27 @@ TEST_F(ProMode, DigitOverNotesRecordsTheNotesAndUndoGivesThemBack) {
     EXPECT_EQ(gm.getSizeOfRedoVector(), 0);
 }
 
+// Notes the history never saw (a resumed game), replaced by a digit after another digit: the
+// follow-up restores the notes and hands back the cell of the digit step before them.
+TEST_F(ProMode, UndoFollowUpAfterReplacedNotesReturnsTheEarlierDigit) {
+    gm.updateNote(pick(3), 1);
+    gm.updateNote(pick(3), 2);
+    enter(2, 4);
+    enter(3, 6);
+    ASSERT_EQ(gm.getWrongAttemptsCells(), (History{{2, "4"}, {84, "12"}, {3, "6"}}));
+    gm.getUndoUnhighlightCell();
+    const Cell followUp = gm.getUndohighlightCell();
+    EXPECT_EQ(followUp.getIndex(), 2);
+    EXPECT_EQ(followUp.getNumber(), 4);
+    EXPECT_EQ(at(3).getNotes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(gm.getSelectedCell().getIndex(), 2);
+
+    redo();
+    EXPECT_EQ(at(3).getNumber(), 6);
+    EXPECT_TRUE(at(3).getNotes().empty());
+    EXPECT_EQ(gm.getSizeOfRedoVector(), 0);
+}
+
 TEST_F(ProMode, EmptyHistoriesAnswerNoDigitAndPublishNothing) {
     pick(2);
     EXPECT_EQ(gm.getUndoUnhighlightCell().getNumber(), Cell::NO_DIGIT_STEP);
