@@ -65,6 +65,7 @@ class PlistValue {
 // `error`, when given, receives the same message ("" on success). Inside a well-formed
 // document an entry that cannot be read (a key with no value, an unknown element) is
 // reported and skipped, and the rest is kept. A repeated key keeps its last value.
+// <date> and <data> are kept as their text (the game stores neither kind).
 ValueMap readPlistDictionary(std::string_view text, std::string_view sourceName = "plist",
                              std::string* error = nullptr);
 

@@ -32,6 +32,7 @@ std::filesystem::path resolveDataDirectory(std::string_view dataDirOption = {});
 //   gives a store in memory seeded with whatever could still be read, reported;
 // every report goes to stderr and to startupNotice()/lastProblem() for the screens.
 // A failed write (full disk, I/O error) is reported and returns false; the old value stays.
+// Main thread only, like every caller of the store.
 class SqliteSettingsStore final : public SettingsStore {
   public:
     static constexpr std::string_view kFileName = "settings.db";

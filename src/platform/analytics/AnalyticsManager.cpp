@@ -56,6 +56,7 @@ const std::vector<std::string_view>& AnalyticsManager::heardEvents() {
 void AnalyticsManager::initAnalytics(engine::EventDispatcher& dispatcher,
                                      const engine::Node* root) {
     unbind();
+    root_ = root;
     dispatcher_ = &dispatcher;
     for (std::string_view name : heardEvents()) {
         // Heard, not reported: the payload (a text for COMPLETED_GAMEPLAY) belongs to the
@@ -63,6 +64,11 @@ void AnalyticsManager::initAnalytics(engine::EventDispatcher& dispatcher,
         listeners_.push_back(dispatcher.addCustomEventListener(
             name, [](engine::EventCustom*) {}, root));
     }
+}
+
+void AnalyticsManager::initAnalytics(const engine::Node* root) {
+    unbind();
+    root_ = root;
 }
 
 void AnalyticsManager::unbind() {

@@ -40,6 +40,8 @@ class AnalyticsManager {
 
     // `dispatcher` must outlive this manager (it is the engine's, alive for the process).
     void initAnalytics(engine::EventDispatcher& dispatcher, const engine::Node* root);
+    // Binds to a screen without hearing its events (a screen with no dispatcher at hand).
+    void initAnalytics(const engine::Node* root);
 
     void appOpened();
     void appBgOrFg(std::string_view bgOrFg);  // "BG" or "FG"
@@ -63,6 +65,7 @@ class AnalyticsManager {
   private:
     void unbind();
 
+    const engine::Node* root_ = nullptr;  // the bound screen; never dereferenced
     engine::EventDispatcher* dispatcher_ = nullptr;
     std::vector<engine::ListenerId> listeners_;
 };
