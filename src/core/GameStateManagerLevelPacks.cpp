@@ -20,7 +20,10 @@ namespace {
 constexpr std::size_t BLOB_SIZE = static_cast<std::size_t>(Config::LEVELS_PER_PACK);
 
 std::string levelToken(int level) {
-    return "_" + std::to_string(level) + "_";
+    std::string token = std::to_string(level);
+    token.insert(token.begin(), '_');
+    token.push_back('_');
+    return token;
 }
 
 }  // namespace

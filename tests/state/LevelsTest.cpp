@@ -141,6 +141,8 @@ TEST_F(Levels, BadLevelFilesAreReportedAndTheGameGoesOn) {
     std::string unsolved = s1;
     std::swap(unsolved[0], unsolved[1]);  // two equal digits in a column now
     std::string wrongFit = s0;            // a solved grid that contradicts p1's givens
+    std::string lettered = p1;
+    lettered[0] = 'x';
     const std::vector<BadFiles> table = {
         {"missing level file", "-", joinLines({s0}), 0, fallbackLevel, fallbackSolution,
          "levels-expert is missing"},
@@ -149,10 +151,10 @@ TEST_F(Levels, BadLevelFilesAreReportedAndTheGameGoesOn) {
         {"empty file", "", "", 7, fallbackLevel, fallbackSolution, "levels-expert has no line"},
         {"short line", joinLines({p0, p1.substr(0, 80), p2}), joinLines({s0, s1, s2}), 1, p2, s2,
          "levels-expert line 2 is not 81 digits (80 characters)"},
-        {"letter in line", joinLines({p0, "x" + p1.substr(1)}), joinLines({s0, s1}), 1, p0, s0,
+        {"letter in line", joinLines({p0, lettered}), joinLines({s0, s1}), 1, p0, s0,
          "levels-expert line 2 is not 81 digits"},
-        {"windows line ends", p0 + "\r\n" + p1 + "\r\n", s0 + "\r\n" + s1 + "\r\n", 0,
-         fallbackLevel, fallbackSolution, "line 1 is not 81 digits (82 characters)"},
+        {"windows line ends", joinLines({p0 + '\r', p1 + '\r'}), joinLines({s0 + '\r', s1 + '\r'}),
+         0, fallbackLevel, fallbackSolution, "line 1 is not 81 digits (82 characters)"},
         {"solution not solved", joinLines({p0, p1}), joinLines({s0, unsolved}), 1, p0, s0,
          "solutions-expert line 2 is not a solved grid"},
         {"solution does not fit", joinLines({p0, p1}), joinLines({s0, wrongFit}), 1, p0, s0,
