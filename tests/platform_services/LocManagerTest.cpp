@@ -173,6 +173,16 @@ TEST_F(LocManagerTest, NonTextValuesReadAsTheirText) {
     EXPECT_EQ(loc->GetString("a"), "");
 }
 
+TEST_F(LocManagerTest, BindingNewSourcesReplacesTheTable) {
+    choose(2);
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "french");
+    engine::MemorySettingsStore other;
+    other.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 5);
+    gui::LocManager::bindState(&other, &files);
+    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "italian");
+    gui::LocManager::bindState(&store, &files);
+}
+
 TEST(LocManagerUnbound, AnswersEmptyTextsInsteadOfFailing) {
     gui::LocManager::bindState(nullptr, nullptr);
     gui::LocManager::setDeviceLanguageSource([] { return std::string("de"); });

@@ -46,6 +46,8 @@ void LocManager::DestroyInstance() {
 void LocManager::bindState(engine::SettingsStore* store, const engine::FileSource* files) {
     boundStore = store;
     boundFiles = files;
+    // A table built before (or from another binding) would keep reading the old sources.
+    s_locMgr.reset();
 }
 
 void LocManager::setDeviceLanguageSource(std::function<std::string()> source) {

@@ -23,8 +23,9 @@ class LocManager {
     static void DestroyInstance();
 
     // The settings store and resource files to read from, owned by the app for the whole
-    // run. Takes effect for the next instance built (call before the first GetInstance, or
-    // DestroyInstance after rebinding). Unbound, the choice reads as 0 and no file loads.
+    // run (tests bind their own and unbind with nullptrs). Drops the current table, so the
+    // next GetInstance builds one over the new sources. Unbound, the choice reads as 0 and
+    // no file loads.
     static void bindState(engine::SettingsStore* store, const engine::FileSource* files);
     // Where the device language comes from (a two-letter code); the desktop's by default.
     // An empty function restores the default.
