@@ -1,4 +1,5 @@
 // Command-line access to the solver, grader and generator: solve, grade or sample puzzles.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,10 @@ namespace {
 
 int usage() {
     std::cerr << "usage: sudoku_puzzle_tool solve|grade   (puzzles on standard input, one a line)\n"
-                 "       sudoku_puzzle_tool sample BAND ATTEMPTS [SEED] [THREADS]\n";
+                 "       sudoku_puzzle_tool sample BAND ATTEMPTS [SEED]\n"
+                 "       sudoku_puzzle_tool find TECHNIQUE|guess COUNT ATTEMPTS [SEED]\n"
+                 "       sudoku_puzzle_tool generate BAND COUNT [THREADS] [SEED]\n"
+                 "       sudoku_puzzle_tool verify ATTEMPTS [SEED]\n";
     return 2;
 }
 
@@ -49,7 +53,7 @@ int gradeLines() {
 }
 
 // Grades raw attempts of a band without its technique filter, to see what the removal yields.
-int sample(const std::string& name, int attempts, std::uint64_t seed, int threads) {
+int sample(const std::string& name, int attempts, std::uint64_t seed) {
     int bandIndex = -1;
     for (std::size_t i = 0; i < bands().size(); ++i) {
         if (name == bands()[i].name) {
@@ -73,7 +77,6 @@ int sample(const std::string& name, int attempts, std::uint64_t seed, int thread
         ++byHardest[p->grade.solved ? techniqueName(p->grade.hardest) : "needs guessing"];
         inBandCount += inBand(bands()[bandIndex], p->grade, p->empty);
     }
-    (void)threads;
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s: %d attempts in %.2f s, %d in band\n", name.c_str(), attempts, s, inBandCount);
     for (auto [e, n] : byEmpty) {
@@ -116,6 +119,47 @@ int verify(int attempts, std::uint64_t seed) {
     return bad == 0 ? 0 : 1;
 }
 
+// Prints up to `want` generated puzzles whose hardest technique is `name` ("guess" for puzzles the
+// ladder cannot finish), scanning attempts of the hard and expert bands from `seed` on.
+int find(const std::string& name, int want, int attempts, std::uint64_t seed) {
+    int found = 0;
+    for (int i = 0; i < attempts && found < want; ++i) {
+        int b = 3 + (i & 1);
+        auto p = candidate(bands()[b], attemptSeed(seed, b, i));
+        if (!p) {
+            continue;
+        }
+        bool match = name == "guess" ? !p->grade.solved
+                                     : p->grade.solved && name == techniqueName(p->grade.hardest);
+        if (match) {
+            std::cout << formatGrid(p->puzzle) << ':' << formatGrid(p->solution) << '\n';
+            ++found;
+        }
+    }
+    return found > 0 ? 0 : 1;
+}
+
+// Prints `count` puzzles of a band as the generator makes them, one "puzzle:solution" a line.
+int generate(const std::string& name, int count, int threads, std::uint64_t seed) {
+    for (std::size_t b = 0; b < bands().size(); ++b) {
+        if (name != bands()[b].name) {
+            continue;
+        }
+        auto got = generateBand(
+            static_cast<int>(b), seed, threads,
+            [&](const std::vector<Puzzle>& acc) {
+                return acc.size() >= static_cast<std::size_t>(count);
+            },
+            nullptr, std::max(1, threads) * 8);
+        got.resize(static_cast<std::size_t>(count));
+        for (const auto& p : got) {
+            std::cout << formatGrid(p.puzzle) << ':' << formatGrid(p.solution) << '\n';
+        }
+        return 0;
+    }
+    return usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,13 +173,20 @@ int main(int argc, char** argv) {
     if (cmd == "grade") {
         return gradeLines();
     }
+    if (cmd == "find" && argc >= 5) {
+        return find(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
+                    argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 11);
+    }
+    if (cmd == "generate" && argc >= 4) {
+        return generate(argv[2], std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 1,
+                        argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 1);
+    }
     if (cmd == "verify" && argc >= 3) {
         return verify(std::atoi(argv[2]), argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7);
     }
     if (cmd == "sample" && argc >= 4) {
         return sample(argv[2], std::atoi(argv[3]),
-                      argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1,
-                      argc > 5 ? std::atoi(argv[5]) : 6);
+                      argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
     }
     return usage();
 }

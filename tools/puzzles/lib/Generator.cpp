@@ -1,6 +1,7 @@
 // Puzzle generation: random grids, clue removal under a uniqueness check, grading into bands.
 #include "Generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -13,8 +14,8 @@ const std::vector<Band>& bands() {
         {"flash", Technique::FullHouse, Technique::HiddenSingle, 31, 35, 33, false, 0},
         {"easy", Technique::FullHouse, Technique::HiddenSingle, 41, 45, 43, false, 0},
         {"medium", Technique::Pointing, Technique::HiddenPair, 49, 53, 51, false, 0},
-        {"hard", Technique::NakedTriple, Technique::Jellyfish, 53, 58, -1, true, 150},
-        {"expert", Technique::XYWing, Technique::XYChain, 55, 62, -1, true, 210},
+        {"hard", Technique::NakedTriple, Technique::Jellyfish, 53, 57, -1, true, 150},
+        {"expert", Technique::XYWing, Technique::XYChain, 56, 62, -1, true, 210},
     };
     return table;
 }
@@ -78,17 +79,17 @@ std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
 
 std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int threads,
                                  const std::function<bool(const std::vector<Puzzle>&)>& enough,
-                                 std::uint64_t* attemptsMade) {
-    constexpr int ROUND = 1024;
+                                 std::uint64_t* attemptsMade, int roundSize) {
+    const int size = std::max(1, roundSize);
     const Band& band = bands().at(bandIndex);
     std::vector<Puzzle> accepted;
     std::uint64_t first = 0;
     threads = std::max(1, threads);
     do {
-        std::vector<std::optional<Puzzle>> round(ROUND);
+        std::vector<std::optional<Puzzle>> round(static_cast<std::size_t>(size));
         std::atomic<int> next{0};
         auto work = [&] {
-            for (int i = next++; i < ROUND; i = next++) {
+            for (int i = next++; i < size; i = next++) {
                 round[i] = attempt(band, attemptSeed(baseSeed, bandIndex, first + i));
             }
         };
@@ -105,7 +106,7 @@ std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int thre
                 accepted.push_back(*r);
             }
         }
-        first += ROUND;
+        first += static_cast<std::uint64_t>(size);
     } while (!enough(accepted));
     if (attemptsMade != nullptr) {
         *attemptsMade = first;

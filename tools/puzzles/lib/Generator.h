@@ -54,11 +54,11 @@ std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed);
 // Seed of attempt `index` of band `bandIndex`.
 std::uint64_t attemptSeed(std::uint64_t baseSeed, int bandIndex, std::uint64_t index);
 
-// Runs attempts 0, 1, 2... on `threads` threads in fixed-size rounds and returns the accepted
-// puzzles in attempt order, stopping after the first round where `enough` holds. The result never
-// depends on the number of threads or their timing.
+// Runs attempts 0, 1, 2... on `threads` threads in rounds of `round` attempts and returns the
+// accepted puzzles in attempt order, stopping after the first round where `enough` holds. The
+// result never depends on the number of threads or their timing.
 std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int threads,
                                  const std::function<bool(const std::vector<Puzzle>&)>& enough,
-                                 std::uint64_t* attemptsMade = nullptr);
+                                 std::uint64_t* attemptsMade = nullptr, int round = 1024);
 
 }  // namespace puzzles

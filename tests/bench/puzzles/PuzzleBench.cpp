@@ -1,0 +1,98 @@
+// Speed of the solver (shipped expert set, very hard set), the grader per band and the generator.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Generator.h"
+#include "Grader.h"
+#include "Solver.h"
+
+namespace puzzles {
+namespace {
+
+// Puzzles of a file of "puzzle" or "puzzle:solution" lines.
+std::vector<Digits> load(const std::string& path) {
+    std::vector<Digits> out;
+    std::ifstream f(path);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (auto d = parseGrid(line.substr(0, 81))) {
+            out.push_back(*d);
+        }
+    }
+    return out;
+}
+
+const std::vector<Digits>& shipped(int band) {
+    static std::vector<std::vector<Digits>> sets(bands().size());
+    if (sets[band].empty()) {
+        sets[band] = load(std::string(SUDOKU_SOURCE_ROOT) + "/data/levels-" + bands()[band].name);
+    }
+    return sets[band];
+}
+
+// Puzzles the generator made that the technique ladder cannot finish.
+const std::vector<Digits>& veryHard() {
+    static const std::vector<Digits> set = load(std::string(PUZZLE_BENCH_DIR) + "/very-hard.txt");
+    return set;
+}
+
+void solveAll(benchmark::State& state, const std::vector<Digits>& set) {
+    if (set.empty()) {
+        state.SkipWithError("puzzle set missing");
+        return;
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(countSolutions(set[i], 2).count);
+        i = (i + 1) % set.size();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["us_per_puzzle"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SolveShippedExpert(benchmark::State& state) {
+    solveAll(state, shipped(4));
+}
+void BM_SolveVeryHard(benchmark::State& state) {
+    solveAll(state, veryHard());
+}
+BENCHMARK(BM_SolveShippedExpert);
+BENCHMARK(BM_SolveVeryHard);
+
+void BM_Grade(benchmark::State& state) {
+    const auto& set = shipped(static_cast<int>(state.range(0)));
+    state.SetLabel(bands()[state.range(0)].name);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(grade(set[i]).steps);
+        i = (i + 1) % set.size();
+    }
+    state.counters["ms_per_puzzle"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Grade)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// One thread: attempts until one lands in the band, so the rate is graded puzzles per second.
+void BM_Generate(benchmark::State& state) {
+    int band = static_cast<int>(state.range(0));
+    state.SetLabel(bands()[band].name);
+    std::uint64_t index = 0;
+    for (auto _ : state) {
+        while (!attempt(bands()[band], attemptSeed(12345, band, index++))) {
+        }
+    }
+    state.counters["puzzles_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["attempts_per_puzzle"] =
+        static_cast<double>(index) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Generate)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace puzzles
