@@ -1,5 +1,6 @@
 // SoundUtils: preferences to volumes and gain, the effect files and their play parameters,
 // and silence without an audio device.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -210,6 +211,15 @@ TEST_P(MixerWithoutDeviceTest, EveryCallIsSilentAndHarmless) {
 // "dummy" opens a device that outputs nothing; an unknown driver opens none at all.
 INSTANTIATE_TEST_SUITE_P(Drivers, MixerWithoutDeviceTest,
                          ::testing::Values("dummy", "no-such-driver"));
+
+TEST(MixerPlayer, AHeadlessGameUsesTheSilentDriver) {
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto player = platform::makeMixerAudioPlayer([](const std::string&) { return std::string(); });
+    if (player->hasDevice()) {
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    }
+}
 
 TEST(MixerPlayer, MissingFilesAreLookedUpOnceAndThenStaySilent) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -36,8 +36,9 @@ class AudioPlayer {
 using AudioFileResolver = std::function<std::string(const std::string& file)>;
 
 // The SDL_mixer player. It opens the audio device on construction; when that fails (no
-// device, SDL_AUDIODRIVER=dummy with no output, a broken driver) it says so once on stderr
-// and plays nothing. It closes the device when destroyed.
+// device, no sound server, an unknown SDL_AUDIODRIVER) it says so once on stderr and plays
+// nothing. With SDL's offscreen or dummy video driver (a headless game) and no audio driver
+// chosen, it uses SDL's silent dummy audio driver. It closes the device when destroyed.
 std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver);
 
 }  // namespace platform

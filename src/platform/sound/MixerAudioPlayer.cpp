@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,11 @@ int toMixerVolume(int volume0to100) {
 class MixerAudioPlayer final : public AudioPlayer {
   public:
     explicit MixerAudioPlayer(AudioFileResolver resolver) : resolver_(std::move(resolver)) {
+        if (!hasWindowSystem() && SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) {
+            // A game without a window (headless runs, tests) has nobody listening: keep it
+            // off the machine's real sound devices and servers.
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "sound: no audio (%s); the game plays silently\n", SDL_GetError());
             return;
@@ -147,6 +153,15 @@ class MixerAudioPlayer final : public AudioPlayer {
     bool hasDevice() const override { return open_; }
 
   private:
+    static bool hasWindowSystem() {
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video == nullptr) {
+            video = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        }
+        return video == nullptr ||
+               (std::strcmp(video, "offscreen") != 0 && std::strcmp(video, "dummy") != 0);
+    }
+
     std::string resolve(const std::string& file) {
         std::string path = resolver_ ? resolver_(file) : file;
         if (path.empty()) {
