@@ -51,9 +51,12 @@ bool GameStateManager::setBestScore(GAME_MODE mode, int score) {
 int GameStateManager::getBestTime(GAME_MODE mode) const {
     return readValidInt(bestTimeKey(mode), 0);
 }
+// 0 means no record, so a stored 0 never blocks a real time and a time of 0 (a game whose
+// clock was never saved) is not recorded.
 bool GameStateManager::setBestTime(GAME_MODE mode, int seconds) {
     int stored = 0;
-    if (getValidValue(bestTimeKey(mode), &stored) && seconds >= stored) {
+    if (seconds <= 0 ||
+        (getValidValue(bestTimeKey(mode), &stored) && stored > 0 && seconds >= stored)) {
         return true;
     }
     return writeInt(bestTimeKey(mode), seconds);

@@ -55,7 +55,9 @@ TEST_F(Stats, TwoMediumGamesOneWithABrokenRun) {
 }
 
 TEST_F(Stats, BestTimeOnlyImprovesAndBestScoreOnlyRises) {
-    const std::vector<std::pair<int, int>> times = {{300, 300}, {420, 300}, {250, 250}};
+    // 0 is "no record": a game whose clock was never saved does not lock the record at 0.
+    const std::vector<std::pair<int, int>> times = {{0, 0},     {300, 300}, {420, 300},
+                                                    {250, 250}, {0, 250},   {-1, 250}};
     for (const auto& [seconds, best] : times) {
         gsm.setBestTime(GAME_MODE::HARD, seconds);
         EXPECT_EQ(gsm.getBestTime(GAME_MODE::HARD), best);
