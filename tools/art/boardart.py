@@ -6,9 +6,9 @@ from svgkit import (
 
 CELL = 46
 KEY_W, KEY_H = 48, 58
-GIVEN_W, ENTRY_W, NOTE_W = 12.5, 7.5, 10
+GIVEN_W, ENTRY_W, NOTE_W = 12.5, 7.5, 13
 DIGIT_H = 32
-NOTE_H = 11
+NOTE_H = 12
 
 
 class Frame:

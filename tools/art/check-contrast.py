@@ -116,6 +116,19 @@ def dark_states(t):
 RING_SHARE = 0.24  # share of a 46-unit cell covered by a marker's 3-unit ring
 
 
+def pad_and_header_states(name, t):
+    """Number keys, digits-left badges, and the header text and icons on the background."""
+    s = [
+        ("key digit", t["key_ink"], t["key"], DIGIT_MIN),
+        ("digits-left badge", t["key"], t["key_ink"], NOTE_MIN),
+    ]
+    for end, bg in zip(("top", "bottom"), t["bkg"]):
+        if name == "Coffee":  # the board tints this background
+            bg = tint(bg, (247, 231, 178))
+        s.append((f"header text and icons, background {end}", t["icon"], bg, NOTE_MIN))
+    return s
+
+
 def marker_lightness(t):
     """How far each marker moves the cell's lightness, its ring counted by the area it covers."""
     c = t["cell"]
@@ -135,6 +148,11 @@ def main():
         print(f"{name} (theme {t['index']})")
         states = dark_states(t) if t["dark"] else light_states(t)
         for label, fg, bg, need in states:
+            r = contrast(fg, bg)
+            ok = r >= need
+            failures += not ok
+            print(f"  {'ok  ' if ok else 'FAIL'} {r:5.2f}:1 (needs {need}) {label}")
+        for label, fg, bg, need in pad_and_header_states(name, t):
             r = contrast(fg, bg)
             ok = r >= need
             failures += not ok

@@ -53,7 +53,7 @@ THEMES = {
         key_edge=(120, 130, 142),
         key_ink=(22, 28, 36),
         accent=(52, 130, 230),
-        icon=(30, 36, 44),
+        icon=(226, 232, 238),
         material="brushed",
     ),
     "Wood": dict(

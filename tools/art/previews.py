@@ -5,22 +5,9 @@ import subprocess
 from boardart import cell_centre, theme_frames
 from palettes import THEMES
 
-# A position with givens (upper case in the puzzle sense: digits), entries, notes and a selection.
-PUZZLE = (
-    "530070000"
-    "600195000"
-    "098000060"
-    "800060003"
-    "400803001"
-    "700020006"
-    "060000280"
-    "000419005"
-    "000080079"
-)
-ENTRIES = {(0, 2): 4, (1, 1): 7, (2, 0): 1, (4, 1): 2, (6, 0): 9, (8, 3): 3, (3, 2): 9}
-NOTES = {(0, 3): [2, 6], (2, 3): [3, 4, 7], (4, 4): [5], (5, 2): [1, 3, 5, 9], (7, 2): [2, 7, 8]}
-SELECTED = (4, 4)  # an empty cell
-MATCH_DIGIT = 8  # the digit shown as matching
+from sample import ENTRIES, NOTES, PUZZLE, SELECTED
+
+MATCH_DIGIT = 4  # the digit shown as matching
 
 # Colour-blind simulation (Machado et al. 2009, full severity), in linear RGB.
 MATRICES = {
@@ -50,7 +37,15 @@ def compose(name):
         parts.append(f'<svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="0 0 {fr.w} {fr.h}" '
                      f'preserveAspectRatio="none"{op}>{fr.body(f"p{n[0]}_")}</svg>')
 
-    bk = frames["bkg.png"]
+    def put_tinted(frame, x, y, tint):
+        fr = frames[frame]
+        n[0] += 1
+        parts.append(f'<svg x="{x}" y="{y}" width="{fr.w}" height="{fr.h}" viewBox="0 0 {fr.w} {fr.h}">'
+                     f'<defs><filter id="t{n[0]}" color-interpolation-filters="sRGB"><feColorMatrix values="'
+                     f'{tint[0] / 255} 0 0 0 0 0 {tint[1] / 255} 0 0 0 0 0 {tint[2] / 255} 0 0 0 0 0 1 0"/>'
+                     f'</filter></defs><g filter="url(#t{n[0]})">{fr.body(f"q{n[0]}_")}</g></svg>')
+
+
     put("bkg.png", 0, 0, 480, 800)
     if name == "Coffee":  # the board tints its stretched background
         parts.append('<rect width="480" height="800" fill="#f7e7b2" style="mix-blend-mode:multiply"/>')
@@ -93,7 +88,10 @@ def compose(name):
                         X = {2: 12.4, 4: 12.0, 6: 16.0, 7: 16.0}.get(idx, 15.0)
                         nx = x + 23 - X + X * k - 7
                         ny = y + 23 - X + X * row - 7
-                        put(f"notes-count{nd}.png", nx, ny)
+                        if dark:
+                            put_tinted(f"notes-count{nd}.png", nx, ny, t["tint_unit"] if unit else t["tint_default"])
+                        else:
+                            put(f"notes-count{nd}.png", nx, ny)
                 continue
             pic = f"filled-block{d}.png" if given else f"filled-block{d}-entry.png"
             if dark:
@@ -101,13 +99,7 @@ def compose(name):
                     put("spr-red-blur.png", x, y)
                 if match:
                     put("spr-green.png", x, y)
-                tint = t["tint_match"] if match else (t["tint_unit"] if unit else t["tint_default"])
-                n[0] += 1
-                fr = frames[pic]
-                parts.append(f'<g><svg x="{x}" y="{y}" width="46" height="46" viewBox="0 0 46 46">'
-                             f'<defs><filter id="t{n[0]}" color-interpolation-filters="sRGB"><feColorMatrix values="'
-                             f'{tint[0] / 255} 0 0 0 0 0 {tint[1] / 255} 0 0 0 0 0 {tint[2] / 255} 0 0 0 0 0 1 0"/>'
-                             f'</filter></defs><g filter="url(#t{n[0]})">{fr.body(f"q{n[0]}_")}</g></svg></g>')
+                put_tinted(pic, x, y, t["tint_match"] if match else (t["tint_unit"] if unit else t["tint_default"]))
                 continue
             put(pic, x, y)
             if unit:

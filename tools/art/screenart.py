@@ -3,6 +3,7 @@ import math
 
 from boardart import Frame, cell_centre, theme_frames
 from palettes import THEMES, UI
+from sample import PUZZLE
 from svgkit import darken, f, glyph, icon, lighten, lin_grad, mix, noise_filter, rect, rgb, word
 
 SHADOW = (60, 50, 30)
@@ -276,7 +277,6 @@ def level_pack_frames():
         def body(p):
             out, dy = pill(p, 370, 90, UI["panel"], pressed, rx=16, edge=UI["panel_edge"])
             out += f'<circle cx="25" cy="{f(43 + dy)}" r="19" fill="{rgb(UI["header"])}"/>'
-            out += f'<path d="M160,{f(43 + dy)} L300,{f(43 + dy)}" stroke="{rgb(UI["panel_edge"])}" stroke-width="1"/>'
             return out
         return body
 
@@ -499,4 +499,40 @@ def loose_frames():
         return out
 
     fr.append(Frame("ui/tutorialStart.png", 480, 96, banner))
+    fr += tutorial_frames()
     return fr
+
+
+def tutorial_frames():
+    """Pictures for the tutorial scenes: a small board, a cell of notes, the hint bulb."""
+    t = THEMES["Tiles"]
+    tiles = {fr.name: fr for fr in theme_frames("Tiles")}
+    puzzle = PUZZLE
+
+    def board(p):
+        out = [f'<svg x="0" y="0" width="300" height="300" viewBox="0 0 440 440">{tiles["boardGrid.png"].body(p + "g")}']
+        for i, ch in enumerate(puzzle):
+            if ch == "0":
+                continue
+            r, c = divmod(i, 9)
+            x, y = cell_centre(c) - 23, cell_centre(r) - 23
+            out.append(f'<svg x="{x}" y="{y}" width="46" height="46" viewBox="0 0 46 46">'
+                       f'{tiles[f"filled-block{ch}.png"].body(f"{p}{i}_")}</svg>')
+        out.append("</svg>")
+        return "".join(out)
+
+    def notes(p):
+        out = [f'<svg x="0" y="0" width="96" height="96" viewBox="0 0 46 46">{tiles["spr-block.png"].body(p + "c")}</svg>']
+        for k, d in enumerate((1, 4, 5, 9)):
+            col, row = (d - 1) % 3, (d - 1) // 3
+            x, y = 48 + (col - 1) * 31 - 14, 48 + (row - 1) * 31 - 14
+            out.append(f'<svg x="{x}" y="{y}" width="28" height="28" viewBox="0 0 14 14">'
+                       f'{tiles[f"notes-count{d}.png"].body(f"{p}n{k}_")}</svg>')
+        return "".join(out)
+
+    def hint(p):
+        return (f'<circle cx="32" cy="32" r="28" fill="{rgb(t["accent"])}" fill-opacity="0.3"/>'
+                + icon("bulb", 32, 32, 40, t["key_ink"], 2.2))
+
+    return [Frame("ui/tutorialBoard.png", 300, 300, board), Frame("ui/tutorialNotes.png", 96, 96, notes),
+            Frame("ui/tutorialHint.png", 64, 64, hint)]
