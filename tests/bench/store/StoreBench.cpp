@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -229,9 +230,17 @@ STORE_BENCH(BM_Move)
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark, else its single run.
         for (const Run& r : runs) {
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.error_occurred) {
+                continue;
+            }
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+                times_[name] = r.GetAdjustedRealTime();
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times_[name] = r.GetAdjustedRealTime();
+                medians_.insert(name);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -260,6 +269,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
