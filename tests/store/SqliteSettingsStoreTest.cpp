@@ -298,15 +298,35 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     }
 }
 
+// Runs `check` where file permissions bind: as root, in a child that has dropped to an
+// unprivileged user. Answers check's result.
+int runWithoutPrivileges(const std::function<int()>& check) {
+    if (geteuid() != 0) {
+        return check();
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        return 40;
+    }
+    if (pid == 0) {
+        int code = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? check() : 20;
+        ::_exit(code);  // no test-framework teardown in the child
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 30;
+}
+
 // A data folder the game may read but not write (a read-only home, a finished backup):
-// the store runs in memory and still shows what was saved. Root ignores permissions, so
-// as root the check runs in a child that has dropped to an unprivileged user.
+// the store runs in memory and still shows what was saved.
 TEST_F(StoreTest, UnwritableFolderKeepsShowingStoredValues) {
     {
         SqliteSettingsStore store(dir.path());
         ASSERT_TRUE(store.setIntegerForKey("KEY_HINTS", 4));
     }
-    auto check = [&]() -> int {
+    fs::remove(dir.path() / "settings.db.lock");
+    ::chmod(dir.path().c_str(), 0555);
+    int result = runWithoutPrivileges([&]() -> int {
         testing::internal::CaptureStderr();
         SqliteSettingsStore store(dir.path());
         std::string err = testing::internal::GetCapturedStderr();
@@ -320,24 +340,36 @@ TEST_F(StoreTest, UnwritableFolderKeepsShowingStoredValues) {
             return 12;
         }
         return fs::exists(dbPath()) ? 0 : 13;
-    };
-    ::chmod(dir.path().c_str(), 0555);
-    int result = -1;
-    if (geteuid() != 0) {
-        result = check();
-    } else {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int code = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? check() : 20;
-            ::_exit(code);  // no test-framework teardown in the child
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : 30;
-    }
+    });
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(result, 0) << "10 persistent, 11 not reported, 12 value lost, 13 file gone";
+}
+
+// The lock file can be opened but the folder refuses the rename: the damaged file must stay
+// exactly where and as it was, and its values must not be shown as if they were sound.
+TEST_F(StoreTest, DamagedFileThatCannotBeMovedIsLeftUntouched) {
+    const std::string junk(3000, '\x5a');
+    writeFile(dbPath(), junk);
+    writeFile(dir.path() / "settings.db.lock", "");
+    ::chmod((dir.path() / "settings.db.lock").c_str(), 0666);
+    ::chmod(dbPath().c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0555);
+    int result = runWithoutPrivileges([&]() -> int {
+        testing::internal::CaptureStderr();
+        SqliteSettingsStore store(dir.path());
+        std::string err = testing::internal::GetCapturedStderr();
+        if (store.isPersistent() || store.damagedCopy()) {
+            return 10;
+        }
+        if (store.startupNotice().find("left untouched") == std::string::npos ||
+            err.find("left untouched") == std::string::npos) {
+            return 11;
+        }
+        return store.setIntegerForKey("k", 1) && store.getIntegerForKey("k", -1) == 1 ? 0 : 12;
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(result, 0) << "10 persistent, 11 not reported, 12 memory store broken";
+    EXPECT_TRUE(readFile(dbPath()) == junk);
 }
 
 TEST_F(StoreTest, SecondInstanceSeesValuesButDoesNotWriteTheFile) {

@@ -117,8 +117,10 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& dataDir)
     if (result == OpenResult::Damaged) {
         closeDatabase();
         if (!moveAside()) {
+            // Not seeded from the damaged file: its values cannot be trusted.
             fallBackToMemory("the settings file " + path_.string() + " is damaged (" + why +
-                             ") and could not be moved aside; it was left untouched");
+                                 ") and could not be moved aside; it was left untouched",
+                             /*seedFromFile=*/false);
             return;
         }
         startupNotice_ = "The settings file was damaged (" + why + "). It was kept as " +
@@ -360,13 +362,13 @@ bool SqliteSettingsStore::copyIntoMemory(const std::string& name, int flags) {
     return ok;
 }
 
-void SqliteSettingsStore::fallBackToMemory(const std::string& why) {
+void SqliteSettingsStore::fallBackToMemory(const std::string& why, bool seedFromFile) {
     memory_ = std::make_unique<MemorySettingsStore>();
     std::string notice = "Settings are kept in memory only and will be lost on exit: " + why + ".";
 
     // Show the player the values that can still be read from the file.
     std::error_code ec;
-    if (!path_.empty() && fs::is_regular_file(path_, ec)) {
+    if (seedFromFile && !path_.empty() && fs::is_regular_file(path_, ec)) {
         // A read-only open needs the WAL index beside the file; in a folder that cannot be
         // written there is none, and the file is then read as immutable (nobody can change
         // it there either).

@@ -82,7 +82,7 @@ class SqliteSettingsStore final : public SettingsStore {
     bool prepareStatements(std::string& why);
     void closeDatabase();
     bool moveAside();
-    void fallBackToMemory(const std::string& why);
+    void fallBackToMemory(const std::string& why, bool seedFromFile = true);
     bool copyIntoMemory(const std::string& name, int flags);
     bool acquireInstanceLock();
 
