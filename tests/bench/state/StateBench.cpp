@@ -8,6 +8,7 @@
 
 #include "core/GameStateManager.h"
 #include "engine/base/FileSource.h"
+#include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 namespace {
@@ -108,5 +109,20 @@ void BM_ClockTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// Choosing and storing a new puzzle from the shipped 5,000-line files, as each new board
+// does (both files read and split, the line checked, puzzle and solution stored).
+void BM_NewGameFromShippedFiles(benchmark::State& state) {
+    Fixture f;
+    engine::FileUtils files;
+    files.addGameSearchPaths(SUDOKU_SOURCE_ROOT);
+    core::GameStateManager gsm(*f.store, files);
+    int counter = 0;
+    for (auto _ : state) {
+        gsm.setCurrentLevel(core::GAME_MODE::EXPERT, counter++);
+        benchmark::DoNotOptimize(gsm.getNewGameLevel(core::GAME_MODE::EXPERT));
+    }
+}
+BENCHMARK(BM_NewGameFromShippedFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
