@@ -279,7 +279,7 @@ def theme_frames(name):
         1, 1, 62, 38, 16, rgb(t["accent"]), f'fill-opacity="0.32" stroke="{rgb(t["accent"])}" stroke-width="1.5"'),
         insets=(18, 18, 18, 18)))
     for btn, ic in (("btnThemes", "palette"), ("btnSettings", "gear"), ("btnBack", "back"), ("btnInfo", "info"),
-                    ("btnRank", "laurel"), ("btnUpdateRank", "refresh")):
+                    ("btnRank", "trophy"), ("btnUpdateRank", "refresh")):
         add(Frame(f"{btn}.png", 44, 44, lambda p, ic=ic: round_button(p, t, 44, ic)))
         add(Frame(f"{btn}-down.png", 44, 44, lambda p, ic=ic: round_button(p, t, 44, ic, pressed=True)))
 

@@ -136,6 +136,56 @@ def compose(name):
             + "".join(parts) + "</svg>")
 
 
+def compose_menu():
+    """The main menu and a dialog over the level list, to judge the calm style as a whole."""
+    import screenart
+
+    frames = {}
+    for fr in (screenart.main_menu_frames() + screenart.loose_frames() + screenart.level_pack_frames()):
+        frames.setdefault(fr.name, fr)
+    parts = []
+    n = [0]
+
+    def put(name, cx, cy, w=None, h=None):
+        fr = frames[name]
+        w = fr.w if w is None else w
+        h = fr.h if h is None else h
+        n[0] += 1
+        parts.append(f'<svg x="{cx - w / 2}" y="{cy - h / 2}" width="{w}" height="{h}" viewBox="0 0 {fr.w} {fr.h}" '
+                     f'preserveAspectRatio="none">{fr.body(f"m{n[0]}_")}</svg>')
+
+    put("BG-gradient.jpg", 240, 400)
+    put("profilePicMainmenu.png", 60, 60)
+    put("btnLanguage.png", 420, 60)
+    put("sprLangFrench.png", 418.5, 58.5)
+    put("sprMainMenuTitle.png", 240, 190)
+    put("btnPlay.png", 240, 350)
+    put("btnAllPacks.png", 240, 450)
+    for i, b in enumerate(("btnStats.png", "btnLeaderboard.png", "btnOptions.png")):
+        put(b, 120 + i * 120, 580)
+    left = "".join(parts)
+    parts.clear()
+    put("BG-gradient.jpg", 240, 400)
+    put("bkgHeaderMask.png", 240, 42)
+    for i in range(6):
+        put("LevelPackBtn.png", 240, 150 + i * 100)
+    put("sprSolved.png", 240 - 185 + 331, 150 + 45)
+    put("ui/dimmer.png", 240, 400, 480, 800)
+    # nine-slice pictures are drawn at their stretched size directly
+    parts.append(f'<g transform="translate(40,190)">{screenart.panel("pn", 400, 420, 22)}</g>')
+    parts.append('<g transform="translate(40,190)">' + screenart.rect(1, 1, 398, 68, 20, screenart.rgb(screenart.UI["header"]),
+                 f'stroke="{screenart.rgb(screenart.UI["panel_edge"])}" stroke-width="1.2"') + "</g>")
+    put("ui/btnPlayMore.png", 240, 520)
+    put("ui/btnHome.png", 100, 520)
+    put("ui/btnActivateScore.png", 240, 440)
+    put("ui/toggleOn.png", 150, 330)
+    put("ui/toggleOff.png", 330, 330)
+    put("ui/sparkle.png", 380, 200)
+    right = "".join(parts)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="960" height="800" viewBox="0 0 960 800">{left}'
+            f'<g transform="translate(480,0)">{right}</g></svg>')
+
+
 def build(tmp, root):
     out_dir = os.path.join(root, "art", "previews")
     os.makedirs(out_dir, exist_ok=True)
@@ -151,4 +201,11 @@ def build(tmp, root):
         for kind, m in MATRICES.items():
             subprocess.run(["convert", full, "-colorspace", "RGB", "-color-matrix", m, "-colorspace", "sRGB", "-resize", "75%",
                             "-strip", "-colors", "255", f"PNG8:{base}-{kind}.png"], check=True)
-    print(f"previews: {len(THEMES)} looks")
+    svg = os.path.join(tmp, "menu.svg")
+    with open(svg, "w", encoding="utf-8") as fh:
+        fh.write(compose_menu())
+    full = os.path.join(tmp, "menu.png")
+    subprocess.run(["rsvg-convert", svg, "-o", full], check=True)
+    subprocess.run(["convert", full, "-resize", "75%", "-strip", "-colors", "255",
+                    f"PNG8:{os.path.join(out_dir, 'menus.png')}"], check=True)
+    print(f"previews: {len(THEMES)} looks and the menus")

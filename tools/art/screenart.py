@@ -4,7 +4,7 @@ import math
 from boardart import Frame, cell_centre, theme_frames
 from palettes import THEMES, UI
 from sample import PUZZLE
-from svgkit import darken, f, glyph, icon, lighten, lin_grad, mix, noise_filter, rect, rgb, word
+from svgkit import darken, f, glyph, icon, lighten, lin_grad, mix, noise_filter, rect, rgb, word  # noqa: F401
 
 SHADOW = (60, 50, 30)
 
@@ -464,7 +464,7 @@ def loose_frames():
     b = pill_button(200, 60, UI["green"], "forward", icon_size=24, icon_x=176)
     fr.append(Frame("ui/btnPlayMore.png", 200, 60, b[0]))
     fr.append(Frame("ui/btnPlayMore-down.png", 200, 60, b[1]))
-    b = pill_button(200, 52, UI["gold"], "laurel", icon_color=(90, 62, 20), icon_size=24, icon_x=26)
+    b = pill_button(200, 52, UI["gold"], "trophy", icon_color=(90, 62, 20), icon_size=24, icon_x=26)
     fr.append(Frame("ui/btnActivateScore.png", 200, 52, b[0]))
     fr.append(Frame("ui/btnActivateScore-down.png", 200, 52, b[1]))
     fr.append(Frame("ui/toggleOn.png", 72, 40, toggle(True)))
