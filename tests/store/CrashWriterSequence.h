@@ -12,7 +12,8 @@
 namespace crashseq {
 
 inline std::string textFor(int w) {
-    std::string s = "w" + std::to_string(w) + ":";
+    std::string s = "w";  // appended: GCC 12 warns falsely (-Wrestrict) about "w" + string
+    s.append(std::to_string(w)).append(":");
     s.append(static_cast<std::size_t>(40 + (static_cast<long long>(w) * 37) % 1500),
              static_cast<char>('a' + w % 26));
     return s;

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "CrashWriterSequence.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 namespace {
 
-void say(const std::string& line) {
-    std::string out = line + "\n";
+// Built by append: GCC 12 warns falsely (-Wrestrict) about literal + string here.
+void say(std::string_view tag, std::string_view detail = {}) {
+    std::string out;
+    out.append(tag).append(detail).append("\n");
     // One write() per line: lines under PIPE_BUF arrive whole even when killed.
     ssize_t n = ::write(STDOUT_FILENO, out.data(), out.size());
     (void)n;
@@ -28,16 +31,16 @@ int main(int argc, char** argv) {
     int base = std::atoi(argv[2]);
     engine::SqliteSettingsStore store(argv[1]);
     if (!store.isPersistent() || !store.startupNotice().empty()) {
-        say("bad " + store.startupNotice());
+        say("bad ", store.startupNotice());
         return 3;
     }
     say("ready");
     for (int j = 0; j < 10000000; ++j) {
         if (!crashseq::write(store, base, j)) {
-            say("fail " + store.lastProblem());
+            say("fail ", store.lastProblem());
             return 4;
         }
-        say("w " + std::to_string(j));
+        say("w ", std::to_string(j));
     }
     return 0;
 }

@@ -60,7 +60,12 @@ enum Method : std::size_t {
 };
 static_assert(MethodCount == std::size(kMethods));
 
-void callHost(Method m, const HostArgs& args = {}) {
+// Arguments are appended one by one: GCC 12 warns falsely about a braced list of variants.
+template <typename... Args>
+void callHost(Method m, Args&&... values) {
+    HostArgs args;
+    args.reserve(sizeof...(values));
+    (args.emplace_back(std::forward<Args>(values)), ...);
     const HostMethod& hm = kMethods[m];
     hostRegistry().call(hm.className, hm.methodName, hm.signature, args);
 }
@@ -149,7 +154,7 @@ void removeSplashScreen() {
     callHost(RemoveSplashScreen);
 }
 void logEvent(const char* t) {
-    callHost(LogEvent, {text(t)});
+    callHost(LogEvent, text(t));
 }
 void gotoFacebookPage() {
     callHost(GotoFacebookPage);
@@ -167,7 +172,7 @@ void showFeedbackWindow() {
     callHost(ShowFeedbackWindow);
 }
 void shareApp(const char* message, const char* title, const char* subject) {
-    callHost(ShareApp, {text(message), text(title), text(subject)});
+    callHost(ShareApp, text(message), text(title), text(subject));
 }
 void showLeaderboards() {
     callHost(ShowLeaderboards);
@@ -185,7 +190,7 @@ void getTopLeaderBoradScores() {
     callHost(GetTopLeaderBoradScores);
 }
 void jniTimer(int seconds) {
-    callHost(JniTimer, {seconds});
+    callHost(JniTimer, seconds);
 }
 void CBJniHintRemainTime() {
     callHost(CBJniHintRemainTimeM);
@@ -194,10 +199,10 @@ void showTostMessage() {
     callHost(ShowTostMessage);
 }
 void updateLeaderboardScore(const char* leaderboardId, int score) {
-    callHost(UpdateLeaderboardScore, {text(leaderboardId), score});
+    callHost(UpdateLeaderboardScore, text(leaderboardId), score);
 }
 void unlockAchievement(const char* achievementId) {
-    callHost(UnlockAchievement, {text(achievementId)});
+    callHost(UnlockAchievement, text(achievementId));
 }
 
 std::atomic<bool> googleSignInSuccess{false};
