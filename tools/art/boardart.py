@@ -18,6 +18,11 @@ class Frame:
         self.name, self.w, self.h, self.body, self.insets = name, w, h, body, insets
 
 
+def painting_key(t):
+    """Ground of the number key whose digit is being painted."""
+    return mix(t["key"], t["accent"], t.get("paint", 0.3))
+
+
 def cell_centre(i):
     """Centre of 0-based cell column/row i inside the 440-unit grid."""
     return 220 + 48 * (i - 4) + 4 * (i // 3 - 1)
@@ -232,10 +237,14 @@ def theme_frames(name):
         k = (d - 1) % 3
         row = (d - 1) // 3
 
-        def key(p, ch=ch, disabled=False):
-            ink = t["key_ink"] if not disabled else mix(t["key_ink"], mix(t["key"], t["plate"], 0.45), 0.6)
-            return key_ground(p, t, KEY_W, KEY_H, 9, disabled=disabled) + digit(
-                p, t, ch, KEY_W / 2, KEY_H / 2 + 1, 30, ink, 11)
+        def key(p, ch=ch, painting=False):
+            # The disabled picture marks the digit being painted, so it reads as chosen, not greyed.
+            if not painting:
+                return key_ground(p, t, KEY_W, KEY_H, 9) + digit(p, t, ch, KEY_W / 2, KEY_H / 2 + 1, 30, t["key_ink"], 11)
+            return (material(p, t["material"], 0, 0, KEY_W, KEY_H, 9, painting_key(t), t["key_edge"], seed=3,
+                             strength=0.8)
+                    + rect(1.5, 1.5, KEY_W - 3, KEY_H - 3, 8, "none", f'stroke="{rgb(t["accent"])}" stroke-width="3"')
+                    + digit(p, t, ch, KEY_W / 2, KEY_H / 2 + 1, 30, t["key_ink"], 13))
 
         def note_key(p, ch=ch, k=k, row=row, disabled=False):
             ink = t["key_ink"] if not disabled else mix(t["key_ink"], mix(t["key"], t["plate"], 0.45), 0.6)
@@ -247,7 +256,7 @@ def theme_frames(name):
             return out + digit(p, t, ch, 12 + k * 12, 15 + row * 14, 13, ink, 10)
 
         add(Frame(f"footerblock{d}.png", KEY_W, KEY_H, key))
-        add(Frame(f"footerblock{d}-disable.png", KEY_W, KEY_H, lambda p, key=key: key(p, disabled=True)))
+        add(Frame(f"footerblock{d}-disable.png", KEY_W, KEY_H, lambda p, key=key: key(p, painting=True)))
         add(Frame(f"footerblock-note{d}.png", KEY_W, KEY_H, note_key))
         add(Frame(f"footerblock-note{d}-disable.png", KEY_W, KEY_H,
                   lambda p, note_key=note_key: note_key(p, disabled=True)))

@@ -46,6 +46,10 @@ def over(base, wash):
     return tuple(round(wash[i] * a + base[i] * (1 - a)) for i in range(3))
 
 
+def mix(a, b, s):
+    return tuple(round(a[i] * (1 - s) + b[i] * s) for i in range(3))
+
+
 def tint(glyph, t):
     return tuple(round(glyph[i] * t[i] / 255) for i in range(3))
 
@@ -121,6 +125,7 @@ def pad_and_header_states(name, t):
     s = [
         ("key digit", t["key_ink"], t["key"], DIGIT_MIN),
         ("digits-left badge", t["key"], t["key_ink"], NOTE_MIN),
+        ("painting key digit", t["key_ink"], mix(t["key"], t["accent"], t.get("paint", 0.3)), DIGIT_MIN),
     ]
     for end, bg in zip(("top", "bottom"), t["bkg"]):
         if name == "Coffee":  # the board tints this background

@@ -105,6 +105,7 @@ THEMES = {
         key_edge=(120, 140, 130),
         key_ink=(240, 240, 232),
         accent=(250, 235, 150),
+        paint=0.12,  # share of the accent in the painting key's ground
         icon=(236, 238, 230),
         material="chalk",
     ),
@@ -160,6 +161,7 @@ THEMES = {
         key_edge=(60, 74, 104),
         key_ink=(226, 232, 244),
         accent=(110, 214, 200),
+        paint=0.12,
         icon=(200, 210, 228),
         material="night",
     ),
