@@ -170,6 +170,7 @@ TEST_F(LocManagerTest, NonTextValuesReadAsTheirText) {
     choose(1);
     gui::LocManager* loc = gui::LocManager::GetInstance();
     EXPECT_EQ(loc->GetString("n"), "42");
+    EXPECT_EQ(loc->GetString("t"), "true");
     EXPECT_EQ(loc->GetString("a"), "");
 }
 
