@@ -104,17 +104,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+// The run loop stops the frames right after this report and starts them again just before
+// the foreground one.
 void AppDelegate::applicationDidEnterBackground() {
     analytics_.appBgOrFg("BG");
-    if (engine::Director* d = getDirector()) {
-        d->pause();
-    }
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    if (engine::Director* d = getDirector()) {
-        d->resume();
-    }
     analytics_.appBgOrFg("FG");
     if (host_) {
         host_->refreshDate();

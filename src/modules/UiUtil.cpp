@@ -11,10 +11,8 @@ engine::TextureResType resType(int textureSource) {
 }  // namespace
 
 std::string UiUtil::fontPath(std::string_view font) {
-    if (font.empty() || font.find('/') != std::string_view::npos) {
-        return std::string(font);
-    }
-    return "fonts/" + std::string(font);
+    // The font cache finds a name the game uses ("Noteworthy-Bold.ttf") under fonts/.
+    return std::string(font);
 }
 
 engine::Label* UiUtil::addText(engine::Node* parent, std::string_view text, engine::Vec2 position,

@@ -1,6 +1,7 @@
 // A button that reports a finished press to a member function of its owner.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/Button.h"
@@ -19,7 +20,14 @@ class CustomButton : public engine::Button {
     // The owner must outlive the button (screens own their buttons through the tree).
     void setOwner(T* owner) { owner_ = owner; }
     T* getOwner() const { return owner_; }
-    void setCallback(Callback callback) { callback_ = callback; }
+    void setCallback(Callback callback) {
+        callback_ = callback;
+        // Kept as a function so the press test below is a plain empty check.
+        call_ = nullptr;
+        if (callback != nullptr) {
+            call_ = [callback](T* owner, engine::Node* sender) { (owner->*callback)(sender); };
+        }
+    }
     Callback getCallback() const { return callback_; }
 
     void onEnter() override {
@@ -31,8 +39,8 @@ class CustomButton : public engine::Button {
                 return;
             }
             SoundUtils::getInstance()->playEfxBtnTouched();
-            if (owner_ && callback_) {
-                (owner_->*callback_)(sender);
+            if (owner_ && call_) {
+                call_(owner_, sender);
             }
         });
     }
@@ -40,6 +48,7 @@ class CustomButton : public engine::Button {
   private:
     T* owner_ = nullptr;
     Callback callback_ = nullptr;
+    std::function<void(T*, engine::Node*)> call_;
 };
 
 }  // namespace views

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/ListView.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/files/FileUtils.h"
@@ -85,7 +86,7 @@ struct LoaderFixture : ::testing::Test {
         ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Sudoku_Tiles.plist"));
         loader.setFileSource(&files);
         loader.setSpriteFrameCache(director->getSpriteFrameCache());
-        loader.setDefaultFont("fonts/Noteworthy-Bold.ttf");
+        loader.setDefaultFont("Noteworthy-Bold.ttf");
         loader.registReaderObject("DemoReader", [this] { return &reader; });
     }
     void TearDown() override { director.reset(); }
@@ -209,7 +210,7 @@ TEST_F(LoaderFixture, FaultsNameTheFileAndTheNodeAndBuildNothing) {
         {"missing font",
          R"({"root": {"class": "Node", "name": "r", "children": [
              {"class": "Label", "name": "t", "text": "x", "font": "Comic.ttf"}]}})",
-         "layouts/Demo.json: r/t: font \"Comic.ttf\" not found"},
+         "layouts/Demo.json: r/t: font \"Comic.ttf\" not found in fonts/"},
         {"wrong type",
          R"({"root": {"class": "Node", "name": "r", "children": [
              {"class": "Node", "name": "n", "position": "here"}]}})",

@@ -280,7 +280,7 @@ TEST_F(HeadlessDirector, CustomButtonCallsItsOwnerOnlyForAPressLiftedInside) {
     director->handleTouchEnded(2, {20, 20});  // lifted outside: cancelled
     EXPECT_EQ(owner.presses, 1);
 
-    button->setCallback(nullptr);
+    button->setCallback(views::CustomButton<Owner>::Callback{});
     director->handleTouchBegan(3, {240, 400});
     director->handleTouchEnded(3, {240, 400});
     EXPECT_EQ(owner.presses, 1);

@@ -214,11 +214,11 @@ bool LayoutLoader::checkFont(Build& b, const NodeRecord& r) {
     if (!r.font && !drawsText) {
         return true;
     }
-    std::string path = fontPath(r);
+    // Fonts are named as the game names them and live in "fonts/" (or are given by path).
+    std::string name = fontPath(r);
     const FileSource* source = files();
-    if (!source || !source->isFileExist(path)) {
-        b.error = b.file + ": " + r.path + ": font \"" + (r.font ? *r.font : defaultFont_) +
-                  "\" not found (looked for " + path + ")";
+    if (!source || (!source->isFileExist("fonts/" + name) && !source->isFileExist(name))) {
+        b.error = b.file + ": " + r.path + ": font \"" + name + "\" not found in fonts/";
         b.failed = true;
         return false;
     }
@@ -226,10 +226,7 @@ bool LayoutLoader::checkFont(Build& b, const NodeRecord& r) {
 }
 
 std::string LayoutLoader::fontPath(const NodeRecord& r) const {
-    if (!r.font) {
-        return defaultFont_;
-    }
-    return r.font->find('/') == std::string::npos ? "fonts/" + *r.font : *r.font;
+    return r.font ? *r.font : defaultFont_;
 }
 
 void LayoutLoader::applyNodeProperties(Node& node, const NodeRecord& r) const {

@@ -59,7 +59,7 @@ class LayoutLoader {
     // Where files and frames come from; by default the running director's.
     void setFileSource(const FileSource* files) { files_ = files; }
     void setSpriteFrameCache(const SpriteFrameCache* frames) { frames_ = frames; }
-    // The font of labels and titles that name none (a resource path, "fonts/…").
+    // The font of labels and titles that name none, named as the game names fonts.
     void setDefaultFont(std::string font) { defaultFont_ = std::move(font); }
     const std::string& getDefaultFont() const { return defaultFont_; }
 
@@ -92,7 +92,7 @@ class LayoutLoader {
     std::map<std::string, ReaderFactory, std::less<>> readers_;
     const FileSource* files_ = nullptr;
     const SpriteFrameCache* frames_ = nullptr;
-    std::string defaultFont_ = "fonts/Arial.ttf";
+    std::string defaultFont_ = "Arial.ttf";
     std::string lastError_;
 };
 

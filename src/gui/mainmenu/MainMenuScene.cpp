@@ -41,6 +41,11 @@ bool MainMenuScene::init() {
         auto bg = engine::Sprite::create(kBackground);
         bg->setName("sprBkg");
         bg->setPosition(size.width / 2, size.height / 2);
+        // The picture is drawn at twice the design size; fit it to the screen.
+        engine::Size picture = bg->getContentSize();
+        if (picture.width > 0 && picture.height > 0) {
+            bg->setScale(size.width / picture.width, size.height / picture.height);
+        }
         addChild(std::move(bg));
     }
     engine::SpriteFrameCache* frames = d ? d->getSpriteFrameCache() : nullptr;

@@ -31,7 +31,7 @@ engine::Node* showToast(engine::Director& director, const std::string& text) {
     scene->removeChildByName(TOAST_NODE_NAME);
     engine::Size design = director.getWinSize();
 
-    auto label = engine::Label::createWithTTF(text, "fonts/Noteworthy-Bold.ttf", kToastFontSize,
+    auto label = engine::Label::createWithTTF(text, "Noteworthy-Bold.ttf", kToastFontSize,
                                               engine::Size(kToastWidth - 2 * kToastPadding, 0),
                                               engine::TextHAlignment::CENTER,
                                               engine::TextVAlignment::CENTER);
