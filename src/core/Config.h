@@ -48,4 +48,17 @@ inline constexpr int INVALID_ATTEMPT_WARN = 2;
 // Hints in a full free hint pool.
 inline constexpr int TOTAL_POOL_HINTS = 5;
 
+// Hints given once for the first tap on the quit dialog's like button.
+inline constexpr int FB_LIKE_HINTS = 5;
+
+// Result layer: the dimmer's fade-in and the panel's scale-in, in seconds.
+inline constexpr float GAME_OVER_BKG_FADE_TIME = 0.5f;
+inline constexpr float GAME_OVER_SCALE_TIME = 0.5f;
+
+// The pause-info layer's layout file.
+inline constexpr const char* CSB_GAME_INFO = "InfoSliderLayer.csb";
+
+// Title font of the difficulty screen and the quit dialog.
+inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
+
 }  // namespace core::Config
