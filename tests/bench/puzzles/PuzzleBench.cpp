@@ -39,14 +39,14 @@ const std::vector<Digits>& veryHard() {
     return set;
 }
 
-void solveAll(benchmark::State& state, const std::vector<Digits>& set) {
+void solveAll(benchmark::State& state, const std::vector<Digits>& set, int limit = 2) {
     if (set.empty()) {
         state.SkipWithError("puzzle set missing");
         return;
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(countSolutions(set[i], 2).count);
+        benchmark::DoNotOptimize(countSolutions(set[i], limit).count);
         i = (i + 1) % set.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -61,8 +61,17 @@ void BM_SolveShippedExpert(benchmark::State& state) {
 void BM_SolveVeryHard(benchmark::State& state) {
     solveAll(state, veryHard());
 }
+// First solution only, as most published solver figures are given.
+void BM_SolveFirstShippedExpert(benchmark::State& state) {
+    solveAll(state, shipped(4), 1);
+}
+void BM_SolveFirstVeryHard(benchmark::State& state) {
+    solveAll(state, veryHard(), 1);
+}
 BENCHMARK(BM_SolveShippedExpert);
 BENCHMARK(BM_SolveVeryHard);
+BENCHMARK(BM_SolveFirstShippedExpert);
+BENCHMARK(BM_SolveFirstVeryHard);
 
 void BM_Grade(benchmark::State& state) {
     const auto& set = shipped(static_cast<int>(state.range(0)));

@@ -35,46 +35,132 @@ std::uint64_t attemptSeed(std::uint64_t baseSeed, int bandIndex, std::uint64_t i
     return r.next();
 }
 
-std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
-    Rng rng(seed);
-    Puzzle p;
-    SolveResult full = randomSolution(Digits{}, rng.next());
-    p.solution = full.solution;
-    p.puzzle = p.solution;
-    int target = band.minEmpty + rng.below(band.maxEmpty - band.minEmpty + 1);
+namespace {
 
-    std::array<std::uint8_t, CELLS> order;
-    for (int i = 0; i < CELLS; ++i) {
-        order[i] = static_cast<std::uint8_t>(i);
-    }
-    for (int i = CELLS - 1; i > 0; --i) {
-        std::swap(order[i], order[rng.below(i + 1)]);
-    }
-    int empty = 0;
-    for (int i = 0; i < CELLS && empty < target; ++i) {
-        int c = order[i];
-        std::uint8_t keep = p.puzzle[c];
-        p.puzzle[c] = 0;
-        if (hasUniqueSolution(p.puzzle)) {
-            ++empty;
-        } else {
-            p.puzzle[c] = keep;
+constexpr int REFILL_TRIES =
+    8;  // clues put back, one at a time, into a puzzle that came out too hard
+
+// A puzzle being carved out of a random solved grid: clues leave in a random order, and a clue
+// stays only when its removal would allow a second solution.
+struct Carving {
+    Rng rng;
+    Puzzle p;
+    std::array<std::uint8_t, CELLS> order{};
+    int next = 0;  // position in `order` of the next cell to try
+
+    explicit Carving(std::uint64_t seed) : rng(seed) {
+        p.solution = randomSolution(Digits{}, rng.next()).solution;
+        p.puzzle = p.solution;
+        for (int i = 0; i < CELLS; ++i) {
+            order[i] = static_cast<std::uint8_t>(i);
         }
     }
-    p.empty = empty;
-    if (empty < band.minEmpty) {
+
+    void shuffle() {
+        for (int i = CELLS - 1; i > 0; --i) {
+            std::swap(order[i], order[rng.below(i + 1)]);
+        }
+    }
+
+    // The clues that see `cell` hold every other digit, so it can only be what it was and the
+    // solution stays the one it was: no need to count solutions.
+    bool forcedByPeers(int cell) const {
+        Mask seen = 0;
+        for (int o : GEO.peers[cell]) {
+            if (p.puzzle[o] != 0) {
+                seen |= bitOf(p.puzzle[o]);
+            }
+        }
+        return popcount(seen) == 8;
+    }
+
+    // Removes the next removable clue; false when none is left.
+    bool removeOne() {
+        while (next < CELLS) {
+            int c = order[next++];
+            std::uint8_t keep = p.puzzle[c];
+            p.puzzle[c] = 0;
+            if (forcedByPeers(c) || hasUniqueSolution(p.puzzle)) {
+                ++p.empty;
+                return true;
+            }
+            p.puzzle[c] = keep;
+        }
+        return false;
+    }
+};
+
+bool tooHard(const Band& band, const Grade& g) {
+    return !g.solved || g.hardest > band.maxHardest;
+}
+
+}  // namespace
+
+std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
+    Carving k(seed);
+    int target = band.minEmpty + k.rng.below(band.maxEmpty - band.minEmpty + 1);
+    k.shuffle();
+    while (k.p.empty < target && k.removeOne()) {
+    }
+    if (k.p.empty < band.minEmpty) {
         return std::nullopt;
     }
-    p.grade = grade(p.puzzle);
-    return p;
+    k.p.grade = grade(k.p.puzzle);
+    return k.p;
 }
 
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
-    auto p = candidate(band, seed);
-    if (p && !inBand(band, p->grade, p->empty)) {
+    Carving k(seed);
+    int target = band.minEmpty + k.rng.below(band.maxEmpty - band.minEmpty + 1);
+    k.shuffle();
+    while (k.p.empty < target && k.removeOne()) {
+    }
+    if (k.p.empty < band.minEmpty) {
         return std::nullopt;
     }
-    return p;
+    Puzzle& p = k.p;
+    // Nothing above the band is tried: a puzzle that needs more just comes out unsolved, sooner.
+    // A puzzle the band's techniques finish gets the same grade as with the whole ladder, since
+    // the ladder always takes the easiest deduction.
+    const TechniqueSet allowed = upTo(band.maxHardest);
+    p.grade = grade(p.puzzle, allowed);
+    if (inBand(band, p.grade, p.empty)) {
+        return p;
+    }
+    if (tooHard(band, p.grade)) {
+        // A clue put back keeps the single solution and may bring the puzzle down into the band.
+        std::array<std::uint8_t, CELLS> open{};
+        int n = 0;
+        for (int c = 0; c < CELLS; ++c) {
+            if (p.puzzle[c] == 0) {
+                open[n++] = static_cast<std::uint8_t>(c);
+            }
+        }
+        for (int t = 0; t < REFILL_TRIES && n > 0 && p.empty - 1 >= band.minEmpty; ++t) {
+            int pick = k.rng.below(n);
+            int c = open[pick];
+            open[pick] = open[--n];
+            p.puzzle[c] = p.solution[c];
+            p.grade = grade(p.puzzle, allowed);
+            if (inBand(band, p.grade, p.empty - 1)) {
+                --p.empty;
+                return p;
+            }
+            p.puzzle[c] = 0;
+        }
+        return std::nullopt;
+    }
+    // Too easy: keep carving, grading as the puzzle gets harder, until it fits or overshoots.
+    while (p.empty < band.maxEmpty && k.removeOne()) {
+        p.grade = grade(p.puzzle, allowed);
+        if (inBand(band, p.grade, p.empty)) {
+            return p;
+        }
+        if (tooHard(band, p.grade)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int threads,

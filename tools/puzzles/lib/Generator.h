@@ -46,9 +46,9 @@ int difficultyKey(const Grade& g);
 // when the uniqueness check stopped the removal short of the band's fewest empty cells.
 std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed);
 
-// One generation attempt, fully determined by `seed`: a random solved grid, clues removed in a
-// random order while the solution stays unique until a drawn number of cells is empty, then graded.
-// Nothing when the result falls outside the band.
+// One generation attempt, fully determined by `seed`: a candidate as above; when it comes out too
+// hard, a few clues are put back one at a time, and when too easy, carving goes on, grading after
+// each clue, until the puzzle fits the band or overshoots it. Nothing when it never fits.
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed);
 
 // Seed of attempt `index` of band `bandIndex`.

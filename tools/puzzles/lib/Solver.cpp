@@ -84,6 +84,9 @@ class Search {
         while (changed) {
             changed = false;
             for (int u = 0; u < UNITS; ++u) {
+                if (b.unitDone[u] == ALL_DIGITS) {
+                    continue;
+                }
                 const auto& cells = GEO.unitCells[u];
                 Mask once = 0;
                 Mask twice = 0;
