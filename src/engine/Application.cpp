@@ -1,0 +1,354 @@
+// The application run loop: window events to touches and keys, frames only when needed,
+// sleeping until the next input or timer; headless and automation loops.
+#include "engine/Application.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "engine/Automation.h"
+#include "engine/Director.h"
+#include "engine/files/FileUtils.h"
+
+#ifndef SUDOKU_SOURCE_ROOT
+#define SUDOKU_SOURCE_ROOT ""
+#endif
+
+namespace engine {
+
+namespace {
+Application* appInstance = nullptr;
+}
+
+const char* appUsage() {
+    return "usage: sudoku [--headless] [--automation] [--data-dir DIR]\n"
+           "  --headless     no window: software rendering, virtual clock\n"
+           "  --automation   read commands on standard input, answer JSON lines\n"
+           "  --data-dir DIR keep the settings store in DIR\n";
+}
+
+std::optional<AppOptions> parseAppOptions(const std::vector<std::string>& args,
+                                          std::string* error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--automation") {
+            o.automation = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                if (error) {
+                    *error = "--data-dir needs a folder";
+                }
+                return std::nullopt;
+            }
+            o.dataDir = args[++i];
+        } else if (a.rfind("--data-dir=", 0) == 0) {
+            o.dataDir = a.substr(11);
+            if (o.dataDir.empty()) {
+                if (error) {
+                    *error = "--data-dir needs a folder";
+                }
+                return std::nullopt;
+            }
+        } else {
+            if (error) {
+                *error = "unknown argument \"" + a + "\"";
+            }
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string* error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i] ? argv[i] : "");
+    }
+    return parseAppOptions(args, error);
+}
+
+std::filesystem::path resourceRoot() {
+    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT)
+        .value_or(std::filesystem::path());
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    appInstance = this;
+}
+
+Application::~Application() {
+    director_.reset();
+    if (appInstance == this) {
+        appInstance = nullptr;
+    }
+}
+
+Application* Application::getInstance() {
+    return appInstance;
+}
+
+void Application::setSettingsStore(SettingsStore* store) {
+    store_ = store;
+    if (director_) {
+        director_->setSettingsStore(store);
+    }
+}
+
+int Application::run() {
+    DirectorOptions d;
+    d.headless = options_.headless;
+    director_ = std::make_unique<Director>(d);
+    if (!director_->isValid()) {
+        director_.reset();
+        return 1;
+    }
+    director_->setSettingsStore(store_);
+    if (!applicationDidFinishLaunching()) {
+        director_.reset();
+        return 1;
+    }
+    int rc = 0;
+    if (options_.headless && options_.automation) {
+        rc = loopHeadlessAutomation();
+    } else if (options_.headless) {
+        rc = loopHeadlessPlain();
+    } else {
+        rc = loopWindow();
+    }
+    // Scenes go while the application (which they may reach) still exists.
+    director_.reset();
+    return rc;
+}
+
+int Application::loopHeadlessAutomation() {
+    Automation automation(*director_);
+    director_->advance(0);  // the first scene is in place before the first command
+    std::string line;
+    while (!automation.quitRequested() && !director_->isEnding() && std::getline(std::cin, line)) {
+        if (auto reply = automation.execute(line)) {
+            std::cout << *reply << '\n' << std::flush;
+        }
+    }
+    return 0;
+}
+
+int Application::loopHeadlessPlain() {
+    // Nothing can drive a headless game without automation: run its frames at the real
+    // pace on the virtual clock until it asks to end.
+    while (!director_->isEnding()) {
+        director_->advance(director_->getAnimationInterval());
+        SDL_Delay(static_cast<Uint32>(std::lround(director_->getAnimationInterval() * 1000)));
+    }
+    return 0;
+}
+
+namespace {
+
+// Lines read from standard input on a thread, handed to the main loop.
+struct LineQueue {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool closed = false;
+};
+
+KeyCode keyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_BACK;
+        case SDLK_RETURN:
+            return KeyCode::KEY_ENTER;
+        case SDLK_SPACE:
+            return KeyCode::KEY_SPACE;
+        case SDLK_LEFT:
+            return KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return KeyCode::KEY_DOWN_ARROW;
+        default:
+            return KeyCode::KEY_OTHER;
+    }
+}
+
+}  // namespace
+
+int Application::loopWindow() {
+    Director& d = *director_;
+    const Clock& clock = d.getClock();
+    std::optional<Automation> automation;
+    std::shared_ptr<LineQueue> queue;
+    Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (options_.automation) {
+        automation.emplace(d);
+        queue = std::make_shared<LineQueue>();
+        // Detached: it may stay blocked on input at exit; it only touches the shared queue.
+        std::thread([queue, wakeEvent] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                {
+                    std::lock_guard<std::mutex> lock(queue->mutex);
+                    queue->lines.push_back(line);
+                }
+                SDL_Event ev{};
+                ev.type = wakeEvent;
+                SDL_PushEvent(&ev);
+            }
+            {
+                std::lock_guard<std::mutex> lock(queue->mutex);
+                queue->closed = true;
+            }
+            SDL_Event ev{};
+            ev.type = wakeEvent;
+            SDL_PushEvent(&ev);
+        }).detach();
+    }
+
+    bool background = false;
+    bool mouseDown = false;
+    double last = clock.now();
+    auto handle = [&](const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                d.end();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!background) {
+                            background = true;
+                            applicationDidEnterBackground();
+                            d.pause();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (background) {
+                            background = false;
+                            d.resume();
+                            last = clock.now();  // no catch-up for the time away
+                            applicationWillEnterForeground();
+                        }
+                        d.requestRedraw();
+                        break;
+                    default:
+                        d.requestRedraw();  // resized, exposed, ...
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) {
+                    d.handleTouchMoved(0, d.windowToDesign(ev.motion.x, ev.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) {
+                    d.handleKey(keyFor(ev.key.keysym.sym), true);
+                }
+                break;
+            case SDL_KEYUP:
+                d.handleKey(keyFor(ev.key.keysym.sym), false);
+                break;
+            default:
+                break;
+        }
+    };
+    auto reply = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+
+    while (!d.isEnding()) {
+        double now = clock.now();
+        double interval = d.getAnimationInterval();
+        bool animating = !background && d.isAnimating();
+        double wait = std::numeric_limits<double>::infinity();
+        if (animating) {
+            wait = std::max(0.0, last + interval - now);
+        } else if (!background) {
+            wait = d.timeUntilNextTimer();
+        }
+        if (automation && automation->hasPending()) {
+            wait = std::min(wait, automation->pendingWait());
+        }
+        SDL_Event ev;
+        int got = 0;
+        if (std::isinf(wait)) {
+            got = SDL_WaitEvent(&ev);
+        } else {
+            got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(wait * 1000)));
+        }
+        if (got) {
+            handle(ev);
+            while (SDL_PollEvent(&ev)) {
+                handle(ev);
+            }
+        }
+        if (queue) {
+            std::deque<std::string> lines;
+            bool closed = false;
+            {
+                std::lock_guard<std::mutex> lock(queue->mutex);
+                lines.swap(queue->lines);
+                closed = queue->closed;
+            }
+            while (!lines.empty() && !automation->hasPending() && !automation->quitRequested()) {
+                std::string line = std::move(lines.front());
+                lines.pop_front();
+                if (auto r = automation->execute(line)) {
+                    reply(*r);
+                }
+            }
+            if (!lines.empty()) {
+                // Commands after an unfinished advance wait for it, in order.
+                std::lock_guard<std::mutex> lock(queue->mutex);
+                queue->lines.insert(queue->lines.begin(), lines.begin(), lines.end());
+            }
+            if (closed && lines.empty() && !automation->hasPending()) {
+                d.end();
+            }
+        }
+        if (background) {
+            continue;
+        }
+        now = clock.now();
+        if (now - last >= interval - 0.0005 || !animating) {
+            float dt = static_cast<float>(now - last);
+            last = now;
+            d.tick(dt);
+            if (d.needsRedraw()) {
+                d.drawFrame();
+            }
+        }
+        if (automation) {
+            if (auto r = automation->pollPending()) {
+                reply(*r);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

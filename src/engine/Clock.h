@@ -35,6 +35,12 @@ class VirtualClock final : public Clock {
             now_ += seconds;
         }
     }
+    // Moves forward to `t` (never back); lets a run of frames end on an exact time.
+    void advanceTo(double t) {
+        if (t > now_) {
+            now_ = t;
+        }
+    }
 
   private:
     double now_ = 0;

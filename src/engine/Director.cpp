@@ -356,6 +356,7 @@ void Director::advance(double seconds) {
         return;
     }
     seconds = std::max(0.0, seconds);
+    const double target = clock_->now() + seconds;
     auto whole = static_cast<long long>(std::floor(seconds / interval_ + 1e-6));
     double rest = seconds - static_cast<double>(whole) * interval_;
     if (whole == 0 && rest <= 1e-9) {
@@ -369,6 +370,8 @@ void Director::advance(double seconds) {
         advanceClock(rest);
         tick(static_cast<float>(rest));
     }
+    // Frame times summed in floating point drift a little; end exactly on the target.
+    static_cast<VirtualClock*>(clock_.get())->advanceTo(target);
     if (dirty_) {
         drawFrame();
     }

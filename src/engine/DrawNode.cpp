@@ -20,7 +20,10 @@ std::unique_ptr<LayerColor> LayerColor::create(const Color4B& color, float width
     return l;
 }
 
-LayerColor::LayerColor() = default;
+// The layer's colour is its fill, not a tint for what is put on it.
+LayerColor::LayerColor() {
+    setCascadeColorEnabled(false);
+}
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
     const Size& s = getContentSize();

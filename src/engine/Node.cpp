@@ -276,6 +276,9 @@ void Node::setAnchorPoint(Vec2 a) {
     }
     anchor_ = a;
     markDirty();
+    if (parent_) {
+        parent_->onChildrenChanged();
+    }
 }
 
 void Node::setContentSize(const Size& s) {
@@ -297,6 +300,9 @@ void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
     markDirty();
+    if (parent_) {
+        parent_->onChildrenChanged();
+    }
 }
 
 void Node::setRotation(float degrees) {

@@ -1,0 +1,211 @@
+// The automation protocol: commands against a headless scene in process, and the whole loop
+// through a real process reading standard input.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "EngineTestSupport.h"
+#include "engine/Automation.h"
+#include "engine/Button.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Label.h"
+#include "engine/base/SettingsStore.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+class AutomationTest : public enginetest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Scene* s = showEmpty();
+        Node* panel = s->addChild(Node::create(), 0, "panel");
+        panel->setPosition(100, 100);
+        auto b = Button::create();
+        b->ignoreContentAdaptWithSize(false);
+        b->setContentSize({80, 40});
+        b->setPosition(40, 20);
+        b->setTitleText("Go");
+        b->addClickEventListener([this](Node*) { ++clicks_; });
+        panel->addChild(std::move(b), 0, "btnGo");
+        Node* hidden = s->addChild(Node::create(), 0, "hidden");
+        hidden->setVisible(false);
+        hidden->addChild(Button::create(), 0, "btnGo");  // same name, under a hidden parent
+        s->addChild(
+            Label::createWithTTF("hello", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12), 0,
+            "lblHello");
+        store_.setIntegerForKey("KEY_HINTS", 5);
+        store_.setStringForKey("KEY_NAME", "ada");
+        store_.setBoolForKey("KEY_PRO_MODE", true);
+        store_.setDataForKey("KEY_BLOB", {1, 2});
+        director_->setSettingsStore(&store_);
+        automation_ = std::make_unique<Automation>(*director_);
+    }
+    json run(const std::string& line) {
+        auto r = automation_->execute(line);
+        EXPECT_TRUE(r.has_value()) << line;
+        return r ? json::parse(*r) : json();
+    }
+
+    int clicks_ = 0;
+    MemorySettingsStore store_;
+    std::unique_ptr<Automation> automation_;
+};
+
+TEST_F(AutomationTest, TapByNameOrPathReachesTheButtonsHandler) {
+    json r = run("tap btnGo");
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["claimed"], true);
+    EXPECT_EQ(r["x"], 100 + 40);  // centre of the button in scene space
+    EXPECT_EQ(r["y"], 100 + 20);
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_EQ(run("tap panel/btnGo")["ok"], true);
+    EXPECT_EQ(clicks_, 2);
+    // The path names the hidden one: refused, the game goes on.
+    json hidden = run("tap hidden/btnGo");
+    EXPECT_EQ(hidden["ok"], false);
+    EXPECT_NE(hidden["error"].get<std::string>().find("not visible"), std::string::npos);
+    EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(AutomationTest, BadCommandsAnswerAnErrorAndChangeNothing) {
+    const char* cases[] = {
+        "dance",   "tap",        "tap nobody",   "tap a b",    "touch 1",     "touch x y",
+        "advance", "advance -1", "advance soon", "tree a b",   "tree nobody", "find",
+        "key",     "screenshot", "back now",     "drag 1 2 3",
+    };
+    double before = director_->getClock().now();
+    for (const char* c : cases) {
+        json r = run(c);
+        EXPECT_EQ(r["ok"], false) << c;
+        EXPECT_TRUE(r["error"].is_string()) << c;
+    }
+    EXPECT_EQ(director_->getClock().now(), before);
+    EXPECT_EQ(clicks_, 0);
+    // Blank lines and comments get no answer at all.
+    EXPECT_FALSE(automation_->execute("   ").has_value());
+    EXPECT_FALSE(automation_->execute("# note").has_value());
+}
+
+TEST_F(AutomationTest, TreeAndFindDescribeNodes) {
+    json t = run("tree");
+    ASSERT_EQ(t["ok"], true);
+    EXPECT_EQ(t["tree"]["type"], "Scene");
+    const json& kids = t["tree"]["children"];
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[0]["name"], "panel");
+    EXPECT_EQ(kids[0]["children"][0]["name"], "btnGo");
+    EXPECT_EQ(kids[0]["children"][0]["text"], "Go");
+    EXPECT_EQ(kids[1]["visible"], false);
+    EXPECT_EQ(kids[2]["text"], "hello");
+
+    json f = run("find lblHello");
+    EXPECT_EQ(f["node"]["type"], "Label");
+    EXPECT_EQ(f["node"]["visibleInTree"], true);
+    json sub = run("tree panel");
+    EXPECT_EQ(sub["tree"]["name"], "panel");
+}
+
+TEST_F(AutomationTest, KeyAnswersTheStoredValueWithItsType) {
+    struct Case {
+        const char* key;
+        const char* type;
+        json value;
+    };
+    const Case cases[] = {
+        {"KEY_HINTS", "int", 5},
+        {"KEY_NAME", "string", "ada"},
+        {"KEY_PRO_MODE", "int", 1},  // the store reads flags and ints as each other
+        {"KEY_BLOB", "data", json::array({1, 2})},
+        {"KEY_MISSING", "none", nullptr},
+    };
+    for (const auto& c : cases) {
+        json r = run(std::string("key ") + c.key);
+        EXPECT_EQ(r["ok"], true) << c.key;
+        EXPECT_EQ(r["type"], c.type) << c.key;
+        EXPECT_EQ(r["value"], c.value) << c.key;
+    }
+    director_->setSettingsStore(nullptr);
+    EXPECT_EQ(run("key KEY_HINTS")["ok"], false);
+}
+
+TEST_F(AutomationTest, AdvanceBackScreenshotAndQuit) {
+    double t0 = director_->getClock().now();
+    EXPECT_EQ(run("advance 1.5")["ok"], true);
+    EXPECT_NEAR(director_->getClock().now() - t0, 1.5, 1e-9);
+
+    int backs = 0;
+    auto l = EventListenerKeyboard::create();
+    l->onKeyReleased = [&](KeyCode k, Event*) { backs += k == KeyCode::KEY_BACK; };
+    director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(
+        l, director_->getRunningScene());
+    EXPECT_EQ(run("back")["heard"], true);
+    EXPECT_EQ(backs, 1);
+
+    std::string file = (dir_ / "shot.png").string();
+    EXPECT_EQ(run("screenshot " + file)["ok"], true);
+    SDL_Surface* png = IMG_Load(file.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 480);
+    EXPECT_EQ(png->h, 800);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(run("screenshot /no/such/folder/x.png")["ok"], false);
+
+    EXPECT_EQ(run("quit")["ok"], true);
+    EXPECT_TRUE(automation_->quitRequested());
+}
+
+// The real loop: a program on the engine's Application reads the commands from standard
+// input and answers one JSON line each.
+TEST(AutomationProcess, OneAnswerPerCommandThroughTheRunLoop) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("engine-auto-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string shot = (dir / "demo.png").string();
+    {
+        std::ofstream in(dir / "commands.txt");
+        in << "tree\n"
+           << "tap btnHello\n"
+           << "\n"
+           << "advance 0.5\n"
+           << "tap panel/btnHello\n"
+           << "key clicks\n"
+           << "key greeting\n"
+           << "bogus\n"
+           << "screenshot " << shot << "\n"
+           << "quit\n"
+           << "tap btnHello\n";  // after quit: never read
+    }
+    std::string cmd = std::string(ENGINE_DEMO_PATH) + " --headless --automation < " +
+                      (dir / "commands.txt").string() + " > " + (dir / "out.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir / "out.txt");
+    std::vector<json> replies;
+    for (std::string line; std::getline(out, line);) {
+        replies.push_back(json::parse(line));
+    }
+    ASSERT_EQ(replies.size(), 9u);
+    EXPECT_EQ(replies[0]["tree"]["name"], "demo");
+    EXPECT_EQ(replies[1]["claimed"], true);
+    EXPECT_DOUBLE_EQ(replies[2]["time"].get<double>(), 0.5);
+    EXPECT_EQ(replies[4]["value"], 2);
+    EXPECT_EQ(replies[5]["value"], "hello");
+    EXPECT_EQ(replies[6]["ok"], false);
+    EXPECT_EQ(replies[7]["ok"], true);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(replies[8]["ok"], true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AutomationProcess, BadArgumentsAreRefusedWithUsage) {
+    std::string cmd = std::string(ENGINE_DEMO_PATH) + " --bogus 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+}
+
+}  // namespace

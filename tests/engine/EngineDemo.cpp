@@ -1,0 +1,65 @@
+// A tiny program on the engine's Application: a soft background, a title and a button that
+// counts its clicks into a settings store. The engine tests drive it through automation.
+#include <iostream>
+
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/base/SettingsStore.h"
+
+namespace {
+
+class DemoApp final : public engine::Application {
+  public:
+    using Application::Application;
+
+    bool applicationDidFinishLaunching() override {
+        using namespace engine;
+        setSettingsStore(&store_);
+        store_.setStringForKey("greeting", "hello");
+        store_.setBoolForKey("flag", true);
+        auto scene = Scene::create();
+        scene->setName("demo");
+        scene->addChild(LayerColor::create({236, 240, 241, 255}), -1, "background");
+        auto title = Label::createWithTTF("Sudoku", "OpenSans-Bold.ttf", 48);
+        title->setTextColor({44, 62, 80, 255});
+        title->setPosition(240, 600);
+        scene->addChild(std::move(title), 0, "title");
+        auto panel = Node::create();
+        auto button = Button::create();
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize({200, 60});
+        button->setPosition(100, 30);
+        button->addChild(LayerColor::create({52, 152, 219, 255}, 200, 60), -1);
+        button->setTitleText("Click");
+        button->setTitleFontSize(24);
+        button->addClickEventListener([this](Node*) {
+            store_.setIntegerForKey("clicks", store_.getIntegerForKey("clicks", 0) + 1);
+            std::cerr << "demo: click\n";
+        });
+        panel->setPosition(140, 300);
+        panel->addChild(std::move(button), 0, "btnHello");
+        scene->addChild(std::move(panel), 0, "panel");
+        getDirector()->runWithScene(std::move(scene));
+        return true;
+    }
+
+  private:
+    engine::MemorySettingsStore store_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = engine::parseAppOptions(argc, argv, &error);
+    if (!options) {
+        std::cerr << "engine_demo: " << error << "\n" << engine::appUsage();
+        return 2;
+    }
+    DemoApp app(*options);
+    return app.run();
+}

@@ -1,0 +1,214 @@
+// Touch and key routing: what is drawn on top hears first, swallowing, hidden and removed
+// nodes, buttons (ended inside, cancelled outside, disabled), list views taking a drag over.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/Button.h"
+#include "engine/DrawNode.h"
+#include "engine/InputDispatcher.h"
+#include "engine/ListView.h"
+#include "engine/base/EventDispatcher.h"
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public enginetest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        scene_ = showEmpty();
+    }
+    // A 100 x 100 node at `pos` whose listener logs its name and claims when asked to.
+    Node* listening(Node* parent, const std::string& name, Vec2 pos, bool claim, bool swallow,
+                    int z = 0) {
+        auto n = Node::create();
+        n->setContentSize({100, 100});
+        n->setPosition(pos);
+        Node* raw = parent->addChild(std::move(n), z, name);
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log_.push_back(name + ":began");
+            return claim;
+        };
+        l->onTouchEnded = [this, name](Touch*, Event*) { log_.push_back(name + ":ended"); };
+        director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, raw);
+        return raw;
+    }
+    void tap(Vec2 p) {
+        director_->handleTouchBegan(0, p);
+        director_->handleTouchEnded(0, p);
+    }
+    Button* button(Node* parent, const std::string& name, Vec2 pos) {
+        auto b = Button::create();
+        b->ignoreContentAdaptWithSize(false);
+        b->setContentSize({80, 40});
+        b->setPosition(pos);
+        b->addTouchEventListener([this, name](Node*, Widget::TouchEventType t) {
+            static const char* kinds[] = {"began", "moved", "ended", "canceled"};
+            log_.push_back(name + ":" + kinds[static_cast<int>(t)]);
+        });
+        b->addClickEventListener([this, name](Node*) { log_.push_back(name + ":click"); });
+        return parent->addChild(std::move(b), 0, name);
+    }
+
+    Scene* scene_ = nullptr;
+    std::vector<std::string> log_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(InputTest, TheTopmostListenerHearsFirstAndSwallowingStopsTheRest) {
+    listening(scene_, "scene", {0, 0}, true, true, -10);
+    listening(scene_, "low", {0, 0}, true, false, 0);
+    listening(scene_, "high", {0, 0}, true, true, 1);
+    tap({50, 50});
+    EXPECT_EQ(log_, (Log{"high:began", "high:ended"}));
+
+    log_.clear();
+    scene_->getChildByName("high")->setLocalZOrder(-20);  // now drawn first, heard last
+    tap({50, 50});
+    // low claims without swallowing, so the scene's listener still hears the touch.
+    EXPECT_EQ(log_, (Log{"low:began", "scene:began", "low:ended", "scene:ended"}));
+}
+
+TEST_F(InputTest, ChildrenAreAboveTheirParentAndAListenerThatDeclinesPassesTheTouchOn) {
+    Node* parent = listening(scene_, "parent", {0, 0}, true, true);
+    listening(parent, "child", {0, 0}, false, true);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"child:began", "parent:began", "parent:ended"}));
+}
+
+TEST_F(InputTest, HiddenNodesAndHiddenAncestorsDoNotHear) {
+    Node* parent = listening(scene_, "parent", {0, 0}, true, true);
+    Node* child = listening(parent, "child", {0, 0}, true, true);
+    child->setVisible(false);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"parent:began", "parent:ended"}));
+    log_.clear();
+    child->setVisible(true);
+    parent->setVisible(false);
+    tap({10, 10});
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(InputTest, ListenersGoWithTheirNodeEvenInTheMiddleOfATouch) {
+    Node* n = listening(scene_, "n", {0, 0}, true, true);
+    director_->handleTouchBegan(0, {10, 10});
+    n->removeFromParent();
+    director_->handleTouchEnded(0, {10, 10});
+    EXPECT_EQ(log_, (Log{"n:began"}));
+    EXPECT_EQ(director_->getInputDispatcher()->size(), 0u);
+
+    // Custom events bound to a node go with it too.
+    Node* m = scene_->addChild(Node::create());
+    int heard = 0;
+    director_->getEventDispatcher()->addCustomEventListener(
+        "EVENT_X", [&](EventCustom*) { ++heard; }, m);
+    director_->getEventDispatcher()->dispatchCustomEvent("EVENT_X");
+    m->removeFromParent();
+    director_->drainReleased();
+    director_->getEventDispatcher()->dispatchCustomEvent("EVENT_X");
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(InputTest, AButtonClicksWhenReleasedInsideAndCancelsWhenReleasedOutside) {
+    Button* b = button(scene_, "ok", {240, 400});
+    b->setPressedActionEnabled(true);
+    b->setZoomScale(-0.05f);
+    director_->handleTouchBegan(0, {240, 400});
+    EXPECT_TRUE(b->isHighlighted());
+    director_->handleTouchEnded(0, {250, 405});
+    EXPECT_EQ(log_, (Log{"ok:began", "ok:ended", "ok:click"}));
+
+    log_.clear();
+    director_->handleTouchBegan(0, {240, 400});
+    director_->handleTouchMoved(0, {400, 700});
+    EXPECT_FALSE(b->isHighlighted());
+    director_->handleTouchEnded(0, {400, 700});
+    EXPECT_EQ(log_, (Log{"ok:began", "ok:moved", "ok:canceled"}));
+
+    log_.clear();
+    b->setEnabled(false);
+    tap({240, 400});
+    EXPECT_TRUE(log_.empty());
+    b->setEnabled(true);
+    b->setVisible(false);
+    tap({240, 400});
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(InputTest, AClickHandlerMayRemoveItsOwnDialog) {
+    Node* dialog = scene_->addChild(Node::create(), 10, "dialog");
+    Button* close = button(dialog, "close", {240, 400});
+    close->addClickEventListener([dialog](Node*) { dialog->removeFromParent(); });
+    tap({240, 400});
+    EXPECT_EQ(scene_->getChildByName("dialog"), nullptr);
+}
+
+TEST_F(InputTest, ATouchOnTheSwallowingSceneListenerBelowButtonsReachesOnlyTheButton) {
+    listening(scene_, "scene", {0, 0}, true, true, -1)->setContentSize({480, 800});
+    button(scene_, "btn", {240, 400});
+    tap({240, 400});
+    EXPECT_EQ(log_, (Log{"btn:began", "btn:ended", "btn:click"}));
+    log_.clear();
+    tap({20, 20});
+    EXPECT_EQ(log_, (Log{"scene:began", "scene:ended"}));
+}
+
+TEST_F(InputTest, DraggingAListTakesTheTouchOverFromItsItemAndScrolls) {
+    auto list = ListView::create();
+    list->setContentSize({200, 300});
+    list->setPosition(100, 100);
+    list->setItemsMargin(10);
+    ListView* lv = scene_->addChild(std::move(list));
+    for (int i = 0; i < 10; ++i) {
+        auto item = Button::create();
+        item->ignoreContentAdaptWithSize(false);
+        item->setContentSize({200, 90});
+        item->setName("item" + std::to_string(i));
+        item->addClickEventListener(
+            [this, i](Node*) { log_.push_back("click" + std::to_string(i)); });
+        lv->pushBackCustomItem(std::move(item));
+    }
+    director_->advance(0);
+    EXPECT_FLOAT_EQ(lv->getMaxScroll(), 10 * 90 + 9 * 10 - 300);
+
+    // A plain tap on the first item clicks it.
+    tap({200, 350});
+    EXPECT_EQ(log_, (Log{"click0"}));
+
+    // A drag upward scrolls instead and the item under the finger does not click.
+    log_.clear();
+    director_->handleTouchBegan(0, {200, 350});
+    for (int y = 360; y <= 450; y += 10) {
+        director_->handleTouchMoved(0, {200, static_cast<float>(y)});
+    }
+    director_->handleTouchEnded(0, {200, 450});
+    EXPECT_TRUE(log_.empty());
+    EXPECT_NEAR(lv->getScrollOffset(), 100, 1);
+
+    // Items scrolled out of the view are clipped away and cannot be touched there.
+    lv->jumpToItem(5);
+    EXPECT_NEAR(lv->getScrollOffset(), 500, 1);
+    Node* item0 = lv->getItem(0);
+    Vec2 c0 = item0->convertToWorldSpace({100, 45});
+    EXPECT_GT(c0.y, 400);  // above the list's top edge
+    log_.clear();
+    tap({200, 350});
+    EXPECT_EQ(log_, (Log{"click5"}));
+}
+
+TEST_F(InputTest, TheBackKeyReachesKeyboardListenersOnRelease) {
+    int released = 0;
+    auto l = EventListenerKeyboard::create();
+    l->onKeyReleased = [&](KeyCode k, Event*) { released += k == KeyCode::KEY_BACK ? 1 : 0; };
+    director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, scene_);
+    director_->handleKey(KeyCode::KEY_BACK, true);
+    EXPECT_EQ(released, 0);
+    director_->handleKey(KeyCode::KEY_BACK, false);
+    EXPECT_EQ(released, 1);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Labels (rasterised once per change, wrapping, boxes) and layouts (vertical and horizontal
+// stacking after margins).
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
+#include "engine/Layout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class LabelLayoutTest : public enginetest::HeadlessTest {};
+
+TEST_F(LabelLayoutTest, TextIsRasterisedOncePerChangeNotPerFrame) {
+    Scene* s = showEmpty();
+    Label* l = s->addChild(Label::createWithTTF("12", kFont, 20));
+    EXPECT_EQ(l->getRasterCount(), 1);
+    EXPECT_GT(l->getContentSize().width, 0);
+    for (int i = 0; i < 5; ++i) {
+        director_->drawFrame();
+    }
+    l->setString("12");
+    EXPECT_EQ(l->getRasterCount(), 1);
+    l->setString("345");
+    EXPECT_EQ(l->getRasterCount(), 2);
+    director_->drawFrame();
+    EXPECT_EQ(l->getRasterCount(), 2);
+}
+
+TEST_F(LabelLayoutTest, WrappingAndLineBreaksMakeTallerText) {
+    Scene* s = showEmpty();
+    Label* one = s->addChild(Label::createWithTTF("word word word word", kFont, 20));
+    Label* wrapped = s->addChild(Label::createWithTTF("word word word word", kFont, 20));
+    wrapped->setMaxLineWidth(70);
+    Label* broken = s->addChild(Label::createWithTTF("a\nb", kFont, 20));
+    float line = one->getContentSize().height;
+    EXPECT_GT(wrapped->getContentSize().height, 2.5f * line);
+    EXPECT_LE(wrapped->getContentSize().width, 71);
+    EXPECT_GT(broken->getContentSize().height, 1.8f * line);
+
+    // With dimensions the box is the content size, whatever the text.
+    Label* boxed = s->addChild(Label::createWithTTF("x", kFont, 20, {200, 50},
+                                                    TextHAlignment::RIGHT, TextVAlignment::BOTTOM));
+    EXPECT_EQ(boxed->getContentSize(), Size(200, 50));
+}
+
+TEST_F(LabelLayoutTest, AlignedTextLandsInItsCornerOfTheBox) {
+    Scene* s = showEmpty();
+    auto l = Label::createWithTTF("\xe2\x96\x88", kFont, 40, {300, 200}, TextHAlignment::RIGHT,
+                                  TextVAlignment::BOTTOM);  // a full block glyph
+    l->setAnchorPoint(Vec2::ZERO);
+    l->setPosition(100, 100);
+    l->setTextColor({255, 0, 0, 255});
+    s->addChild(std::move(l));
+    // The block sits at the bottom-right of the 300 x 200 box starting at (100, 100).
+    EXPECT_GT(px(385, 115).r, 200);
+    EXPECT_LT(px(120, 280).r, 50);
+}
+
+TEST_F(LabelLayoutTest, MissingFontsFallBackAndStillShowText) {
+    Scene* s = showEmpty();
+    Label* l = s->addChild(Label::createWithTTF("ok", "NoSuchFont.ttf", 20));
+    EXPECT_GT(l->getContentSize().width, 0);
+}
+
+TEST_F(LabelLayoutTest, VerticalLayoutStacksChildrenAfterTheirMargins) {
+    Scene* s = showEmpty();
+    auto layout = Layout::create();
+    layout->setLayoutType(Layout::Type::VERTICAL);
+    layout->setContentSize({300, 400});
+    Layout* lay = s->addChild(std::move(layout));
+    std::vector<Node*> kids;
+    for (int i = 0; i < 3; ++i) {
+        auto c = LayerColor::create({255, 255, 255, 255}, 100, 100);
+        c->setLayoutMargin({10.0f * static_cast<float>(i), 25, 0, 0});
+        kids.push_back(lay->addChild(std::move(c)));
+    }
+    director_->flushLayouts();
+    // Tops at 375, 250, 125 (each 25 below the previous bottom).
+    const float ys[] = {275, 150, 25};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(kids[i]->getPositionY(), ys[i]) << i;
+        EXPECT_FLOAT_EQ(kids[i]->getPositionX(), 10.0f * static_cast<float>(i)) << i;
+    }
+    // A centred anchor and a scale are taken into account.
+    kids[0]->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    kids[0]->setScale(0.5f);
+    director_->flushLayouts();
+    EXPECT_FLOAT_EQ(kids[0]->getPositionY(), 375 - 25);
+    EXPECT_FLOAT_EQ(kids[1]->getPositionY(), 375 - 50 - 25 - 100);
+}
+
+TEST_F(LabelLayoutTest, HorizontalLayoutRunsLeftToRightFromTheTop) {
+    Scene* s = showEmpty();
+    auto layout = Layout::create();
+    layout->setLayoutType(Layout::Type::HORIZONTAL);
+    layout->setContentSize({300, 100});
+    Layout* lay = s->addChild(std::move(layout));
+    std::vector<Node*> kids;
+    for (int i = 0; i < 3; ++i) {
+        auto c = LayerColor::create({255, 255, 255, 255}, 50, 40);
+        c->setLayoutMargin({10, 5, 0, 0});
+        kids.push_back(lay->addChild(std::move(c)));
+    }
+    director_->flushLayouts();
+    const float xs[] = {10, 70, 130};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(kids[i]->getPositionX(), xs[i]) << i;
+        EXPECT_FLOAT_EQ(kids[i]->getPositionY(), 100 - 5 - 40) << i;
+    }
+}
+
+TEST_F(LabelLayoutTest, LayoutBackgroundAndClipping) {
+    Scene* s = showEmpty();
+    auto layout = Layout::create();
+    layout->setContentSize({100, 100});
+    layout->setPosition(100, 100);
+    layout->setBackGroundColor({0, 0, 255});
+    layout->setClippingEnabled(true);
+    Layout* lay = s->addChild(std::move(layout));
+    lay->addChild(LayerColor::create({255, 0, 0, 255}, 300, 50));  // pokes out to the right
+    EXPECT_COLOR_NEAR(px(150, 175), 0, 0, 255);
+    EXPECT_COLOR_NEAR(px(150, 125), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(250, 125), 0, 0, 0);  // clipped
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Pixels of the headless output: placement by position and anchor, scale, rotation, tint and
+// opacity cascading, z-order, sprite frames from an atlas, flipping and nine-slice.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/DrawNode.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+using namespace engine;
+using enginetest::writeFile;
+using enginetest::writePng;
+
+namespace {
+
+class RenderTest : public enginetest::HeadlessTest {
+  protected:
+    LayerColor* addBlock(Node* parent, Color3B c, Vec2 pos, Size size, Vec2 anchor = Vec2::ZERO,
+                         int z = 0) {
+        auto l = LayerColor::create(Color4B(c), size.width, size.height);
+        l->setAnchorPoint(anchor);
+        l->setPosition(pos);
+        return parent->addChild(std::move(l), z);
+    }
+};
+
+TEST_F(RenderTest, PositionAnchorScaleAndRotationPlaceTheQuad) {
+    Scene* scene = showEmpty();
+    // 100 x 20 bar whose anchor is its left middle, at the screen centre.
+    LayerColor* bar = addBlock(scene, Color3B::RED, {240, 400}, {100, 20}, {0, 0.5f});
+    EXPECT_COLOR_NEAR(px(330, 400), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(230, 400), 0, 0, 0);
+    EXPECT_COLOR_NEAR(px(290, 415), 0, 0, 0);
+
+    bar->setScale(0.5f, 2.0f);  // 50 long, 40 high
+    EXPECT_COLOR_NEAR(px(285, 400), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(295, 400), 0, 0, 0);
+    EXPECT_COLOR_NEAR(px(260, 417), 255, 0, 0);
+
+    bar->setScale(1);
+    bar->setRotation(90);  // clockwise: the bar now hangs down from the anchor
+    EXPECT_COLOR_NEAR(px(240, 340), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(290, 400), 0, 0, 0);
+    EXPECT_COLOR_NEAR(px(240, 460), 0, 0, 0);
+}
+
+TEST_F(RenderTest, ChildrenFollowTheParentsTransform) {
+    Scene* scene = showEmpty();
+    LayerColor* parent = addBlock(scene, Color3B::BLUE, {100, 100}, {100, 100});
+    addBlock(parent, Color3B::GREEN, {10, 10}, {10, 10});
+    EXPECT_COLOR_NEAR(px(115, 115), 0, 255, 0);
+    parent->setScale(2);  // around its anchor (bottom-left)
+    EXPECT_COLOR_NEAR(px(135, 135), 0, 255, 0);
+    EXPECT_COLOR_NEAR(px(115, 115), 0, 0, 255);
+}
+
+TEST_F(RenderTest, ColourAndOpacityCascadeToChildren) {
+    struct Case {
+        Color3B parentColor;
+        std::uint8_t parentOpacity;
+        Color3B childColor;
+        bool cascade;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {{255, 0, 0}, 255, {255, 255, 255}, true, 255, 0, 0},          // tint passes down
+        {{255, 255, 255}, 128, {255, 255, 255}, true, 128, 128, 128},  // so does opacity
+        {{255, 128, 0}, 255, {128, 255, 255}, true, 128, 128, 0},      // colours multiply
+        {{255, 0, 0}, 128, {255, 255, 255}, false, 255, 255, 255},     // cascading off
+    };
+    for (const auto& c : cases) {
+        Scene* scene = showEmpty();
+        // The parent draws nothing itself: a plain node carrying colour and opacity.
+        Node* parent = scene->addChild(Node::create());
+        parent->setColor(c.parentColor);
+        parent->setOpacity(c.parentOpacity);
+        parent->setCascadeColorEnabled(c.cascade);
+        parent->setCascadeOpacityEnabled(c.cascade);
+        addBlock(parent, c.childColor, {0, 0}, {50, 50});
+        SCOPED_TRACE(testing::Message() << "case r=" << c.r << " g=" << c.g << " b=" << c.b);
+        EXPECT_COLOR_NEAR(px(25, 25), c.r, c.g, c.b);
+    }
+}
+
+TEST_F(RenderTest, ZOrderDecidesWhatIsOnTopAndEqualZKeepsInsertionOrder) {
+    Scene* scene = showEmpty();
+    addBlock(scene, Color3B::RED, {0, 0}, {100, 100}, Vec2::ZERO, 1);
+    LayerColor* green = addBlock(scene, Color3B::GREEN, {0, 0}, {100, 100}, Vec2::ZERO, 0);
+    EXPECT_COLOR_NEAR(px(50, 50), 255, 0, 0);  // z 1 over z 0 though added first
+
+    addBlock(scene, Color3B::BLUE, {200, 0}, {100, 100}, Vec2::ZERO, 0);
+    addBlock(scene, Color3B::GREEN, {200, 0}, {100, 100}, Vec2::ZERO, 0);
+    EXPECT_COLOR_NEAR(px(250, 50), 0, 255, 0);  // equal z: the later one
+
+    // A negative z child is drawn under its parent's own content.
+    LayerColor* parent = addBlock(scene, Color3B::BLUE, {0, 300}, {100, 100});
+    addBlock(parent, Color3B::RED, {0, 0}, {100, 100}, Vec2::ZERO, -1);
+    EXPECT_COLOR_NEAR(px(50, 350), 0, 0, 255);
+
+    // Changing z later re-sorts.
+    green->setLocalZOrder(5);
+    EXPECT_COLOR_NEAR(px(50, 50), 0, 255, 0);
+}
+
+TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+    Scene* scene = showEmpty();
+    LayerColor* parent = addBlock(scene, Color3B::RED, {0, 0}, {100, 100});
+    addBlock(parent, Color3B::GREEN, {200, 0}, {50, 50});
+    parent->setVisible(false);
+    EXPECT_COLOR_NEAR(px(50, 50), 0, 0, 0);
+    EXPECT_COLOR_NEAR(px(225, 25), 0, 0, 0);
+}
+
+TEST_F(RenderTest, SpriteFramesComeFromTheAtlasAtItsScale) {
+    writePng(dir_ / "sheets/cells.png", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 8);
+    writeFile(dir_ / "sheets/cells.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>red.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+      <key>w</key><integer>8</integer><key>h</key><integer>8</integer></dict>
+    <key>green.png</key><dict><key>x</key><integer>8</integer><key>y</key><integer>0</integer>
+      <key>w</key><integer>8</integer><key>h</key><integer>8</integer>
+      <key>insets</key><string>{2,2,2,2}</string></dict>
+    <key>outside.png</key><dict><key>x</key><integer>12</integer><key>y</key><integer>0</integer>
+      <key>w</key><integer>8</integer><key>h</key><integer>8</integer></dict>
+  </dict>
+  <key>metadata</key><dict>
+    <key>texture</key><string>cells.png</string><key>scale</key><real>2</real>
+  </dict>
+</dict></plist>)");
+    SpriteFrameCache* cache = director_->getSpriteFrameCache();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/cells.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("outside.png"), nullptr);  // rect past the texture
+    auto green = cache->getSpriteFrameByName("green.png");
+    ASSERT_NE(green, nullptr);
+    EXPECT_TRUE(green->hasInsets);
+    EXPECT_EQ(green->insets, (Margin{2, 2, 2, 2}));
+
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("red.png"));
+    EXPECT_EQ(s->getContentSize(), Size(4, 4));  // 8 pixels at 2 pixels per unit
+    s->setPosition(100, 100);
+    s->setScale(10);
+    EXPECT_COLOR_NEAR(px(100, 100), 255, 0, 0);
+    s->setSpriteFrame("green.png");
+    EXPECT_COLOR_NEAR(px(100, 100), 0, 255, 0);
+    EXPECT_COLOR_NEAR(px(125, 100), 0, 0, 0);
+
+    // Purging forgets the frames; a sprite asking for one afterwards stays empty.
+    cache->removeSpriteFrames();
+    EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
+    Sprite* missing = scene->addChild(Sprite::createWithSpriteFrameName("red.png"));
+    EXPECT_EQ(missing->getContentSize(), Size::ZERO);
+}
+
+TEST_F(RenderTest, BrokenAtlasesAreRefusedWithoutCrashing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"notxml.plist", "this is not a plist"},
+        {"nometa.plist", "<plist><dict><key>frames</key><dict/></dict></plist>"},
+        {"notexture.plist",
+         "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>texture</key>"
+         "<string>missing.png</string></dict></dict></plist>"},
+    };
+    for (const auto& [name, text] : cases) {
+        writeFile(dir_ / name, text);
+        EXPECT_FALSE(director_->getSpriteFrameCache()->addSpriteFramesWithFile(name)) << name;
+    }
+    EXPECT_FALSE(director_->getSpriteFrameCache()->addSpriteFramesWithFile("absent.plist"));
+}
+
+TEST_F(RenderTest, FlippedSpriteShowsTheMirroredPicture) {
+    writePng(dir_ / "two.png", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 10);  // red | green
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::create("two.png"));
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(0, 0);
+    s->setScale(5);  // 100 x 50
+    EXPECT_COLOR_NEAR(px(25, 25), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(75, 25), 0, 255, 0);
+    s->setFlippedX(true);
+    EXPECT_COLOR_NEAR(px(25, 25), 0, 255, 0);
+    EXPECT_COLOR_NEAR(px(75, 25), 255, 0, 0);
+}
+
+TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+    // 9 x 9 picture: a 3-pixel red frame around a green 3 x 3 middle.
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 9, 9, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 255, 0, 0, 255));
+    SDL_Rect mid{3, 3, 3, 3};
+    SDL_FillRect(surf, &mid, SDL_MapRGBA(surf->format, 0, 255, 0, 255));
+    IMG_SavePNG(surf, (dir_ / "frame.png").string().c_str());
+    SDL_FreeSurface(surf);
+
+    Scene* scene = showEmpty();
+    Scale9Sprite* s = scene->addChild(Scale9Sprite::create("frame.png"));
+    s->setCapInsets({3, 3, 3, 3});
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setContentSize({200, 100});
+    EXPECT_COLOR_NEAR(px(1, 1), 255, 0, 0);     // corner
+    EXPECT_COLOR_NEAR(px(100, 1), 255, 0, 0);   // bottom edge stays 3 high
+    EXPECT_COLOR_NEAR(px(100, 5), 0, 255, 0);   // stretched middle
+    EXPECT_COLOR_NEAR(px(198, 50), 255, 0, 0);  // right edge
+    EXPECT_COLOR_NEAR(px(150, 90), 0, 255, 0);
+}
+
+TEST_F(RenderTest, UnusedTexturesCanBeDropped) {
+    writePng(dir_ / "a.png", {{255, 0, 0, 255}}, 4);
+    writePng(dir_ / "b.png", {{0, 255, 0, 255}}, 4);
+    Scene* scene = showEmpty();
+    scene->addChild(Sprite::create("a.png"));
+    { auto b = Sprite::create("b.png"); }  // made and dropped
+    TextureCache* cache = director_->getTextureCache();
+    EXPECT_NE(cache->getTextureForKey("b.png"), nullptr);
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Schedules on the virtual clock: intervals, repeat counts and delays, per-frame updates,
+// pausing with the node's exit, removal from inside a call-back, and the node's end.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/Scheduler.h"
+
+using namespace engine;
+
+namespace {
+
+class SchedulerTest : public enginetest::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        director_->setAnimationInterval(1.0 / 30);  // the board's frame rate
+        scene_ = showEmpty();
+        node_ = scene_->addChild(Node::create());
+    }
+    Scene* scene_ = nullptr;
+    Node* node_ = nullptr;
+};
+
+TEST_F(SchedulerTest, IntervalRepeatAndDelayDecideHowOftenAndWhen) {
+    struct Case {
+        const char* what;
+        float interval;
+        unsigned repeat;
+        float delay;
+        double runFor;
+        int expectedCalls;
+        double firstAt;  // seconds after scheduling
+    };
+    const Case cases[] = {
+        {"every second", 1.0f, Node::REPEAT_FOREVER, 0, 10.05, 10, 1.0},
+        {"three in all", 0.5f, 2, 0, 10, 3, 0.5},
+        {"delay first", 1.0f, Node::REPEAT_FOREVER, 0.2f, 3.25, 4, 0.2},  // 0.2, 1.2, 2.2, 3.2
+        {"once after delay", 0, 0, 0.75f, 5, 1, 0.75},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        double first = -1;
+        double start = director_->getClock().now();
+        node_->schedule(
+            [&](float) {
+                if (calls++ == 0) {
+                    first = director_->getClock().now() - start;
+                }
+            },
+            c.interval, c.repeat, c.delay, "probe");
+        director_->advance(c.runFor);
+        node_->unschedule("probe");
+        EXPECT_EQ(calls, c.expectedCalls) << c.what;
+        EXPECT_NEAR(first, c.firstAt, 1.01 / 30) << c.what;
+    }
+}
+
+TEST_F(SchedulerTest, IntervalCallbacksGetTheElapsedIntervalAndKeepTheirRhythm) {
+    std::vector<float> dts;
+    node_->schedule([&](float dt) { dts.push_back(dt); }, 1.0f, "clock");
+    director_->advance(60.01);
+    ASSERT_EQ(dts.size(), 60u);  // no drift from summing 1/30 s frames
+    for (float dt : dts) {
+        EXPECT_FLOAT_EQ(dt, 1.0f);
+    }
+}
+
+TEST_F(SchedulerTest, UpdateRunsEveryFrameUntilUnscheduled) {
+    struct Counter : Node {
+        int frames = 0;
+        float total = 0;
+        void update(float dt) override {
+            ++frames;
+            total += dt;
+        }
+    };
+    auto* c = scene_->addChild(std::make_unique<Counter>());
+    c->scheduleUpdate();
+    director_->advance(1.0);
+    EXPECT_NEAR(c->frames, 30, 1);
+    EXPECT_NEAR(c->total, 1.0, 1.0 / 30);
+    c->unscheduleUpdate();
+    director_->advance(1.0);
+    EXPECT_NEAR(c->frames, 30, 1);
+}
+
+TEST_F(SchedulerTest, SchedulesPauseWhileTheNodeIsOutOfTheSceneAndResumeWhenBack) {
+    int calls = 0;
+    node_->schedule([&](float) { ++calls; }, 0.5f, "tick");
+    director_->advance(1.01);
+    EXPECT_EQ(calls, 2);
+    std::unique_ptr<Node> out = scene_->detachChild(node_);
+    EXPECT_FALSE(out->isRunning());
+    director_->advance(5);
+    EXPECT_EQ(calls, 2);
+    scene_->addChild(std::move(out));
+    director_->advance(1.0);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(SchedulerTest, ACallbackMayUnscheduleItselfOrRescheduleWithTheSameKey) {
+    int a = 0;
+    node_->schedule(
+        [&](float) {
+            if (++a == 3) {
+                node_->unschedule("a");
+            }
+        },
+        0.1f, "a");
+    int b = 0;
+    node_->schedule(
+        [&](float) {
+            ++b;
+            // Re-arming the running key restarts its timing (a reloaded clock).
+            node_->schedule([&](float) { ++b; }, 1.0f, "b");
+        },
+        0.1f, "b");
+    director_->advance(2.05);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 2);  // at 0.1, then re-armed: 1.1 (2.1 is past the run)
+    EXPECT_FALSE(node_->isScheduled("a"));
+    EXPECT_TRUE(node_->isScheduled("b"));
+}
+
+TEST_F(SchedulerTest, SchedulesGoWithTheirNode) {
+    int calls = 0;
+    node_->schedule([&](float) { ++calls; }, "every frame");
+    node_->removeFromParent();
+    director_->advance(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(director_->getScheduler()->size(), 0u);
+}
+
+TEST_F(SchedulerTest, TheNextTimerTellsTheLoopHowLongItMaySleep) {
+    Scheduler* s = director_->getScheduler();
+    EXPECT_TRUE(std::isinf(s->timeUntilNextCall()));
+    node_->schedule([](float) {}, 1.0f, "clock");
+    EXPECT_NEAR(s->timeUntilNextCall(), 1.0, 1e-6);
+    director_->advance(0.4);
+    EXPECT_NEAR(s->timeUntilNextCall(), 0.6, 1.0 / 30);
+    EXPECT_FALSE(s->hasPerFrameCallbacks());
+}
+
+}  // namespace
