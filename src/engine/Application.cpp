@@ -127,6 +127,11 @@ int Application::run() {
     }
     // Scenes go while the application (which they may reach) still exists.
     director_.reset();
+    applicationWillTerminate();
+    if (!options_.headless) {
+        // The window's video drivers keep process-wide state (D-Bus, X11) until SDL_Quit.
+        SDL_Quit();
+    }
     return rc;
 }
 
@@ -218,6 +223,9 @@ int Application::loopWindow() {
 
     bool background = false;
     bool mouseDown = false;
+    // The first scene is in place (and shown) before the first event or command.
+    d.tick(0);
+    d.drawFrame();
     double last = clock.now();
     auto handle = [&](const SDL_Event& ev) {
         switch (ev.type) {

@@ -52,6 +52,9 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // Called when the loop has ended and the scenes are gone, before SDL shuts down (a
+    // window run ends with SDL_Quit): close audio and other SDL users here.
+    virtual void applicationWillTerminate() {}
 
   private:
     int loopWindow();

@@ -40,6 +40,16 @@ class DemoApp final : public engine::Application {
             store_.setIntegerForKey("clicks", store_.getIntegerForKey("clicks", 0) + 1);
             std::cerr << "demo: click\n";
         });
+        // A one-second clock, like the board's timer: the only thing that moves when idle.
+        auto clock = Label::createWithTTF("0", "OpenSans-Bold.ttf", 24);
+        clock->setTextColor({44, 62, 80, 255});
+        clock->setPosition(240, 520);
+        Label* clockLabel = scene->addChild(std::move(clock), 0, "lblClock");
+        clockLabel->schedule(
+            [clockLabel, seconds = 0](float) mutable {
+                clockLabel->setString(std::to_string(++seconds));
+            },
+            1.0f, "clock");
         panel->setPosition(140, 300);
         panel->addChild(std::move(button), 0, "btnHello");
         scene->addChild(std::move(panel), 0, "panel");
