@@ -3,6 +3,7 @@
 # the same puzzles, then runs the Google Benchmark suite. BUILD_DIR picks the release build directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
 build=${BUILD_DIR:-$root/build/puzzles-rel}
 count=${GEN_COUNT:-200}
 
@@ -35,8 +36,10 @@ for set in expert very-hard; do
     printf "%-9s %5d puzzles: ours %8.1f us/puzzle, qqwing --solve %8.1f us/puzzle, ratio %.1fx\n", s, n, us, qq, qq / us }'
 done
 
+# qqwing's intermediate needs more than singles but no guessing (like medium); its expert needs
+# guessing in qqwing's own solver, which knows nothing past pairs (like hard and expert together).
 echo "== generating $count puzzles on one thread"
-for pair in "hard:intermediate" "expert:expert"; do
+for pair in "medium:intermediate" "hard:expert" "expert:expert"; do
   band=${pair%%:*}; diff=${pair##*:}
   t0=$(now); "$tool" generate "$band" "$count" 1 >/dev/null; t1=$(now)
   qqwing --generate "$count" --difficulty "$diff" --one-line >/dev/null; t2=$(now)
@@ -44,8 +47,10 @@ for pair in "hard:intermediate" "expert:expert"; do
     ours = n / (b - a); qq = n / (c - b);
     printf "ours %-6s (full ladder) %8.1f puzzles/s; qqwing %-12s %8.1f puzzles/s; ratio %.2fx\n", s, ours, d, qq, ours / qq }'
 done
-t0=$(now); "$tool" generate expert "$count" 6 >/dev/null; t1=$(now)
-awk -v n="$count" -v a="$t0" -v b="$t1" 'BEGIN { printf "ours expert on 6 threads %8.1f puzzles/s\n", n / (b - a) }'
+for band in hard expert; do
+  t0=$(now); "$tool" generate "$band" "$count" 6 >/dev/null; t1=$(now)
+  awk -v n="$count" -v a="$t0" -v b="$t1" -v s="$band" 'BEGIN { printf "ours %-6s on 6 threads %8.1f puzzles/s\n", s, n / (b - a) }'
+done
 
 echo "== benchmark suite"
 "$build/tests/bench/puzzles/puzzles_bench" --benchmark_min_time=0.5
