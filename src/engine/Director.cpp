@@ -351,27 +351,30 @@ void Director::drawFrame() {
 }
 
 void Director::advance(double seconds) {
-    if (!clock_->isVirtual()) {
+    auto* clock = dynamic_cast<VirtualClock*>(clock_.get());
+    if (!clock) {
         std::fprintf(stderr, "engine: advance needs the virtual clock (headless)\n");
         return;
     }
     seconds = std::max(0.0, seconds);
-    const double target = clock_->now() + seconds;
+    // Frame times are computed from the start, not summed, so long runs do not drift.
+    const double start = clock->now();
+    const double target = start + seconds;
     auto whole = static_cast<long long>(std::floor(seconds / interval_ + 1e-6));
-    double rest = seconds - static_cast<double>(whole) * interval_;
-    if (whole == 0 && rest <= 1e-9) {
+    if (whole == 0 && seconds <= 1e-9) {
         tick(0);  // still lets a pending scene switch happen
     }
-    for (long long i = 0; i < whole; ++i) {
-        advanceClock(interval_);
-        tick(static_cast<float>(interval_));
+    double previous = start;
+    for (long long i = 1; i <= whole; ++i) {
+        double t = std::min(target, start + static_cast<double>(i) * interval_);
+        clock->advanceTo(t);
+        tick(static_cast<float>(t - previous));
+        previous = t;
     }
-    if (rest > 1e-9) {
-        advanceClock(rest);
-        tick(static_cast<float>(rest));
+    if (target - previous > 1e-9) {
+        clock->advanceTo(target);
+        tick(static_cast<float>(target - previous));
     }
-    // Frame times summed in floating point drift a little; end exactly on the target.
-    static_cast<VirtualClock*>(clock_.get())->advanceTo(target);
     if (dirty_) {
         drawFrame();
     }
