@@ -36,7 +36,7 @@ class Search {
         return true;
     }
 
-    void run(const Board& b) { dfs(b); }
+    void run(Board& b) { dfs(b); }
 
     SolveResult result;
 
@@ -121,8 +121,8 @@ class Search {
         return true;
     }
 
-    void dfs(const Board& start) {
-        Board b = start;
+    // Works on `b` in place; each branch gets its own copy.
+    void dfs(Board& b) {
         if (!hiddenSingles(b)) {
             return;
         }
