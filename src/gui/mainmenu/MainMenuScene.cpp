@@ -1,18 +1,81 @@
-// MainMenuScene placeholder: the menu background and the game's title.
+// MainMenuScene: the code-built menu, its entry duties, buttons, dialogs and back key.
 #include "gui/mainmenu/MainMenuScene.h"
 
+#include <array>
+#include <iostream>
+
+#include "core/Config.h"
+#include "core/Events.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/InputDispatcher.h"
 #include "engine/Texture.h"
-#include "engine/base/FileSource.h"
+#include "gui/chapter/ChapterSelectScene.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
+#include "platform/bridge/HostBridge.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+#if SUDOKU_HAVE_DIALOGS && __has_include("gui/dialogs/QuitGameDialog.h") && \
+                                         __has_include("gui/dialogs/SignInDialog.h")
+#include "gui/dialogs/QuitGameDialog.h"
+#include "gui/dialogs/SignInDialog.h"
+#define SUDOKU_HAVE_MENU_DIALOGS 1
+#else
+#include "gui/placeholders/ConfirmPanel.h"
+#include "platform/localization/LocManager.h"
+#endif
+
+// Screens still to come are stand-ins until their own folders exist.
+#if __has_include("gui/levelpacks/TouchSceneLayer.h")
+#include "gui/levelpacks/TouchSceneLayer.h"
+#else
+#include "gui/placeholders/TouchSceneLayer.h"
+#endif
+#if __has_include("gui/stats/StatsScene.h")
+#include "gui/stats/StatsScene.h"
+#else
+#include "gui/placeholders/StatsScene.h"
+#endif
+#if __has_include("gui/options/OptionsScene.h")
+#include "gui/options/OptionsScene.h"
+#else
+#include "gui/placeholders/OptionsScene.h"
+#endif
+#if __has_include("gui/language/LanguageSelection.h")
+#include "gui/language/LanguageSelection.h"
+#else
+#include "gui/placeholders/LanguageSelection.h"
+#endif
 
 namespace {
-constexpr const char* kSheet = "Sudoku_mainMenu.plist";
-constexpr const char* kTitleFrame = "sprMainMenuTitle.png";
+constexpr const char* kMainMenuPlist = "Sudoku_mainMenu.plist";
+constexpr const char* kSignInPlist = "Sudoku_SignInDialog.plist";
 constexpr const char* kBackground = "BG-gradient.jpg";
+constexpr const char* kProfilePicture = "profilePicMainmenu.png";
+constexpr const char* kTitleFrame = "sprMainMenuTitle.png";
+constexpr const char* kDailyRewardKey = "updateForDailyReward";
+constexpr float kTransitionTime = 0.5f;
+constexpr float kTitleFontSize = 12;
+// Loose pictures are drawn at two pixels per design unit.
+constexpr float kLooseScale = 0.5f;
+const engine::Color3B kBlack{0, 0, 0};
+
+// Hints added per day of the week, 1 Sunday .. 7 Saturday.
+constexpr std::array<int, 7> kDailyHints = {3, 4, 4, 7, 4, 4, 10};
+
+void publish(std::string_view event) {
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getEventDispatcher()->dispatchCustomEvent(event);
+    }
+}
+
+#if !SUDOKU_HAVE_MENU_DIALOGS
+std::string localizedOr(const char* key, const char* fallback) {
+    std::string text = gui::LocManager::GetInstance()->GetString(key);
+    return text.empty() ? fallback : text;
+}
+#endif
 }  // namespace
 
 std::unique_ptr<engine::Scene> MainMenuScene::createScene() {
@@ -24,48 +87,382 @@ std::unique_ptr<engine::Scene> MainMenuScene::createScene() {
 }
 
 std::unique_ptr<MainMenuScene> MainMenuScene::create() {
-    auto menu = std::make_unique<MainMenuScene>();
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << "main menu: no settings store or resources; not shown\n";
+        return nullptr;
+    }
+    auto menu = std::make_unique<MainMenuScene>(*d->getSettingsStore(), *d->getFileSource());
     if (!menu->init()) {
         return nullptr;
     }
     return menu;
 }
 
-bool MainMenuScene::init() {
+MainMenuScene::MainMenuScene(engine::SettingsStore& store, const engine::FileSource& files)
+    : m_state(store, files) {
     setName("MainMenuScene");
-    engine::Director* d = engine::Director::getInstance();
-    engine::Size size = d ? d->getVisibleSize() : engine::Size(480, 800);
-    setContentSize(size);
-    const engine::FileSource* files = d ? d->getFileSource() : nullptr;
-    if (files && files->isFileExist(kBackground)) {
-        auto bg = engine::Sprite::create(kBackground);
-        bg->setName("sprBkg");
-        bg->setPosition(size.width / 2, size.height / 2);
-        // The picture is drawn at twice the design size; fit it to the screen.
-        engine::Size picture = bg->getContentSize();
-        if (picture.width > 0 && picture.height > 0) {
-            bg->setScale(size.width / picture.width, size.height / picture.height);
-        }
-        addChild(std::move(bg));
-    }
-    engine::SpriteFrameCache* frames = d ? d->getSpriteFrameCache() : nullptr;
-    if (frames) {
-        frames->removeSpriteFrames();
-        if (files && files->isFileExist(kSheet)) {
-            frames->addSpriteFramesWithFile(kSheet);
-        }
-    }
-    if (frames && frames->getSpriteFrameByName(kTitleFrame)) {
-        auto title = engine::Sprite::createWithSpriteFrameName(kTitleFrame);
-        title->setName("sprMainMenuTitle");
-        title->setPosition(size.width / 2, size.height * 0.75f);
-        addChild(std::move(title));
-    } else {
-        auto* title = modules::UiUtil::addText(
-            this, "SUDOKU", {size.width / 2, size.height * 0.75f}, 48,
-            CommonUtils::CConfig::FONT_FILE, engine::Color4B(40, 40, 40, 255),
-            engine::TextHAlignment::CENTER);
-        title->setName("sprMainMenuTitle");
-    }
+}
+
+MainMenuScene::~MainMenuScene() = default;
+
+bool MainMenuScene::init() {
+    m_langFlag = nullptr;
+    m_profileImage = nullptr;
+    initCocosPListFile();
+    createMainMenuUi();
     return true;
+}
+
+void MainMenuScene::initCocosPListFile() {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames) {
+        return;
+    }
+    // Every screen loads its own sheets.
+    frames->removeSpriteFrames();
+    frames->addSpriteFramesWithFile(kMainMenuPlist);
+    frames->addSpriteFramesWithFile(kSignInPlist);
+}
+
+void MainMenuScene::createMainMenuUi() {
+    using modules::UiUtil;
+    using Layout = engine::Layout::Type;
+    engine::Director* d = engine::Director::getInstance();
+    m_size = d ? d->getVisibleSize() : engine::Size(480, 800);
+    setContentSize(m_size);
+    const float W = m_size.width;
+    const float H = m_size.height;
+    const std::string& font = CommonUtils::CConfig::FONT_FILE;
+
+    auto button = [&](engine::Node* parent, const char* name,
+                      void (MainMenuScene::*cb)(engine::Node*)) {
+        auto* b = UiUtil::addButton<MainMenuScene>(parent, std::string(name) + ".png", "", this, cb,
+                                                   {0, 0}, "", kTitleFontSize, font, kBlack,
+                                                   modules::TEXTURE_FRAME);
+        if (b) {
+            b->setName(name);
+            // The sheet has a pressed picture for each button; the zoom stays as well.
+            b->loadTexturePressed(std::string(name) + "-down.png", engine::TextureResType::PLIST);
+        }
+        return b;
+    };
+
+    CommonLayout* root = UiUtil::addCommonLayout(this, {W, H}, Layout::VERTICAL);
+    root->setName("rootLayout");
+    root->setBackGroundImage(kBackground, engine::TextureResType::LOCAL);
+
+    CommonLayout* topBar =
+        UiUtil::addCommonLayout(root, {0.95f * W, 0.15f * H}, Layout::HORIZONTAL);
+    topBar->setName("topBar");
+    CommonLayout* profile =
+        UiUtil::addCommonLayout(topBar, {0.275f * W, 0.15f * H}, Layout::HORIZONTAL);
+    profile->setName("profileBox");
+    m_profileImage =
+        UiUtil::addImageView(profile, kProfilePicture, {100, 0}, modules::TEXTURE_FILE);
+    if (m_profileImage) {
+        m_profileImage->setName("profilePic");
+        m_profileImage->setScale(kLooseScale);
+    }
+    m_playerLabel = UiUtil::addText(profile, "Player", {0, 0}, 20, font,
+                                    engine::Color4B(0, 0, 0, 255), engine::TextHAlignment::LEFT);
+    if (m_playerLabel) {
+        m_playerLabel->setName("lblPlayer");
+        m_playerLabel->getContentSizeNow();
+    }
+    profile->justifyChildren(CommonLayout::JUSTIFY_BETWEEN, CommonLayout::ALIGN_CENTER);
+
+    auto* language = button(topBar, "btnLanguage", &MainMenuScene::CBBtnLanguage);
+    if (language) {
+        const engine::Size s = language->getContentSize();
+        m_langFlag =
+            UiUtil::addImageView(language, updateLanguageFlag(m_state.getLanguage()),
+                                 {s.width / 2 - 1.5f, s.height / 2 + 1.5f}, modules::TEXTURE_FRAME);
+        if (m_langFlag) {
+            m_langFlag->setName("sprLangFlag");
+        }
+    }
+    topBar->justifyChildren(CommonLayout::JUSTIFY_BETWEEN, CommonLayout::ALIGN_CENTER);
+
+    m_titleImage = UiUtil::addImageView(root, kTitleFrame, {0, 0}, modules::TEXTURE_FRAME);
+    if (m_titleImage) {
+        m_titleImage->setName("sprMainMenuTitle");
+    }
+
+    CommonLayout* middle = UiUtil::addCommonLayout(root, {W, 0.7f * H}, Layout::VERTICAL);
+    middle->setName("middleLayout");
+    const engine::Size mid = middle->getContentSize();
+    CommonLayout* playColumn =
+        UiUtil::addCommonLayout(middle, {mid.width, 0.4f * mid.height}, Layout::VERTICAL);
+    playColumn->setName("playColumn");
+    button(playColumn, "btnPlay", &MainMenuScene::CBPlay);
+    button(playColumn, "btnAllPacks", &MainMenuScene::CBBtnAllPacks);
+    CommonLayout* toolRow =
+        UiUtil::addCommonLayout(middle, {mid.width, 0.2f * mid.height}, Layout::HORIZONTAL);
+    toolRow->setName("toolRow");
+    button(toolRow, "btnStats", &MainMenuScene::CBBtnStats);
+    button(toolRow, "btnLeaderboard", &MainMenuScene::CBLeaderboard);
+    button(toolRow, "btnOptions", &MainMenuScene::CBOptions);
+
+    playColumn->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
+    toolRow->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
+    middle->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
+    root->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
+}
+
+std::string MainMenuScene::updateLanguageFlag(int language) {
+    const char* flag = "sprLangEnglish";
+    switch (language) {
+        case 2:
+            flag = "sprLangFrench";
+            break;
+        case 3:
+            flag = "sprLangGerman";
+            break;
+        case 4:
+            flag = "sprLangSpanish";
+            break;
+        case 5:
+            flag = "sprLangItalian";
+            break;
+        case 6:
+            flag = "sprLangPortuguese";
+            break;
+        default:
+            break;
+    }
+    return std::string(flag) + ".png";
+}
+
+int MainMenuScene::updateDailyRewardHints(int dayOfWeek) {
+    if (dayOfWeek >= 1 && dayOfWeek <= 7) {
+        return kDailyHints[static_cast<std::size_t>(dayOfWeek - 1)];
+    }
+    return kDailyHints[0];
+}
+
+void MainMenuScene::onEnter() {
+    engine::Node::onEnter();
+    SoundUtils::getInstance()->preloadCommonEffects();
+    checkVersionDependencies();
+    addBackButtonListener();
+    initDefaultHints();
+    updateLangImageView();
+    initListeners(this);
+    if (engine::Director* d = engine::Director::getInstance()) {
+        initAnalytics(*d->getEventDispatcher(), this);
+    } else {
+        initAnalytics(this);
+    }
+    // A fresh installation plays with sound: switch each on as soon as it is stored.
+    m_state.setDefaultsSettingsCall([] { SoundUtils::getInstance()->updateMusicVolume(); },
+                                    [] { SoundUtils::getInstance()->updateEfxVolume(); });
+}
+
+void MainMenuScene::onEnterTransitionDidFinish() {
+    engine::Node::onEnterTransitionDidFinish();
+    publish(core::Events::OPENED_MAIN_MENU);
+    platform::removeSplashScreen();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getTextureCache()->removeUnusedTextures();
+    }
+    onSceneEnter(MAIN_MENU_SCENE);
+}
+
+void MainMenuScene::onExit() {
+    removeListeners();
+    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
+        d->getInputDispatcher()->removeEventListener(m_backListener.get());
+    }
+    m_backListener.reset();
+    m_langFlag = nullptr;
+    m_profileImage = nullptr;
+    m_titleImage = nullptr;
+    m_playerLabel = nullptr;
+    removeAllChildrenWithCleanup(true);
+    engine::Node::onExit();
+}
+
+void MainMenuScene::checkVersionDependencies() {
+    m_state.checkVersionDependencies();
+}
+
+void MainMenuScene::addBackButtonListener() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_backListener) {
+        return;
+    }
+    m_backListener = engine::EventListenerKeyboard::create();
+    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_BACK) {
+            return;
+        }
+        SoundUtils::getInstance()->playEfxBtnTouched();
+        handleBackButton();
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
+}
+
+void MainMenuScene::initDefaultHints() {
+    if (!m_state.isInitPoolOfHints()) {
+        m_state.setHints(core::Config::TOTAL_POOL_HINTS);
+        m_state.setInitPoolOfHints();
+    }
+    schedule([this](float dt) { updateForDailyReward(dt); }, DAILY_REWARD_POLL,
+             engine::Node::REPEAT_FOREVER, 0, kDailyRewardKey);
+    updateForDailyReward();
+}
+
+void MainMenuScene::updateForDailyReward(float) {
+    const int today = platform::todayDate.load();
+    if (today == 0) {
+        return;  // the host has not said which day it is yet
+    }
+    if (m_state.getTodayDate() != today) {
+        // The date first: a reward whose date could not be stored is not handed out, so a
+        // failing store cannot grant it again at every visit.
+        if (m_state.setTodayDate(today)) {
+            m_state.setHints(m_state.getHints() +
+                             updateDailyRewardHints(platform::dayOfWeek.load()));
+            platform::showTostMessage();
+        }
+    }
+    unschedule(kDailyRewardKey);
+}
+
+void MainMenuScene::updateLangImageView() {
+    if (m_langFlag) {
+        m_langFlag->loadTexture(updateLanguageFlag(m_state.getLanguage()),
+                                engine::TextureResType::PLIST);
+    }
+}
+
+void MainMenuScene::initEventStrings() {
+    m_eventStrings.push_back(core::Events::EVENT_SIGNIN_SKIP);
+    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_NO);
+    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_YES);
+    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_FEEDBAK_OPNED);
+}
+
+void MainMenuScene::initEventHandlers() {
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBSignInSkip(e); });
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameNo(e); });
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameYes(e); });
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameFeedbakOpened(e); });
+}
+
+void MainMenuScene::transitionScene(std::unique_ptr<engine::Scene> scene) {
+    engine::Director* d = engine::Director::getInstance();
+    // One scene change per visit: a second press during the slide would queue another.
+    if (!d || !scene || d->hasPendingScene() || d->isTransitionRunning()) {
+        return;
+    }
+    d->replaceScene(engine::TransitionSlideInR::create(kTransitionTime, std::move(scene)));
+}
+
+void MainMenuScene::CBPlay(engine::Node*) {
+    unscheduleUpdate();
+    publish(core::Events::EVENT_BTN_PLAY);
+    transitionScene(gui::ChapterSelectScene::createScene());
+}
+
+void MainMenuScene::CBBtnAllPacks(engine::Node*) {
+    unscheduleUpdate();
+    transitionScene(gui::TouchSceneLayer::createScene());
+}
+
+void MainMenuScene::CBBtnStats(engine::Node*) {
+    transitionScene(gui::StatsScene::createScene());
+}
+
+void MainMenuScene::CBOptions(engine::Node*) {
+    transitionScene(gui::OptionsScene::createScene());
+}
+
+void MainMenuScene::CBBtnLanguage(engine::Node*) {
+    transitionScene(gui::LanguageSelection::createScene());
+}
+
+void MainMenuScene::CBLeaderboard(engine::Node*) {
+    publish(core::Events::EVENT_BTN_LEADERBOARD);
+    if (m_state.getGoogleSignedIn()) {
+        platform::showLeaderboards();
+        return;
+    }
+    if (m_signInDialog) {
+        return;  // one sign-in dialog at a time
+    }
+#if SUDOKU_HAVE_MENU_DIALOGS
+    m_signInDialog = addChild(gui::SignInDialog::createScene(true), SIGN_IN_DIALOG_Z);
+#else
+    core::GameStateManager* state = &m_state;
+    gui::ConfirmPanel::Spec spec{localizedOr("settingsTitle", "Settings"),
+                                 localizedOr("LeaderBoard", "Sign in to see the leaderboards."),
+                                 localizedOr("SignIn", "Sign in"),
+                                 core::Events::EVENT_SIGNIN_SKIP,
+                                 localizedOr("Skip", "Skip"),
+                                 core::Events::EVENT_SIGNIN_SKIP,
+                                 [state] {
+                                     platform::showLeaderboards();
+                                     state->setGoogleSignedIn(true);
+                                 }};
+    m_signInDialog = addChild(gui::ConfirmPanel::create(std::move(spec)), SIGN_IN_DIALOG_Z);
+#endif
+}
+
+void MainMenuScene::handleBackButton() {
+    if (m_signInDialog) {
+        removeSignInDialog();
+        return;
+    }
+    if (m_feedbackOpened) {
+        m_feedbackOpened = false;
+        return;
+    }
+    if (!m_quitDialog) {
+#if SUDOKU_HAVE_MENU_DIALOGS
+        m_quitDialog = addChild(gui::QuitGameDialog::createScene(), QUIT_DIALOG_Z);
+#else
+        m_quitDialog =
+            addChild(gui::ConfirmPanel::create(
+                         {localizedOr("lblQuitGameTitle", "Quit the game?"), "",
+                          localizedOr("lblYes", "Yes"), core::Events::EVENT_QUIT_GAME_YES,
+                          localizedOr("lblNo", "No"), core::Events::EVENT_QUIT_GAME_NO, nullptr}),
+                     QUIT_DIALOG_Z);
+#endif
+        return;
+    }
+    removeQuitDialog();
+}
+
+void MainMenuScene::removeSignInDialog() {
+    if (engine::Node* dialog = m_signInDialog.get()) {
+        removeChild(dialog, true);
+    }
+    m_signInDialog.reset();
+}
+
+void MainMenuScene::removeQuitDialog() {
+    if (engine::Node* dialog = m_quitDialog.get()) {
+        removeChild(dialog, true);
+    }
+    m_quitDialog.reset();
+}
+
+void MainMenuScene::CBSignInSkip(engine::EventCustom*) {
+    removeSignInDialog();
+}
+
+void MainMenuScene::CBQuitGameNo(engine::EventCustom*) {
+    removeQuitDialog();
+}
+
+void MainMenuScene::CBQuitGameYes(engine::EventCustom*) {
+    removeQuitDialog();
+    publish(core::Events::EVENT_ANDROID_BACK_MAINMENU);
+    platform::showExitDialog();
+}
+
+void MainMenuScene::CBQuitGameFeedbakOpened(engine::EventCustom*) {
+    m_feedbackOpened = true;
 }

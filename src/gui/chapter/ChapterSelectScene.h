@@ -1,0 +1,126 @@
+// The difficulty screen: five difficulties, resume, training or pro mode, the tutorial, and
+// the way into the board.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameStateManager.h"
+#include "engine/Button.h"
+#include "engine/EventListener.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "gui/common/EventListenerManager.h"
+#include "gui/common/LayoutScreen.h"
+#include "platform/analytics/AnalyticsManager.h"
+
+namespace gui {
+
+namespace GUIIDs {
+// Kept in their own inline namespace so that the board's names of the same namespace can
+// never collide with them in one translation unit.
+inline namespace chapter {
+inline constexpr const char* BTN_FLASH = "btnFlash";
+inline constexpr const char* BTN_EASY = "btnEasy";
+inline constexpr const char* BTN_MEDIUM = "btnMedium";
+inline constexpr const char* BTN_HARD = "btnHard";
+inline constexpr const char* BTN_EXPERT = "btnExpert";
+inline constexpr const char* BTN_RESUME = "btnResume";
+inline constexpr const char* BTN_BACK = "btnBack";
+inline constexpr const char* BTN_TUTORIAL = "btnTutorial";
+inline constexpr const char* BTN_PRO_MODE = "btnPromode";
+inline constexpr const char* BTN_TRAINING_MODE = "btnTrainingmode";
+inline constexpr const char* NODE_PRO_MODE = "promodeNode";
+inline constexpr const char* NODE_TRAINING_MODE = "trainingmodeNode";
+inline constexpr const char* SPR_TICK_MARK = "sprTickMark";
+}  // namespace chapter
+}  // namespace GUIIDs
+
+class ChapterSelectScene : public engine::Node,
+                           public LayoutCallbacks,
+                           public EventListenerManager,
+                           public AnalyticsManager {
+  public:
+    static constexpr const char* LAYOUT_FILE = "ChapterSelectScene.csb";
+    static constexpr const char* READER_NAME = "ChapterSelectSceneReader";
+    static constexpr const char* PLIST_FILE = "Sudoku_ChapterSelection.plist";
+    static constexpr float TRANSITION_TIME = 0.5f;
+    // The board slides in almost at once.
+    static constexpr float GAMEPLAY_TRANSITION_TIME = 0.001f;
+    static constexpr double FRAME_INTERVAL = 0.033333335;
+
+    // The screen loaded from its layout; an empty scene (the loader says why) when the
+    // layout is broken.
+    static std::unique_ptr<engine::Scene> createScene();
+    // Null when there is no settings store or resource source.
+    static std::unique_ptr<ChapterSelectScene> create();
+    ChapterSelectScene(engine::SettingsStore& store, const engine::FileSource& files);
+    ~ChapterSelectScene() override;
+    const char* getTypeName() const override { return "ChapterSelectScene"; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void goBack();
+    void launchTutorial(bool fromMenu);
+    void startGameplayScreen();
+
+    // Button handlers, each called with the pressed button's name.
+    void startGame(const std::string& name);
+    void resumeGame(const std::string& name);
+    void CBBtnBack(const std::string& name);
+    void CBBtnTutorial(const std::string& name);
+    void CBBtnProMode(const std::string& name);
+    void CBBtnTrainingMode(const std::string& name);
+    void launchFreshGame(const std::string& name);
+
+    void updateProModeTickMark();
+    void initResumeBtn();
+    void toggleResumeBtn(bool on);
+
+    bool isResumable() const { return m_resumable; }
+    engine::Node* getConfirmDialog() const { return m_confirmDialog.get(); }
+    const std::vector<engine::Button*>& createdButtons() const { return m_createdButtons; }
+
+    // The status-line name of a difficulty ("~Medium~"); "" outside 0..4.
+    static std::string difficultyName(int mode);
+
+  protected:
+    void onClick(engine::Node* sender) override;
+    void initEventStrings() override;
+    void initEventHandlers() override;
+
+  private:
+    using NameHandler = void (ChapterSelectScene::*)(const std::string&);
+
+    void initCocosPListFile();
+    void addBackButtonListener();
+    void initCallbacks();
+    void resetProModeData();
+    void CBDialogOk(engine::EventCustom* event);
+    void CBDialogCancel(engine::EventCustom* event);
+    void CBOnButtonAnimationComplete(engine::EventCustom* event);
+    void removeConfirmDialog();
+    void replaceScene(std::unique_ptr<engine::Scene> scene, float seconds, bool fromRight);
+
+    core::GameStateManager m_state;
+    bool m_resumable = false;
+    engine::NodeHandle m_confirmDialog;
+    std::string m_pendingButton;
+    std::vector<std::string> m_buttonNames;
+    std::vector<NameHandler> m_handlers;
+    ButtonCallbackMap m_callbacks;
+    std::vector<int> m_gameModes;
+    std::map<std::string, int, std::less<>> m_gameModeMap;
+    std::vector<engine::Button*> m_createdButtons;
+    std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
+    // Set once a scene change is asked for, so a second press cannot queue another.
+    bool m_leaving = false;
+};
+
+using ChapterSelectSceneReader = ScreenReader<ChapterSelectScene>;
+
+}  // namespace gui

@@ -1,0 +1,117 @@
+// PlaceholderScreen: background, title, note, back button and back key.
+#include "gui/placeholders/PlaceholderScreen.h"
+
+#include "core/Config.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/ImageView.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Texture.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+namespace gui {
+
+namespace {
+constexpr const char* kBackground = "BG-gradient.jpg";
+constexpr const char* kBackButton = "btnBack.png";
+// Loose pictures are drawn at two pixels per design unit.
+constexpr float kLooseScale = 0.5f;
+const engine::Color4B kTitleInk{83, 73, 51, 255};
+const engine::Color4B kNoteInk{120, 110, 92, 255};
+}  // namespace
+
+std::unique_ptr<engine::Scene> PlaceholderScreen::createScene(std::string name, std::string title,
+                                                              SceneFactory back,
+                                                              std::function<void()> onEnter) {
+    auto scene = engine::Scene::create();
+    auto screen = std::make_unique<PlaceholderScreen>(std::move(name), std::move(title),
+                                                      std::move(back), std::move(onEnter));
+    screen->build();
+    scene->addChild(std::move(screen));
+    return scene;
+}
+
+PlaceholderScreen::PlaceholderScreen(std::string name, std::string title, SceneFactory back,
+                                     std::function<void()> onEnter)
+    : m_title(std::move(title)), m_back(std::move(back)), m_onEnter(std::move(onEnter)) {
+    setName(name);
+}
+
+void PlaceholderScreen::build() {
+    engine::Director* d = engine::Director::getInstance();
+    engine::Size size = d ? d->getVisibleSize() : engine::Size(480, 800);
+    setContentSize(size);
+
+    auto bg = engine::ImageView::create(kBackground, engine::TextureResType::LOCAL);
+    bg->setScale9Enabled(true);
+    bg->setContentSize(size);
+    bg->setPosition(size.width / 2, size.height / 2);
+    bg->setName("bkg");
+    addChild(std::move(bg), -1);
+
+    auto title =
+        engine::Label::createWithTTF(m_title, core::Config::CHAPTER_SELECTION_FONT_FILE, 33);
+    title->setTextColor(kTitleInk);
+    title->setPosition(size.width / 2, size.height - 90);
+    title->setName("lblTitle");
+    addChild(std::move(title));
+
+    auto note =
+        engine::Label::createWithTTF("Coming soon", core::Config::CHAPTER_SELECTION_FONT_FILE, 20);
+    note->setTextColor(kNoteInk);
+    note->setPosition(size.width / 2, size.height / 2);
+    note->setName("lblComingSoon");
+    addChild(std::move(note));
+
+    auto back = engine::Button::create(kBackButton, {}, {}, engine::TextureResType::LOCAL);
+    back->setName("btnBack");
+    back->setScale(kLooseScale);
+    back->setPressedActionEnabled(true);
+    back->setZoomScale(-0.05f);
+    back->setPosition(40, size.height - 40);
+    back->setTouchEnabled(true);
+    back->addClickEventListener([this](engine::Node*) {
+        SoundUtils::getInstance()->playEfxBtnTouched();
+        goBack();
+    });
+    addChild(std::move(back));
+}
+
+void PlaceholderScreen::onEnter() {
+    engine::Node::onEnter();
+    if (m_onEnter) {
+        m_onEnter();
+    }
+    engine::Director* d = engine::Director::getInstance();
+    if (d && !m_keys) {
+        m_keys = engine::EventListenerKeyboard::create();
+        m_keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+            if (key == engine::KeyCode::KEY_BACK) {
+                SoundUtils::getInstance()->playEfxBtnTouched();
+                goBack();
+            }
+        };
+        d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keys, this);
+    }
+}
+
+void PlaceholderScreen::onExit() {
+    if (engine::Director* d = engine::Director::getInstance(); d && m_keys) {
+        d->getInputDispatcher()->removeEventListener(m_keys.get());
+    }
+    m_keys.reset();
+    engine::Node::onExit();
+}
+
+void PlaceholderScreen::goBack() {
+    // A second press while the slide runs would queue a second scene.
+    if (m_leaving || !m_back) {
+        return;
+    }
+    m_leaving = true;
+    SudokuUtils::transitionFromLeft(m_back());
+}
+
+}  // namespace gui
