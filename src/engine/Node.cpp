@@ -72,8 +72,11 @@ void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
     markDirty();
     if (running_) {
         raw->onEnter();
-        // A node joining a scene that has already finished entering is entered at once.
-        raw->onEnterTransitionDidFinish();
+        // A node joining a scene that has finished entering is entered at once; one that
+        // joins during the scene's entering transition is entered with the scene.
+        if (entered_) {
+            raw->onEnterTransitionDidFinish();
+        }
     }
     onChildrenChanged();
 }
@@ -93,7 +96,9 @@ Node* Node::addProtectedChild(std::unique_ptr<Node> child, int z) {
     markDirty();
     if (running_) {
         raw->onEnter();
-        raw->onEnterTransitionDidFinish();
+        if (entered_) {
+            raw->onEnterTransitionDidFinish();
+        }
     }
     return raw;
 }
@@ -504,6 +509,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    entered_ = true;
     std::vector<NodeHandle> snap;
     for (auto& c : protectedChildren_) {
         snap.emplace_back(c.get());
@@ -513,7 +519,7 @@ void Node::onEnterTransitionDidFinish() {
         snap.emplace_back(c.get());
     }
     forEachStillChild(this, snap, [](Node* c) {
-        if (c->running_) {
+        if (c->running_ && !c->entered_) {
             c->onEnterTransitionDidFinish();
         }
     });
@@ -537,6 +543,7 @@ void Node::onExit() {
         }
     });
     running_ = false;
+    entered_ = false;
     if (onExitCb_) {
         auto cb = onExitCb_;
         cb();

@@ -203,6 +203,8 @@ class Node {
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     bool isRunning() const { return running_; }
+    // Entered (and not exited since).
+    bool isEntered() const { return entered_; }
     void setOnEnterCallback(std::function<void()> cb) { onEnterCb_ = std::move(cb); }
     void setOnEnterTransitionDidFinishCallback(std::function<void()> cb) {
         onEnteredCb_ = std::move(cb);
@@ -301,6 +303,7 @@ class Node {
     bool cascadeOpacity_ = true;
 
     bool running_ = false;
+    bool entered_ = false;
     std::function<void()> onEnterCb_;
     std::function<void()> onEnteredCb_;
     std::function<void()> onExitCb_;

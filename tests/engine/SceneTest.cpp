@@ -85,6 +85,28 @@ TEST_F(SceneTest, SlideTransitionEntersAtOnceAndReportsEnteredWhenTheSlideEnds) 
     }
 }
 
+TEST_F(SceneTest, NodesAddedWhileASceneSlidesInAreEnteredOnceWhenTheSlideEnds) {
+    show(make("old"));
+    auto in = make("new");
+    Scene* raw = in.get();
+    int entered = 0;
+    in->setOnEnterCallback([&] {
+        auto child = Node::create();
+        child->setOnEnterTransitionDidFinishCallback([&] { ++entered; });
+        raw->addChild(std::move(child));
+    });
+    director_->replaceScene(TransitionSlideInL::create(0.5f, std::move(in)));
+    director_->advance(0.25);
+    EXPECT_EQ(entered, 0);
+    director_->advance(0.5);
+    EXPECT_EQ(entered, 1);
+    // Added after the scene has entered: entered at once.
+    auto late = Node::create();
+    late->setOnEnterTransitionDidFinishCallback([&] { ++entered; });
+    raw->addChild(std::move(late));
+    EXPECT_EQ(entered, 2);
+}
+
 TEST_F(SceneTest, TouchesAreHeldBackDuringASlide) {
     show(make("old"));
     auto in = make("new");
