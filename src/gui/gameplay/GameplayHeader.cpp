@@ -1,0 +1,317 @@
+// The header (clock, score, mistakes, broken run, rank label) and the board's side of a
+// completed digit, set, number and game.
+#include <cstdio>
+#include <string>
+
+#include "core/Config.h"
+#include "core/Events.h"
+#include "engine/Action.h"
+#include "gui/gameplay/GameplayGUIIDs.h"
+#include "gui/gameplay/GameplayScene.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+namespace gui {
+
+using core::Cell;
+
+namespace {
+const int* intPayload(engine::EventCustom* e) {
+    return e ? static_cast<const int*>(e->getUserData()) : nullptr;
+}
+constexpr int kShownMistakes = core::Config::MULTIPLIER_WRONG_MOVE_FACTOR;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Building
+
+void GameplayScene::createTimerSpr() {
+    engine::Node* timerNode = child(GUIIDs::TIMER_NODE);
+    engine::Node* holder = timerNode ? timerNode->getChildByName(GUIIDs::TIMER_ICON_NODE) : nullptr;
+    if (!holder) {
+        return;
+    }
+    auto icon = engine::Sprite::createWithSpriteFrameName("sprTimerIcon.png");
+    icon->setName("sprTimerIcon");
+    icon->setPosition(holder->getPosition());
+    timerNode->addChild(std::move(icon));
+}
+
+void GameplayScene::createMistakesNode() {
+    engine::Node* marks = child(GUIIDs::NODE_MISTAKES);
+    if (!marks) {
+        return;
+    }
+    for (engine::Node* placeholder : marks->getChildren()) {
+        std::string name = placeholder->getName();
+        if (name.size() <= 4) {
+            continue;
+        }
+        auto mark = engine::Sprite::createWithSpriteFrameName(GUIIDs::SPR_MISTAKE);
+        mark->setName(name.substr(0, name.size() - 4));
+        mark->setPosition(placeholder->getPosition());
+        mark->setVisible(false);
+        marks->addChild(std::move(mark));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Values
+
+void GameplayScene::initScore() {
+    int score = m_state.getScore();
+    m_game.setScore(score);
+    if (engine::Node* txt = child(GUIIDs::TXT_NODE)) {
+        if (engine::Node* caption = txt->getChildByName(GUIIDs::LBL_SCORE)) {
+            caption->setVisible(true);
+        }
+        if (engine::Node* glow = txt->getChildByName(GUIIDs::HEADER_HIGHLIGHTER)) {
+            glow->setVisible(m_state.IsProModeOpened());
+        }
+    }
+    updateScoreText(score);
+}
+
+void GameplayScene::initBrokenRun() {
+    int count = m_state.getWrongAttempts();
+    m_game.setIncorrectAttempts(count);
+    if (count > kShownMistakes) {
+        updateBrokenRunText(count);
+    } else {
+        toggleMistakeSpr(count, true);
+    }
+}
+
+void GameplayScene::updateTimerText() {
+    engine::Node* timerNode = child(GUIIDs::TIMER_NODE);
+    auto* text = timerNode ? timerNode->getChildByName<engine::Label>(GUIIDs::TXT_TIMER) : nullptr;
+    if (text) {
+        text->setString(SudokuUtils::formatTime(m_elapsed));
+    }
+}
+
+void GameplayScene::updateScoreText(int score) {
+    engine::Node* txt = child(GUIIDs::TXT_NODE);
+    auto* value = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_SCORE_NO) : nullptr;
+    if (value) {
+        value->setString(formatWithDecimalSaperator(std::to_string(score)));
+    }
+}
+
+std::string GameplayScene::formatWithDecimalSaperator(const std::string& text) {
+    std::string out;
+    std::size_t n = text.size();
+    std::size_t lead = n % 3;
+    out.append(text, 0, lead);
+    for (std::size_t i = lead; i < n; i += 3) {
+        if (i > 0) {
+            out += ',';
+        }
+        out.append(text, i, 3);
+    }
+    return out;
+}
+
+void GameplayScene::toggleMistakeSpr(int count, bool on) {
+    engine::Node* marks = child(GUIIDs::NODE_MISTAKES);
+    if (!marks) {
+        return;
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (engine::Node* m = marks->getChildByName("sprMistake" + std::to_string(i))) {
+            m->setVisible(on);
+        }
+    }
+}
+
+void GameplayScene::updateBrokenRunText(int count) {
+    auto* text = getChildByName<engine::Label>(GUIIDs::TXT_BROKEN_RUN);
+    if (!text) {
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, GUIIDs::FMT_BROKEN_RUN, count);
+    text->setString(buf);
+    text->setVisible(true);
+}
+
+void GameplayScene::CBScoreUpdated(engine::EventCustom* e) {
+    if (const int* score = intPayload(e)) {
+        m_state.setScore(*score);
+        updateScoreText(*score);
+    }
+}
+
+void GameplayScene::CBMultiplierUpdated(engine::EventCustom* e) {
+    if (const int* multiplier = intPayload(e)) {
+        m_state.setMultiplier(*multiplier);
+    }
+}
+
+void GameplayScene::CBAllowedMistakes(engine::EventCustom* e) {
+    if (const int* count = intPayload(e)) {
+        m_state.setWrongAttempts(*count);
+        toggleMistakeSpr(*count, true);
+    }
+}
+
+void GameplayScene::CBBrokenRunUpdated(engine::EventCustom* e) {
+    if (const int* count = intPayload(e)) {
+        toggleMistakeSpr(kShownMistakes, false);
+        m_state.setWrongAttempts(*count);
+        updateBrokenRunText(*count);
+    }
+}
+
+// The rank label keeps what an earlier board of this game learnt; fetching the rank from the
+// host belongs to the rank display.
+void GameplayScene::startRankTimer() {
+    if (engine::Node* rank = child(GUIIDs::BTN_RANK)) {
+        rank->setVisible(false);
+    }
+    if (engine::Node* update = child(GUIIDs::BTN_UPDATE_RANK)) {
+        update->setVisible(false);
+    }
+    engine::Node* txt = child(GUIIDs::TXT_NODE);
+    auto* label = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_RANK_NO) : nullptr;
+    if (label) {
+        label->setString(m_state.getUpdatedRank() ? m_state.getLeaderboardRank() : "");
+    }
+}
+
+std::string GameplayScene::getRankLabel() const {
+    engine::Node* txt = child(GUIIDs::TXT_NODE);
+    auto* label = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_RANK_NO) : nullptr;
+    return label ? label->getString() : std::string();
+}
+
+// ---------------------------------------------------------------------------------------
+// Completion
+
+void GameplayScene::CBCellCompleted(engine::EventCustom* e) {
+    const Cell* payload = e ? static_cast<const Cell*>(e->getUserData()) : nullptr;
+    if (!payload || !isCellOnBoard(*payload)) {
+        return;
+    }
+    Cell cell = *payload;
+    int d = cell.getNumber();
+    SoundUtils::getInstance()->playEfxRightAnswer();
+    if (m_game.isProMode()) {
+        toggleRemainingNodes(cell, d);
+    }
+    m_state.setCell(cell, false);
+    CellView& v = cellView(cell);
+    if (v.node) {
+        setFilledCellNumber(cell.getRowId(), cell.getColumnId(), d);
+        v.empty->setVisible(false);
+        v.emptySelect->setVisible(false);
+        toggleFilledCell(cell.getRowId(), cell.getColumnId(), true);
+        hideCellNotes(v);
+    }
+    if (m_state.getUseAutoSelect()) {
+        m_game.selectCell(cell.getRowId(), cell.getColumnId());
+    } else {
+        m_game.selectCell(-1, -1);
+    }
+    if (!m_game.isProMode()) {
+        updateDigitsLeft(d);
+    }
+}
+
+void GameplayScene::CBNumberCompleted(engine::EventCustom* e) {
+    const int* digit = intPayload(e);
+    if (!digit || *digit < 1 || *digit > 9) {
+        return;
+    }
+    auto idx = static_cast<std::size_t>(*digit - 1);
+    for (Pad* pad : {&m_footer, &m_floating}) {
+        if (engine::Button* key = (*pad)[idx].number) {
+            key->setVisible(false);
+        }
+    }
+    if (m_state.getNumberPaintingBtn()) {
+        toggleNumpadView(*digit, false);
+    }
+}
+
+void GameplayScene::CBCompletedSet(engine::EventCustom* e) {
+    const auto* cells = e ? static_cast<const std::vector<Cell>*>(e->getUserData()) : nullptr;
+    if (!cells || cells->empty()) {
+        return;
+    }
+    m_animating = true;
+    toggleSelectedNode(false);
+    std::size_t last = cells->size() - 1;
+    for (std::size_t i = 0; i < cells->size(); ++i) {
+        const Cell& cell = (*cells)[i];
+        if (!isCellOnBoard(cell) || !cellView(cell).filled) {
+            if (i == last) {
+                onAnimationComplete();
+            }
+            continue;
+        }
+        engine::Button* button = cellView(cell).filled;
+        button->setLocalZOrder(1);
+        engine::NodeHandle handle(button);
+        auto grow = engine::ScaleBy::create(0.4f, 1.5f);
+        auto shrink = grow->reverseFinite();
+        auto spin =
+            engine::Spawn::create(engine::RotateBy::create(0.8f, 360.0f),
+                                  engine::Sequence::create(std::move(grow), std::move(shrink)),
+                                  engine::CallFunc::create([handle] {
+                                      if (engine::Node* n = handle.get()) {
+                                          n->setLocalZOrder(0);
+                                      }
+                                  }));
+        if (i == last) {
+            button->runAction(engine::Sequence::create(
+                std::move(spin), engine::CallFunc::create([this] { onAnimationComplete(); })));
+        } else {
+            button->runAction(std::move(spin));
+        }
+    }
+}
+
+void GameplayScene::onAnimationComplete() {
+    toggleSelectedNode(true);
+    m_animating = false;
+    if (!m_gameCompleted) {
+        return;
+    }
+    if (m_game.isProMode()) {
+        std::vector<Cell> wrong = m_game.getWrongCells();
+        if (!wrong.empty()) {
+            toggleWrongAttemptCells(wrong, true);
+            m_state.setWrongAttemptHighlight(false);
+            return;
+        }
+    }
+    dispacthEventGameplayCompleted();
+    pauseTimer();
+    resetWrongAttempts();
+    saveStats();
+    showGameOver();
+    m_state.setCanResumeGame(false);
+    m_state.setAutoFillNotes("");
+}
+
+std::string GameplayScene::timeBucket(int seconds) {
+    if (seconds <= 60) {
+        return "_0-1";
+    }
+    if (seconds <= 120) {
+        return "_1-2";
+    }
+    if (seconds <= 300) {
+        return "_2-5";
+    }
+    return "_5-";
+}
+
+void GameplayScene::dispacthEventGameplayCompleted() {
+    std::string text(GUIIDs::MODE_NAMES[static_cast<std::size_t>(core::toIndex(mode))]);
+    text += timeBucket(m_elapsed);
+    m_events.dispatchCustomEvent(core::Events::COMPLETED_GAMEPLAY, &text);
+}
+
+}  // namespace gui

@@ -1,0 +1,813 @@
+// GameplayScene lifecycle: opening, entering in order, the game clock, the event table,
+// button dispatch, dialog slots and the back key, leaving, and fitting to the frame shape.
+#include "gui/gameplay/GameplayScene.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "core/Config.h"
+#include "core/EventUtils.h"
+#include "core/Events.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Scheduler.h"
+#include "engine/Texture.h"
+#include "engine/layout/LayoutLoader.h"
+#include "gui/gameplay/GameplayDialogs.h"
+#include "gui/gameplay/GameplayGUIIDs.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace gui {
+
+namespace E = core::Events;
+using core::Cell;
+
+namespace {
+constexpr double kBoardFrameInterval = 0.033333335;
+constexpr float kTransitionTime = 0.5f;
+constexpr float kRebuildTransitionTime = 0.001f;
+constexpr const char* kClockKey = "gameplayTimer";
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view themeFile) {
+    s_themeFile = std::string(themeFile);
+    // The layout names frames of the theme's sheet, so the sheet has to be there before the
+    // layout is read; the scene loads it again on entering, as every screen does.
+    if (engine::Director* d = engine::Director::getInstance()) {
+        core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
+        int theme = core::toIndex(probe.getSelectedTheme());
+        std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(theme)];
+        if (sheet.empty()) {
+            sheet = GUIIDs::THEME_PLIST_FILES[0];
+        }
+        d->getSpriteFrameCache()->removeSpriteFrames();
+        d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    }
+    return loadScreenScene<GameplaySceneReader>(READER_NAME, themeFile);
+}
+
+std::unique_ptr<GameplayScene> GameplayScene::create() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << "GameplayScene: no settings store or resource files; the board cannot open\n";
+        return nullptr;
+    }
+    return std::make_unique<GameplayScene>(*d->getSettingsStore(), *d->getFileSource(),
+                                           *d->getEventDispatcher());
+}
+
+GameplayScene::GameplayScene(engine::SettingsStore& store, const engine::FileSource& files,
+                             engine::EventDispatcher& events)
+    : m_events(events), m_state(store, files), m_game(events) {}
+
+GameplayScene::~GameplayScene() {
+    removeListeners();
+}
+
+void GameplayScene::startGameplayScreen() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        return;
+    }
+    core::GameStateManager state(*d->getSettingsStore(), *d->getFileSource());
+    auto scene = GameplayContainer::createScene(state.getSelectedThemeFile());
+    d->replaceScene(engine::TransitionSlideInR::create(kRebuildTransitionTime, std::move(scene)));
+}
+
+engine::Node* GameplayScene::child(const char* name) const {
+    return getChildByName(name);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entering
+
+void GameplayScene::onEnter() {
+    engine::Node::onEnter();
+    if (m_built) {
+        return;  // re-entering (a pushed scene popped): the board is already built
+    }
+    m_built = true;
+    mode = m_state.getGameMode();
+    SoundUtils::getInstance()->preloadGameplayEffects();
+    addBackButtonListener();
+    createMultiplayerUi();
+    initMemberVars();
+    initCocosPListFile();
+    initListeners(this, &m_events);
+    initGamePlayUi();
+    if (m_state.IsProModeOpened()) {
+        m_game.setProMode(true);
+    }
+    initGameView();
+    m_state.setCanResumeGame(true);
+    initWrongAttempts();
+    checkHintTimer();
+    initAnalytics(m_events, this);
+    startRankTimer();
+    initUserFileData();
+    if (!m_state.getIsTotalFileUpdated()) {
+        m_state.setRankInUserData();
+    }
+    initTouchHandlers();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->setAnimationInterval(kBoardFrameInterval);
+    }
+    uiScaleFactor();
+}
+
+void GameplayScene::onEnterTransitionDidFinish() {
+    engine::Node::onEnterTransitionDidFinish();
+    initAutoFillNotes();
+    core::EventUtils::dispatchEvent(m_events, E::OPENED_GAMEPLAY);
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getTextureCache()->removeUnusedTextures();
+    }
+    onSceneEnter(GAMEPLAY_SCENE);
+    proMode(m_state.IsProModeOpened());
+}
+
+void GameplayScene::onExit() {
+    removeListeners();
+    unscheduleAllCallbacks();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        if (m_touchListener) {
+            d->getInputDispatcher()->removeEventListener(m_touchListener.get());
+        }
+        if (m_keyListener) {
+            d->getInputDispatcher()->removeEventListener(m_keyListener.get());
+        }
+        d->setAnimationInterval(1.0 / 60);
+    }
+    engine::Node::onExit();
+}
+
+void GameplayScene::addBackButtonListener() {
+    m_keyListener = engine::EventListenerKeyboard::create();
+    m_keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::KEY_BACK) {
+            SoundUtils::getInstance()->playEfxBtnTouched();
+            handleBackButton();
+        }
+    };
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keyListener, this);
+    }
+}
+
+void GameplayScene::createMultiplayerUi() {
+    if (engine::Node* n = child(GUIIDs::MULTIPLAYER_NODE)) {
+        n->setVisible(false);
+    }
+    m_state.setHideTimer(false);
+}
+
+void GameplayScene::initMemberVars() {
+    m_theme = core::toIndex(m_state.getSelectedTheme());
+    AnalyticsManager::selectedTheme(GUIIDs::THEME_REPORT_NAMES[static_cast<std::size_t>(m_theme)]);
+    m_dark = m_theme == 6 || m_theme == 7;
+    if (m_theme == 0) {
+        m_game.setFlatUi(true);
+    }
+    if (auto* colours = getChildByName<engine::Label>(GUIIDs::LBL_COLOR_NOTES)) {
+        const engine::Color4B& c = colours->getTextColor();
+        m_noteColour = {c.r, c.g, c.b};
+    }
+}
+
+void GameplayScene::initCocosPListFile() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d) {
+        return;
+    }
+    std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(m_theme)];
+    // Glass has no sheet of its own; without pictures its board could not be played, so it
+    // borrows the tiles pictures its layout was made with.
+    if (sheet.empty()) {
+        sheet = GUIIDs::THEME_PLIST_FILES[0];
+    }
+    d->getSpriteFrameCache()->removeSpriteFrames();
+    d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+}
+
+void GameplayScene::initGamePlayUi() {
+    createBkg();
+    if (engine::Node* p = child("btnThemesNode")) {
+        addChild(createBtn(p), p->getLocalZOrder());
+    }
+    if (engine::Node* p = child("btnSettingsNode")) {
+        addChild(createBtn(p), p->getLocalZOrder());
+    }
+    createMistakesNode();
+    createHintBtns();
+    createTimerSpr();
+    initSpeechBubble();
+    createProModelabels();
+    // Position nudges of the older layouts are not applied: these layouts place the pads
+    // and the header the same way in both modes.
+}
+
+void GameplayScene::initGameView() {
+    createGridView();
+    createfooterView();
+    createFloatingView();
+    initGridView();
+    toggleNumpad(true);
+    toggleSelectableNotespad(false);
+    toggleUnSelectableNotespad(false);
+    initBrokenRun();
+    m_game.setMultiplier(m_state.getMultiplier(mode), mode);
+    initTimer();
+    initScore();
+    initHints();
+    togglePenModeBtn(false);
+    togglePencilModeBtn(true);
+    for (int d = 1; d <= 9; ++d) {
+        updateDigitsLeft(d);
+    }
+    initNumberPaintNumpadView();
+    initNumpadVisibility();
+}
+
+void GameplayScene::initUserFileData() {
+    if (!m_state.isUserFileDataUpdated()) {
+        m_state.setUserFileDataUpdated(true);
+        m_state.initUserData();
+        m_state.setCurrentLevelEndIndex();
+    }
+}
+
+void GameplayScene::initTouchHandlers() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d) {
+        return;
+    }
+    if (m_touchListener) {
+        d->getInputDispatcher()->removeEventListener(m_touchListener.get());
+    }
+    m_touchListener = engine::EventListenerTouchOneByOne::create();
+    m_touchListener->setSwallowTouches(true);
+    m_touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    m_touchListener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    m_touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+        if (getDialog(Slot::GameInfo)) {
+            removeGameInfo();
+        }
+        if (getDialog(Slot::RankInfo)) {
+            removeRankInfo();
+        }
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
+}
+
+void GameplayScene::uiScaleFactor() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d) {
+        return;
+    }
+    engine::Size frame = d->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    float r = frame.height / frame.width;
+    if (r == 1.6666666f) {
+        return;
+    }
+    auto skip = [](const std::string& name, std::initializer_list<std::string_view> names) {
+        for (std::string_view n : names) {
+            if (name == n) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (engine::Node* c : getChildren()) {
+        if (r > 1.6666666f) {
+            if (!skip(c->getName(), {"bkgNode", "sprMask", "bkg", "bkgMask", "bkgInfoSlider",
+                                     "titleNode", "gameplayHeader"})) {
+                c->setScaleY(800.0f / (r * 480.0f));
+            }
+        } else if (!skip(c->getName(),
+                         {"bkgNode", "sprMask", "bkg", "bkgMask", "gameplayHeader", "txtNode"})) {
+            c->setScaleX(480.0f / ((frame.width / frame.height) * 800.0f));
+        }
+    }
+}
+
+void GameplayScene::initAutoFillNotes() {
+    bool autoFill = m_state.getAutoFillNotesBtn();
+    bool resumed = m_state.getCanResumeGame();
+    if (autoFill) {
+        m_game.autoFillNotes(false);
+        if (resumed) {
+            m_game.setnotestr(m_state.getAutoFillNotes());
+        }
+    } else {
+        m_game.setnotestr(m_state.getAutoFillNotes());
+    }
+}
+
+std::unique_ptr<engine::Button> GameplayScene::createBtn(engine::Node* placeholder) {
+    std::string name = placeholder->getName();
+    name.resize(name.size() - 4);  // "btnThemesNode" → "btnThemes"
+    auto btn = engine::Button::create(name + ".png", name + "-down.png", name + "-down.png",
+                                      engine::TextureResType::PLIST);
+    btn->setName(name);
+    btn->setPosition(placeholder->getPosition());
+    btn->addClickEventListener([this](engine::Node* sender) { onClick(sender); });
+    return btn;
+}
+
+void GameplayScene::createBkg() {
+    engine::Node* holder = child(GUIIDs::BKG_NODE);
+    if (!holder) {
+        return;
+    }
+    std::unique_ptr<engine::Node> bkg;
+    if (m_theme == 7) {
+        auto s9 = engine::Scale9Sprite::createWithSpriteFrameName("bkg.png");
+        s9->setContentSize({480, 800});
+        s9->setColor({247, 231, 178});
+        bkg = std::move(s9);
+    } else {
+        auto s = engine::Sprite::createWithSpriteFrameName("bkg.png");
+        s->setScale(m_theme == 6 ? 4.0f : 2.0f);
+        bkg = std::move(s);
+    }
+    bkg->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    bkg->setName(GUIIDs::BKG);
+    holder->setLocalZOrder(-10);
+    holder->addChild(std::move(bkg));
+}
+
+// ---------------------------------------------------------------------------------------
+// The game clock
+
+void GameplayScene::initTimer() {
+    if (engine::Node* t = child(GUIIDs::TIMER_NODE)) {
+        t->setVisible(!m_state.getHideTimer());
+    }
+    m_elapsed = m_state.getElapsedTime();
+    m_game.setTimer(m_elapsed);
+    updateTimerText();
+    schedule([this](float dt) { timer(dt); }, 1.0f, engine::Node::REPEAT_FOREVER, 0, kClockKey);
+}
+
+void GameplayScene::pauseTimer() {
+    unschedule(kClockKey);
+}
+
+void GameplayScene::timer(float) {
+    ++m_elapsed;
+    m_game.setTimer(m_elapsed);
+    m_state.setElapsedTime(m_elapsed);
+    updateTimerText();
+}
+
+void GameplayScene::saveStats() {
+    m_state.saveStatsOnGameComplete();
+}
+
+// ---------------------------------------------------------------------------------------
+// Event wiring
+
+void GameplayScene::initEventStrings() {
+    m_eventStrings = {
+        E::EVENT_EMPTY_CELL_SELECTED,
+        E::EVENT_EMPTY_CELL_UNSELECTED,
+        E::EVENT_FILLED_CELL_SELECTED,
+        E::EVENT_FILLED_CELL_UNSELECTED,
+        E::EVENT_EMPTY_CELL_SELECT_ROW_COL,
+        E::EVENT_EMPTY_CELL_UNSELECT_ROW_COL,
+        E::EVENT_FILLED_CELL_SELECT_MATCHING,
+        E::EVENT_FILLED_CELL_UNSELECT_MATCHING,
+        E::EVENT_CELL_COMPLETED,
+        E::EVENT_GAME_COMPLETED,
+        E::EVENT_WRONG_ATTEMPT,
+        E::EVENT_INVALID_ATTEMPT,
+        E::EVENT_NUMBER_COMPLETED,
+        E::EVENT_BROKEN_RUN_UPDATED,
+        E::EVENT_MULTIPLIER_UPDATED,
+        E::EVENT_SCORE_UPDATED,
+        E::EVENT_HINTS_UPDATED,
+        E::EVENT_SELECTABLE_NOTES,
+        E::EVENT_UNSELECTABLE_NOTES,
+        E::EVENT_AVAILABLE_NUMBERS,
+        E::EVENT_NOTE_ADDED,
+        E::EVENT_NOTE_REMOVED,
+        E::EVENT_LAUNCH_NEW_GAME,
+        E::EVENT_FILLED_CELL_SELECT_NOTES,
+        E::EVENT_FILLED_CELL_UNSELECT_NOTES,
+        E::EVENT_NOTES_AUTO_REMOVED,
+        E::EVENT_ALLOWED_MISTAKES,
+        E::EVENT_COMPLETED_SET,
+        E::EVENT_GAME_EXIT_CANCEL,
+        E::EVENT_GAME_EXIT_CONFIRM,
+        E::EVENT_THEME_SETTING_CLOSE,
+        E::EVENT_THEME_SETTING_MENU,
+        E::EVENT_THEME_SETTING_SOUND,
+        E::EVENT_THEME_SETTING_TILES,
+        E::EVENT_THEME_SETTING_METAL,
+        E::EVENT_THEME_SETTING_WOOD,
+        E::EVENT_THEME_SETTING_CHALKBOARD,
+        E::EVENT_THEME_SETTING_FABRIC,
+        E::EVENT_THEME_SETTING_NIGHTMODE,
+        E::EVENT_THEME_SETTING_COFFEE,
+        E::EVENT_ALL_NOTES_CLEARED,
+        E::EVENT_UN_HIGHLIGHT_NOTES,
+        E::EVENT_HIGHLIGHT_NOTES,
+        E::EVENT_OPTIONS_SETTING_CLOSE,
+        E::EVENT_BTN_GAME_OVER_LAYER_HOME,
+        E::EVENT_BTN_TOAST_MESSAGE_CLOSE,
+        E::EVENT_WRONG_NOTE_ADDED,
+        E::EVENT_WRONG_NOTE_REMOVED,
+        E::EVENT_UNHIGHLIGHT_REDO_BTN,
+        E::EVENT_FLOATING_KEY_BTN_ON,
+        E::EVENT_FLOATING_KEY_BTN_OFF,
+        E::EVENT_NUM_PAINTING_BTN_ON,
+        E::EVENT_NUM_PAINTING_BTN_OFF,
+        E::EVENT_ON_PROMODE_BUTTON_CLICK,
+    };
+}
+
+void GameplayScene::initEventHandlers() {
+    using Ev = engine::EventCustom;
+    auto on = [this](void (GameplayScene::*fn)(Ev*)) {
+        return [this, fn](Ev* e) { (this->*fn)(e); };
+    };
+    auto flag = [this](void (GameplayScene::*fn)(Ev*, bool), bool value) {
+        return [this, fn, value](Ev* e) { (this->*fn)(e, value); };
+    };
+    auto theme = [this](core::THEME_TYPE t) { return [this, t](Ev*) { switchTheme(t); }; };
+    m_eventHandlers = {
+        on(&GameplayScene::CBEmptyCellSelect),
+        on(&GameplayScene::CBEmptyCellUnSelect),
+        on(&GameplayScene::CBFilledCellSelect),
+        on(&GameplayScene::CBFilledCellUnSelect),
+        flag(&GameplayScene::CBEmptyCellSelectRowCol, true),
+        flag(&GameplayScene::CBEmptyCellSelectRowCol, false),
+        flag(&GameplayScene::CBFilledCellSelectMatching, true),
+        flag(&GameplayScene::CBFilledCellSelectMatching, false),
+        on(&GameplayScene::CBCellCompleted),
+        [this](Ev*) { m_gameCompleted = true; },
+        [](Ev*) { SoundUtils::getInstance()->playEfxWrongAnswer(); },
+        on(&GameplayScene::CBInvalidAttempt),
+        on(&GameplayScene::CBNumberCompleted),
+        on(&GameplayScene::CBBrokenRunUpdated),
+        on(&GameplayScene::CBMultiplierUpdated),
+        on(&GameplayScene::CBScoreUpdated),
+        on(&GameplayScene::CBHintsUpdated),
+        flag(&GameplayScene::CBSelectableNotes, true),
+        flag(&GameplayScene::CBSelectableNotes, false),
+        on(&GameplayScene::CBAvailableNumbers),
+        on(&GameplayScene::CBNoteAdded),
+        on(&GameplayScene::CBNoteRemoved),
+        [this](Ev*) {
+            // Play more on the result layer: a fresh puzzle of the same mode and theme.
+            pauseTimer();
+            removeListeners();
+            startGameplayScreen();
+        },
+        flag(&GameplayScene::CBFilledCellSelectNotes, true),
+        flag(&GameplayScene::CBFilledCellSelectNotes, false),
+        on(&GameplayScene::CBNotesAutoRemoved),
+        on(&GameplayScene::CBAllowedMistakes),
+        on(&GameplayScene::CBCompletedSet),
+        [this](Ev*) { removeExitDialog(); },
+        [this](Ev*) {
+            // Exit confirmed.
+            prepareToLeave();
+            goBack();
+        },
+        [this](Ev*) { removeThemeSettingDlg(); },
+        [this](Ev*) {
+            handOverHintTime();
+            prepareToLeave();
+            SoundUtils::getInstance()->playEfxBtnClick();
+        },
+        [](Ev*) { SoundUtils::getInstance()->playEfxBtnClick(); },
+        theme(core::THEME_TYPE::TILES),
+        theme(core::THEME_TYPE::METAL),
+        theme(core::THEME_TYPE::WOOD),
+        theme(core::THEME_TYPE::CHALKBOARD),
+        theme(core::THEME_TYPE::FABRIC),
+        theme(core::THEME_TYPE::NIGHT_MODE),
+        theme(core::THEME_TYPE::COFFEE),
+        on(&GameplayScene::CBAllNotesCleared),
+        flag(&GameplayScene::CBHighlightNotes, false),
+        flag(&GameplayScene::CBHighlightNotes, true),
+        [this](Ev*) { removeOptionsSettingDlg(); },
+        [this](Ev*) {
+            // The result layer leaves for the menu.
+            handOverHintTime();
+            m_state.setUpdatedRank(false);
+            m_state.setLeaderboardRank("");
+        },
+        [this](Ev*) { removeToastMsgDialog(); },
+        flag(&GameplayScene::CBWrongNote, true),
+        flag(&GameplayScene::CBWrongNote, false),
+        on(&GameplayScene::CBUnHighlightRedoBtn),
+        on(&GameplayScene::CBBtnFloatingKeysOn),
+        on(&GameplayScene::CBBtnFloatingKeysOff),
+        on(&GameplayScene::CBBtnNumpaintingOn),
+        on(&GameplayScene::CBBtnNumpaintingOff),
+        on(&GameplayScene::CBBtnPromodeButtonClick),
+    };
+}
+
+void GameplayScene::CBInvalidAttempt(engine::EventCustom*) {
+    ++m_invalidAttempts;
+    if (m_invalidAttempts % core::Config::INVALID_ATTEMPT_WARN == 0) {
+        handleInfoBtnClick();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Button dispatch
+
+void GameplayScene::onClick(engine::Node* sender) {
+    if (!sender || m_animating) {
+        return;
+    }
+    if (getDialog(Slot::GameInfo)) {
+        removeGameInfo();
+        return;
+    }
+    if (getDialog(Slot::RankInfo)) {
+        removeRankInfo();
+        return;
+    }
+    if (anyBlockingDialogOpen()) {
+        return;
+    }
+    const std::string& name = sender->getName();
+    onBtnClick(name);
+    auto starts = [&name](std::string_view prefix) { return name.rfind(prefix, 0) == 0; };
+    if (name == GUIIDs::BTN_BACK) {
+        handleBackButtonClick();
+    } else if (starts("cellEmpty") || starts("cellFilled")) {
+        handleCellClick(sender);
+    } else if (starts("footerBlock")) {
+        handleNumpadNumberClick(sender);
+    } else if (name == GUIIDs::BTN_HINT) {
+        handleHintButtonClick();
+    } else if (name == GUIIDs::BTN_PENCIL) {
+        handlePencilModeBtnClick();
+    } else if (name == GUIIDs::BTN_PEN) {
+        handlePenModeBtnClick();
+    } else if (starts("btnNoteOn")) {
+        handleSelectableNoteClick(sender);
+    } else if (name == GUIIDs::BTN_THEMES) {
+        handleThemeSettingClick();
+    } else if (name == GUIIDs::BTN_SETTINGS) {
+        handleOptionsSettingClick();
+    } else if (name == GUIIDs::BTN_HINT_OFF) {
+        handleHintButtonOnDisableClick();
+    } else if (name == GUIIDs::BTN_RANK) {
+        handleRankInfoBtnClick();
+    } else if (name == GUIIDs::BTN_UNDO) {
+        toggleRedoBtn(true);
+        handleUndoBtn();
+    } else if (name == GUIIDs::BTN_REDO) {
+        toggleUndoBtn(true);
+        handleRedoBtn();
+    } else if (name == GUIIDs::BTN_RESET) {
+        toggleUndoBtn(false);
+        toggleRedoBtn(false);
+        handleResetGameBtn();
+    } else if (name == GUIIDs::BTN_CHECK_MISTAKES) {
+        handleWrongAttemptBtn();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Dialog slots
+
+engine::Node* GameplayScene::getDialog(Slot slot) const {
+    return m_slots[static_cast<std::size_t>(slot)].get();
+}
+
+bool GameplayScene::anyBlockingDialogOpen() const {
+    for (Slot s : {Slot::GameOver, Slot::Exit, Slot::Theme, Slot::Settings, Slot::Toast}) {
+        if (getDialog(s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<engine::Node> GameplayScene::makeDialog(Slot slot) {
+    if (m_dialogFactory) {
+        return m_dialogFactory(slot, *this);
+    }
+    return makeGameplayDialog(slot, *this);
+}
+
+void GameplayScene::openDialog(Slot slot, std::unique_ptr<engine::Node> dialog) {
+    if (!dialog) {
+        return;
+    }
+    closeDialog(slot);
+    engine::Node* raw = addChild(std::move(dialog), 50);
+    m_slots[static_cast<std::size_t>(slot)] = raw;
+    pauseTimer();
+}
+
+void GameplayScene::closeDialog(Slot slot) {
+    engine::NodeHandle& h = m_slots[static_cast<std::size_t>(slot)];
+    if (engine::Node* n = h.get()) {
+        removeChild(n);
+    }
+    h.reset();
+}
+
+void GameplayScene::handleThemeSettingClick() {
+    saveWrongAttempts();
+    saveCorrectAttemptIndex();
+    SoundUtils::getInstance()->playEfxBtnClick();
+    core::EventUtils::dispatchEvent(m_events, E::EVENT_BTN_THEMES);
+    openDialog(Slot::Theme, makeDialog(Slot::Theme));
+}
+
+void GameplayScene::handleOptionsSettingClick() {
+    m_rememberedAutoFill = m_state.getAutoFillNotesBtn();
+    m_rememberedAutoSelect = m_state.getUseAutoSelect();
+    m_rememberedHighlightNotes = m_state.getHighlightNotes();
+    SoundUtils::getInstance()->playEfxBtnClick();
+    core::EventUtils::dispatchEvent(m_events, E::EVENT_BTN_SETTINGS_GAME);
+    openDialog(Slot::Settings, makeDialog(Slot::Settings));
+}
+
+void GameplayScene::handleBackButtonClick() {
+    SoundUtils::getInstance()->playEfxBtnClick();
+    openDialog(Slot::Exit, makeDialog(Slot::Exit));
+}
+
+void GameplayScene::handleInfoBtnClick() {
+    auto layer = makeDialog(Slot::GameInfo);
+    if (!layer) {
+        return;
+    }
+    initTouchHandlers();
+    openDialog(Slot::GameInfo, std::move(layer));
+}
+
+void GameplayScene::handleRankInfoBtnClick() {
+    auto layer = makeDialog(Slot::RankInfo);
+    if (!layer) {
+        return;
+    }
+    initTouchHandlers();
+    openDialog(Slot::RankInfo, std::move(layer));
+}
+
+void GameplayScene::removeThemeSettingDlg() {
+    if (!getDialog(Slot::Theme)) {
+        return;
+    }
+    closeDialog(Slot::Theme);
+    initTimer();
+}
+
+void GameplayScene::removeOptionsSettingDlg() {
+    if (!getDialog(Slot::Settings)) {
+        return;
+    }
+    closeDialog(Slot::Settings);
+    bool autoFill = m_state.getAutoFillNotesBtn();
+    if (autoFill != m_rememberedAutoFill) {
+        m_game.autoFillNotes(m_rememberedAutoFill);
+    }
+    bool autoSelect = m_state.getUseAutoSelect();
+    if (autoSelect != m_rememberedAutoSelect && !autoSelect) {
+        m_game.deselectHighlightedcells();
+    }
+    bool highlight = m_state.getHighlightNotes();
+    if (highlight != m_rememberedHighlightNotes) {
+        if (highlight) {
+            m_game.highlightedNoteCells();
+        } else {
+            m_game.deselectHighlightedNoteCells();
+        }
+    }
+    initTimer();
+}
+
+void GameplayScene::removeToastMsgDialog() {
+    if (!getDialog(Slot::Toast)) {
+        return;
+    }
+    closeDialog(Slot::Toast);
+    initTimer();
+}
+
+void GameplayScene::removeExitDialog() {
+    if (!getDialog(Slot::Exit)) {
+        return;
+    }
+    closeDialog(Slot::Exit);
+    initTimer();
+}
+
+void GameplayScene::removeGameInfo() {
+    closeDialog(Slot::GameInfo);
+    if (m_touchListener) {
+        if (engine::Director* d = engine::Director::getInstance()) {
+            d->getInputDispatcher()->removeEventListener(m_touchListener.get());
+        }
+        m_touchListener.reset();
+    }
+    initTimer();
+}
+
+void GameplayScene::removeRankInfo() {
+    closeDialog(Slot::RankInfo);
+    if (m_touchListener) {
+        if (engine::Director* d = engine::Director::getInstance()) {
+            d->getInputDispatcher()->removeEventListener(m_touchListener.get());
+        }
+        m_touchListener.reset();
+    }
+    initTimer();
+}
+
+void GameplayScene::handleBackButton() {
+    if (getDialog(Slot::Theme)) {
+        removeThemeSettingDlg();
+    } else if (getDialog(Slot::Settings)) {
+        removeOptionsSettingDlg();
+    } else if (getDialog(Slot::Toast)) {
+        removeToastMsgDialog();
+    } else if (getDialog(Slot::Exit)) {
+        removeExitDialog();
+    } else if (!getDialog(Slot::GameOver) && !getDialog(Slot::GameInfo) &&
+               !getDialog(Slot::RankInfo)) {
+        openDialog(Slot::Exit, makeDialog(Slot::Exit));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Leaving
+
+void GameplayScene::saveCorrectAttemptIndex() {
+    m_state.setCorrectAttemptIndexs(m_game.getcorrectAttemptIndexs());
+}
+
+// What every way off the board through a dialog saves first.
+void GameplayScene::prepareToLeave() {
+    saveWrongAttempts();
+    saveCorrectAttemptIndex();
+    m_state.setUpdatedRank(false);
+    bool newUser = getRankLabel() == "0";
+    m_state.setLeaderboardRank("");
+    if (newUser) {
+        m_state.setIsNewUser(true);
+    }
+}
+
+void GameplayScene::goBack() {
+    m_state.setAutoFillNotes(m_game.getnotestr());
+    handOverHintTime();
+    pauseTimer();
+    removeListeners();
+    if (m_state.isLevelPackOpned()) {
+        m_state.setCanResumeGame(false);
+        m_state.setLevelPackOpened(false);
+        leaveToMenu();
+        return;
+    }
+    leaveToDifficultySelection(kTransitionTime);
+}
+
+void GameplayScene::leaveToMenu() {
+    leaveToMainMenu(kTransitionTime);
+}
+
+void GameplayScene::switchTheme(core::THEME_TYPE theme) {
+    m_state.setSelectedTheme(theme);
+    m_state.setLeaderboardRank(getRankLabel());
+    m_state.setAutoFillNotes(m_game.getnotestr());
+    pauseTimer();
+    removeListeners();
+    startGameplayScreen();
+}
+
+void GameplayScene::showGameOver() {
+    openDialog(Slot::GameOver, makeDialog(Slot::GameOver));
+}
+
+std::string GameplayScene::getGridItem(const char* format, int row, int column) {
+    char buf[100];
+    std::snprintf(buf, sizeof buf, format, row, column);
+    return buf;
+}
+
+std::string GameplayScene::getSprName(const char* format, int digit) {
+    char buf[100];
+    std::snprintf(buf, sizeof buf, format, digit);
+    return buf;
+}
+
+}  // namespace gui

@@ -1,0 +1,135 @@
+// Shared fixture of the board tests: a headless director over the game's own resources, a
+// fresh SQLite store in a temporary data folder, taps by node name on a virtual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameStateManager.h"
+#include "engine/Automation.h"
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/Scene.h"
+#include "engine/files/FileUtils.h"
+#include "engine/store/SqliteSettingsStore.h"
+#include "gui/gameplay/GameplayScene.h"
+#include "platform/bridge/HostBridge.h"
+#include "platform/localization/FontAliases.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace boardtest {
+
+inline const char* kThemeFiles[] = {"GameplayScene.csb",          "GameplayThemeMetal.csb",
+                                    "GameplayThemeDarkWood.csb",  "GameplayThemeChalkboard.csb",
+                                    "GameplayThemeCloth.csb",     "GameplayScene.csb",
+                                    "GameplayThemeNightMode.csb", "GameplayThemeCoffee.csb"};
+
+class Board : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("board-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        store = std::make_unique<engine::SqliteSettingsStore>(dataDir);
+        engine::DirectorOptions o;
+        o.headless = true;
+        director = std::make_unique<engine::Director>(o);
+        ASSERT_TRUE(director->isValid());
+        director->setFileSource(&files);
+        director->setSettingsStore(store.get());
+        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
+        engine::FileUtils* f = &files;
+        director->getFontCache()->setResolver(
+            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
+        SoundUtils::bindState(store.get(), &files);
+        gui::LocManager::bindState(store.get(), &files);
+        platform::resetHostGlobals();
+        platform::hostRegistry().clear();
+        gui::GameplayScene::isTimer = false;
+        automation = std::make_unique<engine::Automation>(*director);
+        state = std::make_unique<core::GameStateManager>(*store, files);
+        state->setGameMode(core::GAME_MODE::EASY);
+        state->setHints(5);
+        state->setHintElapsedTime(-2);
+    }
+    void TearDown() override {
+        automation.reset();
+        director.reset();
+        gui::LocManager::DestroyInstance();
+        gui::LocManager::bindState(nullptr, nullptr);
+        SoundUtils::bindState(nullptr, nullptr);
+        state.reset();
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // Opens the board of the stored theme and lets its entering finish.
+    gui::GameplayScene* open() {
+        std::string file = state->getSelectedThemeFile();
+        director->replaceScene(gui::GameplayContainer::createScene(file));
+        director->advance(0.05);
+        return board();
+    }
+    // The board of the running scene (after a rebuild too).
+    gui::GameplayScene* board() {
+        engine::Scene* scene = director->getContentScene();
+        return scene ? scene->getChildByName<gui::GameplayScene>("GameplayScene") : nullptr;
+    }
+    engine::Node* find(const std::string& name) {
+        engine::Scene* scene = director->getContentScene();
+        return scene ? engine::Automation::locate(scene, name) : nullptr;
+    }
+    // A tap by name; false when the node is missing or hidden.
+    bool tap(const std::string& name) {
+        auto reply = automation->execute("tap " + name);
+        director->advance(0);
+        return reply && reply->find("\"ok\":true") != std::string::npos;
+    }
+    void advance(double seconds) { director->advance(seconds); }
+    static std::string cellName(const char* kind, int row, int column) {
+        return std::string(kind) + "_" + std::to_string(row + 1) + "_" + std::to_string(column + 1);
+    }
+    // The first empty cell (row-major) of the board on show, or -1.
+    int firstEmpty() {
+        auto grid = board()->gameManager().getGridState();
+        for (const auto& c : grid) {
+            if (c.getNumber() == 0) {
+                return c.getIndex();
+            }
+        }
+        return -1;
+    }
+    int solution(int index) { return board()->gameManager().getSolNumber(index); }
+    bool visible(const std::string& name) {
+        engine::Node* n = find(name);
+        return n && n->isVisibleInTree();
+    }
+    bool visibleIn(engine::Node* n) { return n && n->isVisibleInTree(); }
+    engine::Node* cellChild(int index, const std::string& name) {
+        engine::Node* cell = find(cellName("cellNode", index / 9, index % 9));
+        return cell ? cell->getChildByName(name) : nullptr;
+    }
+    // Selects an empty cell and enters its right digit.
+    void playRight(int index) {
+        ASSERT_TRUE(tap(cellName("cellEmpty", index / 9, index % 9))) << index;
+        ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(index)))) << index;
+    }
+
+    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
+                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::SqliteSettingsStore> store;
+    std::unique_ptr<engine::Director> director;
+    std::unique_ptr<engine::Automation> automation;
+    std::unique_ptr<core::GameStateManager> state;
+};
+
+}  // namespace boardtest
