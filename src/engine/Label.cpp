@@ -197,7 +197,8 @@ void Label::rasterise(float pixelScale) {
         finish();
         return;
     }
-    int px = std::max(1, static_cast<int>(std::lround(config_.fontSize * pixelScale)));
+    // Sizes from data files are bounded: a huge one would allocate a huge texture.
+    int px = std::clamp(static_cast<int>(std::lround(config_.fontSize * pixelScale)), 1, 1024);
     TTF_Font* font = d->getFontCache()->get(config_.fontFilePath, px);
     if (!font) {
         finish();

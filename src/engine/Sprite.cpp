@@ -211,17 +211,25 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t, Color4B co
     const Size s = getContentSize();
     const Size o = frame_->getOriginalSize();
     const float k = frame_->scale;
+    // Insets wider than the picture (a bad layout value) are shrunk to fit it.
+    Margin in = insets_;
+    auto fit = [](float& a, float& b, float total) {
+        a = std::clamp(a, 0.0f, total);
+        b = std::clamp(b, 0.0f, total - a);
+    };
+    fit(in.left, in.right, o.width);
+    fit(in.bottom, in.top, o.height);
     // Design-space columns and rows of the destination, and the matching source pixels.
-    float l = std::min(insets_.left, s.width / 2), r = std::min(insets_.right, s.width / 2);
-    float b = std::min(insets_.bottom, s.height / 2), tp = std::min(insets_.top, s.height / 2);
+    float l = std::min(in.left, s.width / 2), r = std::min(in.right, s.width / 2);
+    float b = std::min(in.bottom, s.height / 2), tp = std::min(in.top, s.height / 2);
     float xs[4] = {0, l, s.width - r, s.width};
     float ys[4] = {0, b, s.height - tp, s.height};
     const SDL_Rect& fr = frame_->rect;
-    float px[4] = {static_cast<float>(fr.x), fr.x + insets_.left * k,
-                   fr.x + (o.width - insets_.right) * k, static_cast<float>(fr.x + fr.w)};
+    float px[4] = {static_cast<float>(fr.x), fr.x + in.left * k, fr.x + (o.width - in.right) * k,
+                   static_cast<float>(fr.x + fr.w)};
     // Source rows top-down: bottom of the picture is the largest pixel row.
-    float py[4] = {static_cast<float>(fr.y + fr.h), fr.y + (o.height - insets_.bottom) * k,
-                   fr.y + insets_.top * k, static_cast<float>(fr.y)};
+    float py[4] = {static_cast<float>(fr.y + fr.h), fr.y + (o.height - in.bottom) * k,
+                   fr.y + in.top * k, static_cast<float>(fr.y)};
     float tw = static_cast<float>(frame_->texture->getPixelsWide());
     float th = static_cast<float>(frame_->texture->getPixelsHigh());
     for (int row = 0; row < 3; ++row) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineTestSupport.h"
+#include "engine/Application.h"
 #include "engine/Automation.h"
 #include "engine/Button.h"
 #include "engine/InputDispatcher.h"
@@ -206,6 +207,40 @@ TEST(AutomationProcess, BadArgumentsAreRefusedWithUsage) {
     std::string cmd = std::string(ENGINE_DEMO_PATH) + " --bogus 2>/dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_NE(rc, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppOptions, CommandLinesAreReadOrRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        bool headless, automation;
+        std::string dataDir;
+    };
+    const Case cases[] = {
+        {{}, true, false, false, ""},
+        {{"--headless", "--automation"}, true, true, true, ""},
+        {{"--data-dir", "/tmp/x", "--headless"}, true, true, false, "/tmp/x"},
+        {{"--data-dir=/tmp/y"}, true, false, false, "/tmp/y"},
+        {{"--data-dir"}, false, false, false, ""},
+        {{"--data-dir="}, false, false, false, ""},
+        {{"--fast"}, false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = engine::parseAppOptions(c.args, &error);
+        ASSERT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args);
+        if (!o) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(o->headless, c.headless);
+        EXPECT_EQ(o->automation, c.automation);
+        EXPECT_EQ(o->dataDir, c.dataDir);
+    }
 }
 
 }  // namespace
