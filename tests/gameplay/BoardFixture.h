@@ -30,7 +30,7 @@ inline const char* kThemeFiles[] = {"GameplayScene.csb",          "GameplayTheme
                                     "GameplayThemeNightMode.csb", "GameplayThemeCoffee.csb"};
 
 class Board : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         static int counter = 0;
         dataDir = std::filesystem::temp_directory_path() /

@@ -1,26 +1,46 @@
-// The board's links to the dialogs and screens of the other folders.
+// The board's links to the dialogs and screens of the other folders. A dialog whose library
+// is not part of the build is simply not opened.
 #include "gui/gameplay/GameplayDialogs.h"
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/mainmenu/MainMenuScene.h"
+
+#if SUDOKU_HAVE_DIALOGS
+#include "gui/dialogs/GameExitDialog.h"
+#include "gui/dialogs/GameInfoLayer.h"
+#include "gui/dialogs/TostMessageDialog.h"
+#endif
+#if SUDOKU_HAVE_GAMEOVER
+#include "gui/gameover/GameOverLayer.h"
+#endif
+#if SUDOKU_HAVE_CHAPTER
+#include "gui/chapter/ChapterSelectScene.h"
+#endif
 
 namespace gui {
 
 std::unique_ptr<engine::Node> makeGameplayDialog(GameplayScene::Slot slot, GameplayScene&) {
     switch (slot) {
-        // Dialog call sites: the result layer, exit dialog, toast, pause-info layer, theme
-        // dialog, in-game settings dialog and rank-info layer join here.
+#if SUDOKU_HAVE_GAMEOVER
         case GameplayScene::Slot::GameOver:
+            return GameOverLayer::createScene();
+#endif
+#if SUDOKU_HAVE_DIALOGS
         case GameplayScene::Slot::Exit:
+            return GameExitDialog::createScene();
         case GameplayScene::Slot::Toast:
+            return TostMessageDialog::createScene();
         case GameplayScene::Slot::GameInfo:
-        case GameplayScene::Slot::Theme:
-        case GameplayScene::Slot::Settings:
-        case GameplayScene::Slot::RankInfo:
-            break;
+            return GameInfoLayer::createInfoLayer(
+                GUIIDs::MODE_NAMES[static_cast<std::size_t>(core::toIndex(GameplayScene::mode))]);
+#endif
+        default:
+            // The theme dialog, the in-game settings dialog and the rank-info layer join here
+            // once they are built.
+            return nullptr;
     }
-    return nullptr;
 }
 
 namespace {
@@ -34,7 +54,11 @@ void slideFromLeft(std::unique_ptr<engine::Scene> scene, float seconds) {
 }  // namespace
 
 void leaveToDifficultySelection(float seconds) {
+#if SUDOKU_HAVE_CHAPTER
+    slideFromLeft(ChapterSelectScene::createScene(), seconds);
+#else
     slideFromLeft(MainMenuScene::createScene(), seconds);
+#endif
 }
 
 void leaveToMainMenu(float seconds) {

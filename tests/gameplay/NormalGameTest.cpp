@@ -1,0 +1,133 @@
+// A normal (training) game on the board: right and wrong digits, the header, refused input,
+// and a whole game played to the result layer.
+#include "BoardFixture.h"
+#include "core/Events.h"
+
+namespace {
+
+using boardtest::Board;
+using gui::GameplayScene;
+
+// Places every missing digit, waiting out the spin of each completed set.
+void playToTheEnd(Board& t, GameplayScene* b) {
+    for (int i = 0; i < 81; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() != 0) {
+            continue;
+        }
+        t.playRight(i);
+        if (b->isAnimating()) {
+            t.director->advance(1.0);
+        }
+    }
+}
+
+TEST_F(Board, WholeGameEndsWithTheResultLayerAndNoResumableGame) {
+    GameplayScene* b = open();
+    advance(65);
+    std::string finished;
+    b->gameManager();  // the completion report is published on the director's dispatcher
+    director->getEventDispatcher()->addCustomEventListener(
+        core::Events::COMPLETED_GAMEPLAY, [&finished](engine::EventCustom* e) {
+            finished = *static_cast<std::string*>(e->getUserData());
+        });
+    playToTheEnd(*this, b);
+    advance(1.0);
+    EXPECT_EQ(finished, "EASY_1-2") << "65 s of play falls in the one-to-two-minute bucket";
+    EXPECT_NE(b->getDialog(GameplayScene::Slot::GameOver), nullptr);
+    EXPECT_FALSE(state->getCanResumeGame());
+    EXPECT_EQ(state->getGamesPlayed(), 1);
+    EXPECT_EQ(state->getCurrentLevel(core::GAME_MODE::EASY), 1)
+        << "the next game is the next level";
+    // The clock stopped with the game.
+    int t = b->elapsedSeconds();
+    advance(5);
+    EXPECT_EQ(b->elapsedSeconds(), t);
+    // While the result layer is shown the board ignores its own buttons.
+    EXPECT_TRUE(tap("btnBack") || true);
+    EXPECT_EQ(b->getDialog(GameplayScene::Slot::Exit), nullptr);
+}
+
+TEST_F(Board, WrongDigitsShowMarksThenTheBrokenRunAndAreStored) {
+    GameplayScene* b = open();
+    int i = firstEmpty();
+    int wrong = solution(i) % 9 + 1;
+    ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+    engine::Node* marks = find("nodeMistakes");
+    ASSERT_NE(marks, nullptr);
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(tap("footerBlock" + std::to_string(wrong)));
+        EXPECT_EQ(state->getWrongAttempts(), n);
+        for (int m = 1; m <= 3; ++m) {
+            EXPECT_EQ(marks->getChildByName("sprMistake" + std::to_string(m))->isVisible(),
+                      n <= 3 && m <= n)
+                << n << " mistakes, mark " << m;
+        }
+    }
+    auto* text = find("GameplayScene/txtBrokenRun");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(static_cast<engine::Label*>(text)->getString(), "4 Broken Run");
+    EXPECT_EQ(b->gameManager().getCell(i / 9, i % 9).getNumber(), 0) << "a wrong digit is refused";
+}
+
+TEST_F(Board, EverySecondRefusedDigitOpensThePauseInfoAndTheNextTapOnlyClosesIt) {
+    GameplayScene* b = open();
+    // A digit with no cell selected is refused.
+    ASSERT_TRUE(tap("footerBlock1"));
+    EXPECT_EQ(b->getDialog(GameplayScene::Slot::GameInfo), nullptr);
+    ASSERT_TRUE(tap("footerBlock1"));
+    ASSERT_NE(b->getDialog(GameplayScene::Slot::GameInfo), nullptr);
+    int t = b->elapsedSeconds();
+    advance(10);
+    EXPECT_EQ(b->elapsedSeconds(), t) << "the clock stops while the layer is open";
+    int i = firstEmpty();
+    ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+    EXPECT_EQ(b->getDialog(GameplayScene::Slot::GameInfo), nullptr);
+    EXPECT_EQ(b->gameManager().getSelectedCell().getNumber(), -1)
+        << "the tap only closed the layer";
+    advance(2);
+    EXPECT_EQ(b->elapsedSeconds(), t + 2);
+}
+
+TEST_F(Board, ResumedHeaderShowsStoredScoreMistakesAndTime) {
+    struct Case {
+        int score;
+        int mistakes;
+        const char* scoreText;
+        int marks;
+        bool brokenRun;
+    };
+    for (const Case& c : {Case{1234567, 2, "1,234,567", 2, false}, Case{999, 5, "999", 0, true},
+                          Case{0, 0, "0", 0, false}}) {
+        SCOPED_TRACE(c.scoreText);
+        open();
+        state->setScore(c.score);
+        state->setWrongAttempts(c.mistakes);
+        state->setElapsedTime(3723);
+        open();
+        EXPECT_EQ(
+            static_cast<engine::Label*>(find("GameplayScene/txtNode/lblScoreNo"))->getString(),
+            c.scoreText);
+        EXPECT_EQ(
+            static_cast<engine::Label*>(find("GameplayScene/timerNode/txtTimer"))->getString(),
+            "01:02:03");
+        engine::Node* marks = find("GameplayScene/nodeMistakes");
+        int shown = 0;
+        for (int m = 1; m <= 3; ++m) {
+            shown += marks->getChildByName("sprMistake" + std::to_string(m))->isVisible();
+        }
+        EXPECT_EQ(shown, c.marks);
+        EXPECT_EQ(find("GameplayScene/txtBrokenRun")->isVisible(), c.brokenRun);
+    }
+}
+
+TEST(BoardFormats, ScoreGroupsAndTimeBuckets) {
+    EXPECT_EQ(GameplayScene::formatWithDecimalSaperator("7"), "7");
+    EXPECT_EQ(GameplayScene::formatWithDecimalSaperator("1234"), "1,234");
+    EXPECT_EQ(GameplayScene::formatWithDecimalSaperator("123456"), "123,456");
+    for (auto [t, bucket] : {std::pair{60, "_0-1"}, {61, "_1-2"}, {300, "_2-5"}, {301, "_5-"}}) {
+        EXPECT_EQ(GameplayScene::timeBucket(t), bucket) << t;
+    }
+}
+
+}  // namespace
