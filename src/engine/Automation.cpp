@@ -5,12 +5,15 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/ImageView.h"
+#include "engine/InputDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/base/SettingsStore.h"
 
@@ -64,6 +67,14 @@ Node* firstVisibleByName(Node* n, std::string_view name) {
         }
     }
     return nullptr;
+}
+
+// Names the node whose listener took the touch ("by"), which tells a test whether the tap
+// reached what it aimed at or something drawn over it.
+void addClaimer(json& reply, Director& d) {
+    if (Node* n = d.getInputDispatcher()->lastClaimingNode()) {
+        reply["by"] = n->getName().empty() ? std::string(n->getTypeName()) : n->getName();
+    }
 }
 
 Vec2 centreOf(const Node& n) {
@@ -210,8 +221,10 @@ json Automation::run(std::string_view line) {
         }
         Vec2 p = centreOf(*node);
         bool claimed = director_.handleTouchBegan(0, p);
+        json reply{{"ok", true}, {"x", round3(p.x)}, {"y", round3(p.y)}, {"claimed", claimed}};
+        addClaimer(reply, director_);
         director_.handleTouchEnded(0, p);
-        return {{"ok", true}, {"x", round3(p.x)}, {"y", round3(p.y)}, {"claimed", claimed}};
+        return reply;
     }
     if (cmd == "touch") {
         if (args.size() != 2) {
@@ -227,8 +240,10 @@ json Automation::run(std::string_view line) {
         }
         Vec2 p(static_cast<float>(*x), static_cast<float>(*y));
         bool claimed = director_.handleTouchBegan(0, p);
+        json reply{{"ok", true}, {"claimed", claimed}};
+        addClaimer(reply, director_);
         director_.handleTouchEnded(0, p);
-        return {{"ok", true}, {"claimed", claimed}};
+        return reply;
     }
     if (cmd == "drag") {
         if (args.size() != 4) {
@@ -334,6 +349,15 @@ json Automation::run(std::string_view line) {
             j["value"] = nullptr;
         }
         return j;
+    }
+    if (cmd == "stats") {
+        return {{"ok", true},
+                {"framesDrawn", director_.getFramesDrawn()},
+                {"framesTicked", director_.getFramesTicked()},
+                {"actions", director_.getActionManager()->size()},
+                {"schedules", director_.getScheduler()->size()},
+                {"animating", director_.isAnimating()},
+                {"time", director_.getClock().now()}};
     }
     return fail("unknown command \"" + cmd + "\"");
 }

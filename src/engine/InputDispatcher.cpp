@@ -117,6 +117,7 @@ bool InputDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
     touches_.push_back(std::make_unique<Touch>(id, location));
     Touch* touch = touches_.back().get();
     bool claimed = false;
+    lastClaimer_.reset();
     for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
         if (!alive(listener.get()) || !listener->onTouchBegan) {
             continue;
@@ -125,6 +126,9 @@ bool InputDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
         Event ev(Event::Type::Touch);
         auto cb = listener->onTouchBegan;
         if (cb(touch, &ev)) {
+            if (!claimed) {
+                lastClaimer_ = node;
+            }
             claimed = true;
             claims_.push_back({id, listener, node, bound});
             if (listener->isSwallowTouches()) {

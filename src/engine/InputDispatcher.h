@@ -38,6 +38,9 @@ class InputDispatcher {
     // Forgets the touches claimed by listeners of this node (it is leaving the scene); they
     // hear nothing more of them.
     void cancelTouchesOf(const Node* node);
+    // The node of the first listener that claimed the last touch to begin (null when none
+    // did, or it was not bound to a node, or the node is gone).
+    Node* lastClaimingNode() const { return lastClaimer_.get(); }
     bool keyPressed(Node* scene, KeyCode key);
     bool keyReleased(Node* scene, KeyCode key);
 
@@ -66,6 +69,7 @@ class InputDispatcher {
     std::vector<Claim> claims_;
     std::vector<std::unique_ptr<Touch>> touches_;
     std::uint64_t nextOrder_ = 1;
+    NodeHandle lastClaimer_;
 };
 
 }  // namespace engine

@@ -62,11 +62,22 @@ TEST_F(AutomationTest, TapByNameOrPathReachesTheButtonsHandler) {
     json r = run("tap btnGo");
     EXPECT_EQ(r["ok"], true);
     EXPECT_EQ(r["claimed"], true);
+    EXPECT_EQ(r["by"], "btnGo");
     EXPECT_EQ(r["x"], 100 + 40);  // centre of the button in scene space
     EXPECT_EQ(r["y"], 100 + 20);
     EXPECT_EQ(clicks_, 1);
     EXPECT_EQ(run("tap panel/btnGo")["ok"], true);
     EXPECT_EQ(clicks_, 2);
+    // Something drawn over the button takes the tap; the answer says who.
+    auto cover = Button::create();
+    cover->ignoreContentAdaptWithSize(false);
+    cover->setContentSize({480, 800});
+    cover->setPosition(240, 400);
+    director_->getRunningScene()->addChild(std::move(cover), 5, "dialogMask");
+    json covered = run("tap btnGo");
+    EXPECT_EQ(covered["by"], "dialogMask");
+    EXPECT_EQ(clicks_, 2);
+    director_->getRunningScene()->removeChildByName("dialogMask");
     // The path names the hidden one: refused, the game goes on.
     json hidden = run("tap hidden/btnGo");
     EXPECT_EQ(hidden["ok"], false);
