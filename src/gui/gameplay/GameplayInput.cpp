@@ -226,6 +226,11 @@ void GameplayScene::updateNoteNumberClick(int digit) {
         return;
     }
     if (blocker.getNumber() == -1) {
+        // Taking an allowed note away is stored like any other change of the cell.
+        const std::vector<int>& notes = selected.notes();
+        if (std::find(notes.begin(), notes.end(), digit) != notes.end()) {
+            m_noteRemovalSave = true;
+        }
         m_game.updateNote(selected, digit);
         if (!m_state.getAutoFillNotesBtn()) {
             m_game.convertToString(selected, digit);

@@ -175,7 +175,6 @@ class GameplayScene : public engine::Node,
     void toggleEmptyCell(int row, int column, bool on);
     void showCellNotes(const core::Cell& cell);
     void hideCellNotes(CellView& view);
-    static std::string formatNotes(const std::vector<int>& notes);
     void toggleHighlightNode(const core::Cell& cell, bool on);
     void toggleHighlightSpr(int digit, CellView& view, bool on);
     void toggleSelectedNode(bool on);
@@ -312,6 +311,8 @@ class GameplayScene : public engine::Node,
     static std::string getSprName(const char* format, int digit);
     // "1,234,567": a comma before every full group of three from the right.
     static std::string formatWithDecimalSaperator(const std::string& text);
+    // Notes as text: at most two lines ("12", "12\n345", "123\n456").
+    static std::string formatNotes(const std::vector<int>& notes);
     // The completion report's time bucket ("_0-1", "_1-2", "_2-5", "_5-").
     static std::string timeBucket(int seconds);
 

@@ -1,0 +1,200 @@
+// Board input: the notes pads and note display, refused notes, number painting and the
+// floating keys.
+#include "BoardFixture.h"
+#include "core/Events.h"
+
+namespace {
+
+using boardtest::Board;
+using gui::GameplayScene;
+
+class Input : public Board {
+  public:
+    // An empty cell and a digit its unit already holds (a note that is refused).
+    std::pair<int, int> blockedNote() {
+        auto& game = board()->gameManager();
+        for (int i = 0; i < 81; ++i) {
+            if (game.getCell(i / 9, i % 9).getNumber() != 0) {
+                continue;
+            }
+            for (int c = 0; c < 9; ++c) {
+                if (int d = game.getCell(i / 9, c).getNumber(); d > 0) {
+                    return {i, d};
+                }
+            }
+        }
+        return {-1, 0};
+    }
+    // Allowed notes of a cell, lowest first.
+    std::vector<int> allowedNotes(int i) {
+        auto& game = board()->gameManager();
+        std::vector<int> out;
+        for (int d = 1; d <= 9; ++d) {
+            if (game.notAllowingNotes(game.getCell(i / 9, i % 9), d).getNumber() == -1) {
+                out.push_back(d);
+            }
+        }
+        return out;
+    }
+    void tapCell(int i) {
+        ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)) ||
+                    tap(cellName("cellFilled", i / 9, i % 9)))
+            << i;
+    }
+};
+
+TEST(BoardNotes, TextNotesKeepAtMostTwoLinesOfThree) {
+    struct Case {
+        std::vector<int> notes;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{{1, 2}, "12"}, Case{{1, 5, 9}, "15\n9"}, Case{{1, 2, 3, 4, 5}, "12\n345"},
+          Case{{1, 2, 3, 4, 5, 6, 7}, "123\n456"}}) {
+        EXPECT_EQ(GameplayScene::formatNotes(c.notes), c.text);
+    }
+}
+
+// Tiles shows notes as sprites in a 3 x 3 pad, metal as text.
+class NotesIn : public Input, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NotesIn, PadAddsAndRemovesNotesShownAndStoredPerCell) {
+    {
+        struct {
+            int theme;
+            bool sprites;
+        } c{GetParam(), GetParam() == 0};
+        state->setSelectedTheme(static_cast<core::THEME_TYPE>(c.theme));
+        GameplayScene* b = open();
+        ASSERT_TRUE(tap("btnPencil"));
+        EXPECT_TRUE(visible("btnPen"));
+        EXPECT_FALSE(visible("footerBlock1")) << "the number pad gives way to the notes pad";
+        int i = -1;
+        std::vector<int> notes;
+        for (int k = 0; k < 81 && notes.size() < 2; ++k) {
+            if (b->gameManager().getCell(k / 9, k % 9).getNumber() == 0) {
+                i = k;
+                notes = allowedNotes(k);
+            }
+        }
+        ASSERT_GE(notes.size(), 2u);
+        tapCell(i);
+        for (int d : {notes[0], notes[1]}) {
+            ASSERT_TRUE(tap("btnNoteOn" + std::to_string(d)));
+        }
+        std::string savedNotes;
+        ASSERT_TRUE(state->getSavedNotes(i, &savedNotes));
+        EXPECT_EQ(savedNotes, std::to_string(notes[0]) + std::to_string(notes[1]));
+        engine::Node* footer =
+            find("GameplayScene/footerParentNode/footerNode" + std::to_string(notes[0]) +
+                 "/btnNoteOn" + std::to_string(notes[0]));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->getChildByName("sprHighlight")->isVisible());
+        if (c.sprites) {
+            engine::Node* group = cellChild(i, "noteNode");
+            ASSERT_NE(group, nullptr);
+            engine::Node* s = group->getChildByName("note" + std::to_string(notes[0]));
+            EXPECT_TRUE(s->isVisible());
+            int k = (notes[0] - 1) % 3;
+            EXPECT_FLOAT_EQ(s->getPositionX(), -15.0f + 15.0f * static_cast<float>(k));
+        } else {
+            auto* text = static_cast<engine::Label*>(cellChild(i, "lblNote"));
+            EXPECT_EQ(text->getString(), std::to_string(notes[0]) + std::to_string(notes[1]));
+        }
+        // A second tap removes the note.
+        ASSERT_TRUE(tap("btnNoteOn" + std::to_string(notes[0])));
+        ASSERT_TRUE(state->getSavedNotes(i, &savedNotes));
+        EXPECT_EQ(savedNotes, std::to_string(notes[1]));
+        EXPECT_FALSE(footer->getChildByName("sprHighlight")->isVisible());
+        // Back to digits: the digits-left counters return.
+        ASSERT_TRUE(tap("btnPen"));
+        EXPECT_TRUE(visible("btnPencil"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TilesAndMetal, NotesIn, ::testing::Values(0, 1));
+
+TEST_F(Input, RefusedNotePulsesTheBlockerAndIgnoresTapsMeanwhile) {
+    GameplayScene* b = open();
+    ASSERT_TRUE(tap("btnPencil"));
+    auto [i, d] = blockedNote();
+    ASSERT_GE(i, 0);
+    tapCell(i);
+    ASSERT_TRUE(tap("btnNoteOn" + std::to_string(d)));
+    EXPECT_TRUE(b->isAnimating());
+    EXPECT_TRUE(b->gameManager().getCell(i / 9, i % 9).getNotes().empty());
+    // A tap during the pulse does nothing.
+    int other = firstEmpty() == i ? i + 1 : firstEmpty();
+    tap(cellName("cellEmpty", other / 9, other % 9));
+    EXPECT_EQ(b->gameManager().getSelectedCell().getIndex(), i);
+    advance(0.6);
+    EXPECT_FALSE(b->isAnimating());
+}
+
+TEST_F(Input, NumberPaintingEntersTheChosenDigitInEveryTappedCellThenMovesOn) {
+    state->setNumberPaintingBtn(true);
+    GameplayScene* b = open();
+    // The digit with the fewest places left, so painting finishes it.
+    int digit = 1;
+    for (int d = 1; d <= 9; ++d) {
+        int n = b->gameManager().getRemainingNumberCount(d);
+        if (n > 0 && (b->gameManager().getRemainingNumberCount(digit) <= 0 ||
+                      n < b->gameManager().getRemainingNumberCount(digit))) {
+            digit = d;
+        }
+    }
+    ASSERT_TRUE(tap("footerBlock" + std::to_string(digit)));
+    auto* key = static_cast<engine::Button*>(find("footerBlock" + std::to_string(digit)));
+    EXPECT_FALSE(key->isEnabled()) << "the painting digit's key is marked";
+    for (int i = 0; i < 81; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0 && solution(i) == digit) {
+            tapCell(i);
+            EXPECT_EQ(b->gameManager().getCell(i / 9, i % 9).getNumber(), digit) << i;
+            if (b->isAnimating()) {
+                advance(1.0);
+            }
+        }
+    }
+    EXPECT_EQ(b->gameManager().getRemainingNumberCount(digit), 0);
+    EXPECT_FALSE(visible("footerBlock" + std::to_string(digit)));
+    int lowest = b->gameManager().getAvailableNumbers().front();
+    EXPECT_EQ(b->gameManager().getSelectedNumber(), lowest);
+}
+
+TEST_F(Input, FloatingKeysOpenBesideTheCellAndTakeOverThePad) {
+    state->setFloatingKeysBtn(true);
+    state->setNumberPaintingBtn(true);
+    GameplayScene* b = open();
+    EXPECT_FALSE(find("GameplayScene/footerParentNode/footerNode1")->isVisible());
+    // A cell of the centre block: the panel sits by the cell at row 8, column 2.
+    int i = -1;
+    for (int r = 3; r <= 5 && i < 0; ++r) {
+        for (int c = 3; c <= 5 && i < 0; ++c) {
+            if (b->gameManager().getCell(r, c).getNumber() == 0) {
+                i = r * 9 + c;
+            }
+        }
+    }
+    ASSERT_GE(i, 0);
+    state->setNumberPaintingBtn(false);
+    tapCell(i);
+    engine::Node* panel = find("GameplayScene/footerParentNode_0");
+    ASSERT_TRUE(panel->isVisible());
+    engine::Node* parent = find("GameplayScene/cellParentNode");
+    engine::Vec2 anchor =
+        parent->convertToWorldSpace(parent->getChildByName("cellNode_8_2")->getPosition());
+    EXPECT_FLOAT_EQ(panel->getPositionX(), anchor.x - 10);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), anchor.y - 10);
+    ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(i))));
+    EXPECT_EQ(b->gameManager().getCell(i / 9, i % 9).getNumber(), solution(i));
+    // Turning floating keys on turns number painting off; off brings the footer back.
+    state->setNumberPaintingBtn(true);
+    director->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_FLOATING_KEY_BTN_ON);
+    EXPECT_FALSE(state->getNumberPaintingBtn());
+    state->setFloatingKeysBtn(false);
+    director->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_FLOATING_KEY_BTN_OFF);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(find("GameplayScene/footerParentNode/footerNode1")->isVisible());
+}
+
+}  // namespace
