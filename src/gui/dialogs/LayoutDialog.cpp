@@ -1,0 +1,79 @@
+// Button maps, single answers and the touch barrier of the layout dialogs; the confirmation
+// dialogs' texts and buttons.
+#include "gui/dialogs/LayoutDialog.h"
+
+#include "gui/LocGUIID.h"
+#include "gui/dialogs/DialogSupport.h"
+
+namespace gui {
+
+void LayoutDialog::initBtnCallbackMapping() {
+    m_btnNames.clear();
+    m_btnHandlers.clear();
+    m_btnMap.clear();
+    initBtnGUIIIDs();
+    initBtnCallbacks();
+    m_btnMap.fill(m_btnNames, m_btnHandlers);
+}
+
+void LayoutDialog::onClick(engine::Node* sender) {
+    m_btnMap.dispatch(sender);
+}
+
+void LayoutDialog::answer(std::string_view eventName) {
+    if (m_answered) {
+        return;
+    }
+    m_answered = true;
+    dialogs::publish(eventName);
+}
+
+void LayoutDialog::blockTouchesBelow() {
+    if (!m_touchBarrier) {
+        m_touchBarrier = dialogs::swallowTouches(this);
+    }
+}
+
+ConfirmDialog::ConfirmDialog(std::string infoKey, std::string_view okEvent,
+                             std::string_view cancelEvent)
+    : m_infoKey(std::move(infoKey)), m_okEvent(okEvent), m_cancelEvent(cancelEvent) {}
+
+void ConfirmDialog::onEnter() {
+    engine::Node::onEnter();
+    engine::Node* panel = getChildByName(PANEL_NODE);
+    engine::Node* textRoot = panel ? panel : this;
+    showLocalizedTexts(textRoot);
+    if (engine::Node* heading = textRoot->getChildByName(HEADING_NODE)) {
+        dialogs::setNodeText(heading, dialogs::localized(LocGUIID::GAME_DIALOG_TITLE_NODE));
+    }
+    initBtnCallbackMapping();
+    blockTouchesBelow();
+    dialogs::scaleIn(panel, SCALE_IN_FROM, SCALE_IN_TIME, getChildByName(MASK_NODE));
+}
+
+void ConfirmDialog::CBBtnOk(engine::Node*) {
+    answer(m_okEvent);
+}
+
+void ConfirmDialog::CBBtnCancel(engine::Node*) {
+    answer(m_cancelEvent);
+}
+
+void ConfirmDialog::initBtnGUIIIDs() {
+    m_btnNames = {BTN_OKAY, BTN_CANCEL};
+}
+
+void ConfirmDialog::initBtnCallbacks() {
+    m_btnHandlers = {[this](engine::Node* s) { CBBtnOk(s); },
+                     [this](engine::Node* s) { CBBtnCancel(s); }};
+}
+
+void ConfirmDialog::initTxtNodeIds() {
+    m_txtNodeIds = {{m_infoKey, LocGUIID::GAME_DIALOG_OK, LocGUIID::GAME_DIALOG_CANCEL}};
+}
+
+void ConfirmDialog::initTxtParentNodeIds() {
+    m_txtParentNodeIds = {LocGUIID::GAME_DIALOG_NODE};
+}
+
+}  // namespace gui

@@ -1,0 +1,146 @@
+// SignInDialog: sign in opens the host's leaderboards or achievements and waits for the
+// sign-in to be reported; skip publishes EVENT_SIGNIN_SKIP.
+#include "gui/dialogs/SignInDialog.h"
+
+#include <string>
+
+#include "core/Events.h"
+#include "engine/Action.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "gui/LocGUIID.h"
+#include "platform/bridge/HostBridge.h"
+
+namespace gui {
+
+std::unique_ptr<engine::Scene> SignInDialog::createScene(bool leaderBoard) {
+    isLeaderBoard = leaderBoard;
+    // The menu loads this sheet; a prompt opened anywhere else brings its own.
+    if (engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance()) {
+        if (!frames->isSpriteFramesWithFileLoaded(SHEET)) {
+            frames->addSpriteFramesWithFile(SHEET);
+        }
+    }
+    return loadScreenScene<SignInDialogReader>(READER_NAME, LAYOUT_FILE);
+}
+
+std::unique_ptr<SignInDialog> SignInDialog::create() {
+    return std::make_unique<SignInDialog>();
+}
+
+void SignInDialog::onEnter() {
+    engine::Node::onEnter();
+    engine::Node* panel = getChildByName(PANEL_NODE);
+    if (panel) {
+        createBkg(panel);
+        createButton(panel, BTN_SIGN_IN_PLACEHOLDER);
+        createButton(panel, BTN_SKIP_PLACEHOLDER);
+        showLocalizedTexts(panel);
+    }
+    // The mask fades in with the confirmation dialogs' timing; the panel bounces in.
+    dialogs::scaleIn(nullptr, 1.0f, ConfirmDialog::SCALE_IN_TIME, getChildByName(MASK_NODE));
+    if (panel) {
+        panel->setScale(SCALE_IN_FROM);
+        panel->runAction(
+            engine::EaseBounceOut::create(engine::ScaleTo::create(SCALE_IN_TIME, 1.0f)));
+    }
+    initBtnCallbackMapping();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        initAnalytics(*d->getEventDispatcher(), this);
+    } else {
+        initAnalytics(this);
+    }
+    blockTouchesBelow();
+}
+
+void SignInDialog::createBkg(engine::Node* panel) {
+    engine::Node* holder = panel->getChildByName(BKG_PLACEHOLDER);
+    if (!holder || holder->getChildByName("sprBkg")) {
+        return;
+    }
+    auto bkg = engine::Sprite::createWithSpriteFrameName("sprBkg.png");
+    bkg->setName("sprBkg");
+    holder->addChild(std::move(bkg));
+}
+
+void SignInDialog::createButton(engine::Node* panel, const char* placeholder) {
+    engine::Node* holder = panel->getChildByName(placeholder);
+    if (!holder) {
+        return;
+    }
+    // The button is the placeholder's name without "Node"; its pictures are frames of it.
+    std::string name(placeholder);
+    name.resize(name.size() - 4);
+    if (holder->getChildByName(name)) {
+        return;
+    }
+    auto button = engine::Button::create(name + ".png", name + "-down.png", name + "-down.png",
+                                         engine::TextureResType::PLIST);
+    button->setName(name);
+    button->setPressedActionEnabled(true);
+    button->setZoomScale(-0.05f);
+    button->setTouchEnabled(true);
+    button->addClickEventListener([this](engine::Node* sender) { onClick(sender); });
+    holder->addChild(std::move(button));
+}
+
+void SignInDialog::showLocalizedTexts(engine::Node* panel) {
+    engine::Node* texts = panel->getChildByName(TEXT_NODE);
+    if (!texts) {
+        return;
+    }
+    const std::pair<const char*, const char*> pairs[] = {
+        {LBL_HEADING, LocGUIID::SIGN_IN_DLG_TITLE},
+        {LBL_SIGN_IN, LocGUIID::LBL_SIGN_IN},
+        {LBL_SKIP, LocGUIID::LBL_SKIP},
+        {LBL_INFO,
+         isLeaderBoard ? LocGUIID::SIGN_IN_DLG_LEADER_BOARD : LocGUIID::SIGN_IN_DLG_ACHIEVMENT},
+    };
+    for (const auto& [node, key] : pairs) {
+        if (auto* label = texts->getChildByName<engine::Label>(node)) {
+            label->setString(dialogs::localized(key));
+            label->setVisible(true);
+        }
+    }
+}
+
+void SignInDialog::CBBtnSignIn(engine::Node*) {
+    // The desktop host does not sign in on its own when its screens are asked for, so the
+    // prompt asks for the sign-in first; a host that is signed in already is not asked.
+    if (!platform::googleSignInSuccess.load()) {
+        platform::googleSignIn();
+    }
+    if (isLeaderBoard) {
+        platform::showLeaderboards();
+    } else {
+        platform::showAchievements();
+    }
+    scheduleUpdate();
+}
+
+void SignInDialog::update(float) {
+    if (!platform::googleSignInSuccess.load()) {
+        return;
+    }
+    unscheduleUpdate();
+    m_state.get().setGoogleSignedIn(true);
+    CBBtnSkip(nullptr);
+}
+
+void SignInDialog::CBBtnSkip(engine::Node*) {
+    answer(core::Events::EVENT_SIGNIN_SKIP);
+}
+
+void SignInDialog::initBtnGUIIIDs() {
+    m_btnNames = {BTN_SIGN_IN, BTN_SKIP};
+}
+
+void SignInDialog::initBtnCallbacks() {
+    m_btnHandlers = {[this](engine::Node* s) { CBBtnSignIn(s); },
+                     [this](engine::Node* s) { CBBtnSkip(s); }};
+}
+
+}  // namespace gui
