@@ -203,6 +203,21 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_COLOR_NEAR(px(150, 90), 0, 255, 0);
 }
 
+TEST_F(RenderTest, RotatedTintedAndFadedPicturesGoThroughTheSamePath) {
+    writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::create("white.png"));
+    s->setPosition(240, 400);
+    s->setScale(10, 2);  // a 100 x 20 bar
+    s->setRotation(45);
+    s->setColor({255, 128, 0});
+    s->setOpacity(128);
+    // Along the bar's axis (down-right on screen at 45 degrees clockwise): tinted and half faded.
+    EXPECT_COLOR_NEAR(px(240 + 25, 400 - 25), 128, 64, 0);
+    // Where the unrotated bar would reach: nothing.
+    EXPECT_COLOR_NEAR(px(285, 400), 0, 0, 0);
+}
+
 TEST_F(RenderTest, UnusedTexturesCanBeDropped) {
     writePng(dir_ / "a.png", {{255, 0, 0, 255}}, 4);
     writePng(dir_ / "b.png", {{0, 255, 0, 255}}, 4);

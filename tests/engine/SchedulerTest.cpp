@@ -65,6 +65,18 @@ TEST_F(SchedulerTest, IntervalCallbacksGetTheElapsedIntervalAndKeepTheirRhythm) 
     }
 }
 
+TEST_F(SchedulerTest, ALongFrameCatchesUpOnMissedIntervals) {
+    int calls = 0;
+    node_->schedule([&](float) { ++calls; }, 1.0f, "clock");
+    director_->advanceClock(0.01);
+    director_->tick(0.01f);  // the first frame after scheduling
+    director_->advanceClock(3.5);
+    director_->tick(3.5f);  // e.g. the loop slept through a stall
+    EXPECT_EQ(calls, 3);
+    director_->advance(0.6);
+    EXPECT_EQ(calls, 4);
+}
+
 TEST_F(SchedulerTest, UpdateRunsEveryFrameUntilUnscheduled) {
     struct Counter : Node {
         int frames = 0;
