@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "platform/bridge/HostBridge.h"
 #include "platform/localization/FontAliases.h"

@@ -25,7 +25,6 @@ TEST_F(Board, WholeGameEndsWithTheResultLayerAndNoResumableGame) {
     GameplayScene* b = open();
     advance(65);
     std::string finished;
-    b->gameManager();  // the completion report is published on the director's dispatcher
     director->getEventDispatcher()->addCustomEventListener(
         core::Events::COMPLETED_GAMEPLAY, [&finished](engine::EventCustom* e) {
             finished = *static_cast<std::string*>(e->getUserData());
@@ -42,8 +41,8 @@ TEST_F(Board, WholeGameEndsWithTheResultLayerAndNoResumableGame) {
     int t = b->elapsedSeconds();
     advance(5);
     EXPECT_EQ(b->elapsedSeconds(), t);
-    // While the result layer is shown the board ignores its own buttons.
-    EXPECT_TRUE(tap("btnBack") || true);
+    // While the result layer is shown the back key asks nothing.
+    automation->execute("back");
     EXPECT_EQ(b->getDialog(GameplayScene::Slot::Exit), nullptr);
 }
 

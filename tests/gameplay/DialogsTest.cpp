@@ -1,0 +1,138 @@
+// What opens over the board: the back key and each dialog slot, the clock while a dialog is
+// open, leaving, and a theme switch that rebuilds the same game in another look.
+#include "BoardFixture.h"
+#include "core/Events.h"
+
+namespace {
+
+using boardtest::Board;
+using gui::GameplayScene;
+using Slot = GameplayScene::Slot;
+
+// Stand-ins for the dialogs that are not built yet, so their slots can be exercised.
+std::unique_ptr<engine::Node> standIn(Slot slot, GameplayScene& board) {
+    if (slot == Slot::Theme || slot == Slot::Settings || slot == Slot::RankInfo) {
+        auto n = engine::Node::create();
+        n->setName("standIn");
+        return n;
+    }
+    return gui::makeGameplayDialog(slot, board);
+}
+
+class Dialogs : public Board {
+  public:
+    GameplayScene* openWithStandIns() {
+        GameplayScene* b = open();
+        b->setDialogFactory(standIn);
+        return b;
+    }
+    bool back() {
+        auto reply = automation->execute("back");
+        director->advance(0);
+        return reply.has_value();
+    }
+    void publish(const char* name) { director->getEventDispatcher()->dispatchCustomEvent(name); }
+};
+
+TEST_F(Dialogs, BackKeyClosesTheTopDialogFirstAndOtherwiseAsksToLeave) {
+    struct Case {
+        const char* opener;  // button that opens the dialog
+        Slot slot;
+    };
+    for (const Case& c : {Case{"btnThemes", Slot::Theme}, Case{"btnSettings", Slot::Settings},
+                          Case{"btnBack", Slot::Exit}}) {
+        SCOPED_TRACE(c.opener);
+        GameplayScene* b = openWithStandIns();
+        ASSERT_TRUE(tap(c.opener));
+        ASSERT_NE(b->getDialog(c.slot), nullptr);
+        ASSERT_TRUE(back());
+        EXPECT_EQ(b->getDialog(c.slot), nullptr);
+        EXPECT_EQ(b->getDialog(Slot::Exit), nullptr) << "the key only closed the dialog";
+    }
+    GameplayScene* b = board();
+    ASSERT_TRUE(back());
+    EXPECT_NE(b->getDialog(Slot::Exit), nullptr);
+    ASSERT_TRUE(back());
+    EXPECT_EQ(b->getDialog(Slot::Exit), nullptr);
+}
+
+TEST_F(Dialogs, BackKeyLeavesThePauseInfoOpenAndAsksNothing) {
+    GameplayScene* b = openWithStandIns();
+    b->handleInfoBtnClick();
+    ASSERT_NE(b->getDialog(Slot::GameInfo), nullptr);
+    ASSERT_TRUE(back());
+    EXPECT_NE(b->getDialog(Slot::GameInfo), nullptr);
+    EXPECT_EQ(b->getDialog(Slot::Exit), nullptr);
+    b->removeGameInfo();
+}
+
+TEST_F(Dialogs, ClockStopsWhileADialogIsOpenAndGoesOnFromTheStoredTime) {
+    GameplayScene* b = openWithStandIns();
+    advance(4);
+    ASSERT_TRUE(tap("btnBack"));
+    advance(10);
+    EXPECT_EQ(b->elapsedSeconds(), 4);
+    publish(core::Events::EVENT_GAME_EXIT_CANCEL);
+    EXPECT_EQ(b->getDialog(Slot::Exit), nullptr);
+    advance(2);
+    EXPECT_EQ(b->elapsedSeconds(), 6);
+    EXPECT_EQ(state->getElapsedTime(), 6);
+}
+
+TEST_F(Dialogs, ButtonsUnderAnOpenDialogDoNothing) {
+    GameplayScene* b = openWithStandIns();
+    ASSERT_TRUE(tap("btnSettings"));
+    int i = firstEmpty();
+    tap(cellName("cellEmpty", i / 9, i % 9));
+    EXPECT_EQ(b->gameManager().getSelectedCell().getNumber(), -1);
+}
+
+TEST_F(Dialogs, LeavingADifficultyGameKeepsItResumableAndALevelPackGameDoesNot) {
+    for (bool pack : {false, true}) {
+        SCOPED_TRACE(pack ? "level pack" : "difficulty");
+        state->setLevelPackOpened(pack);
+        open();
+        ASSERT_TRUE(tap("btnBack"));
+        publish(core::Events::EVENT_GAME_EXIT_CONFIRM);
+        advance(1.0);
+        EXPECT_EQ(board(), nullptr) << "the board has been left";
+        EXPECT_EQ(state->getCanResumeGame(), !pack);
+        EXPECT_FALSE(state->isLevelPackOpned());
+    }
+}
+
+TEST_F(Dialogs, ThemeSwitchRebuildsTheSameGameInTheNewLook) {
+    GameplayScene* b = openWithStandIns();
+    int i = firstEmpty();
+    playRight(i);
+    ASSERT_TRUE(tap("btnPencil"));
+    int n = firstEmpty();
+    ASSERT_TRUE(tap(cellName("cellEmpty", n / 9, n % 9)));
+    int note = 0;
+    for (int d = 1; d <= 9 && !note; ++d) {
+        if (b->gameManager().notAllowingNotes(b->gameManager().getSelectedCell(), d).getNumber() ==
+            -1) {
+            note = d;
+        }
+    }
+    ASSERT_TRUE(tap("btnNoteOn" + std::to_string(note)));
+    advance(7);
+    int score = state->getScore();
+    auto grid = b->gameManager().getGridState();
+    ASSERT_TRUE(tap("btnThemes"));
+    publish(core::Events::EVENT_THEME_SETTING_NIGHTMODE);
+    advance(0.1);
+    GameplayScene* night = board();
+    ASSERT_NE(night, nullptr);
+    ASSERT_NE(night, b);
+    EXPECT_EQ(night->themeIndex(), 6);
+    EXPECT_EQ(night->gameManager().getGridState(), grid) << "digits and notes";
+    EXPECT_EQ(night->elapsedSeconds(), 7);
+    EXPECT_EQ(state->getScore(), score);
+    EXPECT_EQ(static_cast<engine::Label*>(find("GameplayScene/txtNode/lblScoreNo"))->getString(),
+              gui::GameplayScene::formatWithDecimalSaperator(std::to_string(score)));
+    EXPECT_TRUE(
+        cellChild(n, "noteNode")->getChildByName("note" + std::to_string(note))->isVisible());
+}
+
+}  // namespace
