@@ -76,8 +76,9 @@ std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(
     }
     struct Item {
         const Entry* e;
-        int group;      // 0: fixed < 0, 1: scene graph, 2: fixed > 0
-        long long key;  // order inside the group
+        int group;         // 0: fixed < 0, 1: scene graph, 2: fixed > 0
+        long long key;     // order inside the group (smaller first)
+        long long second;  // then this (smaller first)
     };
     std::vector<Item> items;
     for (const auto& e : entries_) {
@@ -95,14 +96,17 @@ std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(
             }
             // Drawn later = on top = first; on one node the later listener first.
             items.push_back(
-                {&e, 1,
-                 -static_cast<long long>(it->second) * 1000000 - static_cast<long long>(e.order)});
+                {&e, 1, -static_cast<long long>(it->second), -static_cast<long long>(e.order)});
         } else {
-            items.push_back({&e, e.priority < 0 ? 0 : 2, e.priority});
+            items.push_back(
+                {&e, e.priority < 0 ? 0 : 2, e.priority, static_cast<long long>(e.order)});
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.group != b.group ? a.group < b.group : a.key < b.key;
+        if (a.group != b.group) {
+            return a.group < b.group;
+        }
+        return a.key != b.key ? a.key < b.key : a.second < b.second;
     });
     std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> out;
     for (const auto& it : items) {

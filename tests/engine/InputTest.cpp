@@ -73,6 +73,29 @@ TEST_F(InputTest, TheTopmostListenerHearsFirstAndSwallowingStopsTheRest) {
     EXPECT_EQ(log_, (Log{"low:began", "scene:began", "low:ended", "scene:ended"}));
 }
 
+TEST_F(InputTest, FixedPrioritiesGoAroundTheSceneGraphAndLaterListenersOnANodeComeFirst) {
+    auto fixed = [this](const std::string& name, int priority) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name](Touch*, Event*) {
+            log_.push_back(name);
+            return true;
+        };
+        director_->getInputDispatcher()->addEventListenerWithFixedPriority(l, priority);
+    };
+    fixed("after", 1);
+    fixed("before", -1);
+    Node* n = listening(scene_, "first", {0, 0}, true, false);
+    auto second = EventListenerTouchOneByOne::create();
+    second->onTouchBegan = [this](Touch*, Event*) {
+        log_.push_back("second");
+        return true;
+    };
+    director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(second, n);
+    director_->handleTouchBegan(0, {10, 10});
+    EXPECT_EQ(log_, (Log{"before", "second", "first:began", "after"}));
+    director_->handleTouchCancelled(0);
+}
+
 TEST_F(InputTest, ChildrenAreAboveTheirParentAndAListenerThatDeclinesPassesTheTouchOn) {
     Node* parent = listening(scene_, "parent", {0, 0}, true, true);
     listening(parent, "child", {0, 0}, false, true);
