@@ -104,6 +104,31 @@ TEST(Solver, AgreesWithReferenceBacktracking) {
     EXPECT_GT(seen[2], 0);
 }
 
+// Emptying one clue keeps a single solution exactly when no other digit fits that cell.
+TEST(Solver, SolutionWithoutAgreesWithCountingOnEveryClue) {
+    int kept = 0;
+    int lost = 0;
+    for (const auto& r : testing::readFixture("golden.txt")) {
+        if (r[1] != "1") {
+            continue;
+        }
+        Digits p = *parseGrid(r[0]);
+        for (int c = 0; c < CELLS; ++c) {
+            if (p[c] == 0) {
+                continue;
+            }
+            Digits emptied = p;
+            int digit = emptied[c];
+            emptied[c] = 0;
+            bool other = hasSolutionWithout(emptied, c, digit);
+            ASSERT_EQ(other, countSolutions(emptied, 2).count == 2) << r[0] << " cell " << c;
+            (other ? lost : kept) += 1;
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(lost, 0);
+}
+
 TEST(Solver, RandomSolutionFollowsTheSeed) {
     Digits a = randomSolution(Digits{}, 7).solution;
     EXPECT_EQ(formatGrid(a), formatGrid(randomSolution(Digits{}, 7).solution));

@@ -80,7 +80,9 @@ struct Carving {
             int c = order[next++];
             std::uint8_t keep = p.puzzle[c];
             p.puzzle[c] = 0;
-            if (forcedByPeers(c) || hasUniqueSolution(p.puzzle)) {
+            // The puzzle had one solution, with `keep` here; it still has one unless another
+            // digit can stand in this cell.
+            if (forcedByPeers(c) || !hasSolutionWithout(p.puzzle, c, keep)) {
                 ++p.empty;
                 return true;
             }

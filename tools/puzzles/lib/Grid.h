@@ -20,8 +20,18 @@ inline constexpr int UNITS = 27;
 inline constexpr Mask bitOf(int digit) {
     return static_cast<Mask>(1u << (digit - 1));
 }
+// Bit counts of every 9-bit mask: a table, since baseline x86-64 has no population-count
+// instruction and the library call it falls back to would dominate the grader.
+inline constexpr auto POPCOUNT9 = [] {
+    std::array<std::uint8_t, 512> t{};
+    for (int m = 1; m < 512; ++m) {
+        t[m] = static_cast<std::uint8_t>(t[m >> 1] + (m & 1));
+    }
+    return t;
+}();
+// Number of set bits of a 9-bit mask (higher bits are ignored).
 inline int popcount(unsigned m) {
-    return __builtin_popcount(m);
+    return POPCOUNT9[m & 0x1FF];
 }
 // Digit (1-9) of the lowest bit of a non-empty mask.
 inline int lowDigit(unsigned m) {

@@ -38,6 +38,22 @@ class Search {
 
     void run(Board& b) { dfs(b); }
 
+    // Forbids `bit` in `cell`, then propagates; false on a contradiction.
+    static bool exclude(Board& b, int cell, Mask bit) {
+        Mask m = static_cast<Mask>(b.cand[cell] & ~bit);
+        if (m == 0) {
+            return false;
+        }
+        if (m == b.cand[cell]) {
+            return true;
+        }
+        if ((m & (m - 1)) == 0) {
+            return assign(b, cell, m);
+        }
+        b.cand[cell] = m;
+        return true;
+    }
+
     SolveResult result;
 
   private:
@@ -193,6 +209,15 @@ SolveResult countSolutions(std::string_view puzzle, int limit) {
         return {};
     }
     return countSolutions(*digits, limit);
+}
+
+bool hasSolutionWithout(const Digits& puzzle, int cell, int digit) {
+    Search s(1, nullptr);
+    Board b;
+    if (s.load(b, puzzle) && Search::exclude(b, cell, bitOf(digit))) {
+        s.run(b);
+    }
+    return s.result.count > 0;
 }
 
 SolveResult randomSolution(const Digits& start, std::uint64_t seed) {

@@ -22,6 +22,11 @@ inline bool hasUniqueSolution(const Digits& puzzle) {
     return countSolutions(puzzle, 2).count == 1;
 }
 
+// True when the puzzle has a solution with a digit other than `digit` in `cell`. Emptying one
+// clue of a puzzle with a single solution keeps it single exactly when this is false, and
+// finding one such solution is much cheaper than counting to two.
+bool hasSolutionWithout(const Digits& puzzle, int cell, int digit);
+
 // A completion of `start` chosen by trying digits in an order drawn from `seed`; from an empty grid
 // this yields a random solved grid. count is 0 when `start` has no solution.
 SolveResult randomSolution(const Digits& start, std::uint64_t seed);
