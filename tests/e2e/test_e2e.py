@@ -1,0 +1,271 @@
+"""End to end: the real game from launch to the result and back, driven over automation.
+
+Each test starts `sudoku --headless --automation` on a fresh data folder ($SUDOKU_BINARY names
+the binary, $SUDOKU_SOURCE_ROOT the source tree with data/).
+"""
+
+import datetime
+import os
+import unittest
+
+from sudoku_driver import DIFFICULTIES, SLIDE, START_MULTIPLIER, Game, candidates, cell_name
+
+ROOT = os.environ.get("SUDOKU_SOURCE_ROOT",
+                      os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+DAILY_HINTS = {1: 3, 2: 4, 3: 4, 4: 7, 5: 4, 6: 4, 7: 10}
+EASY, MEDIUM = 1, 2
+
+
+def level_lines(difficulty):
+    with open(os.path.join(ROOT, "data", "levels-" + DIFFICULTIES[difficulty])) as f:
+        return f.read().split("\n")
+
+
+def multiplier(start, elapsed, mistakes=0):
+    """The rules' multiplier: -1 per 30 s of play, -3 per 4 mistakes, never below 1."""
+    return max(1, start - elapsed // 30 - 3 * (mistakes // 4))
+
+
+def host_day_of_week(today):
+    return today.isoweekday() % 7 + 1  # 1 Sunday .. 7 Saturday
+
+
+def clock_text(seconds):
+    return "%02d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+
+
+class E2E(unittest.TestCase):
+    def setUp(self):
+        self.game = Game()
+        self.addCleanup(self.game.cleanup)
+
+    def assertEndsCleanly(self, game):
+        status = game.quit()
+        self.assertEqual(status, 0, "the game ended with %s:\n%s" % (status, game.messages()[-4000:]))
+
+    def play_scored(self, start=None):
+        """Solves the board by taps, checking after every move the stored score: in training
+        mode it grows by digit x the multiplier the rules give for the time and mistakes so far
+        (from `start`); in pro mode (start None) by 5 x the multiplier of the moment. Answers
+        the final score."""
+        g = self.game
+        solution = g.solution()
+        board = g.board()
+        score = g.number("KEY_SCORE")
+        for index in [i for i, c in enumerate(board) if c == "0"]:
+            digit = int(solution[index])
+            g.enter(index, digit)
+            if start is None:
+                score += 5 * g.number("KEY_MULTIPLIER")
+            else:
+                elapsed = g.number("KEY_ELAPSED_TIME")
+                score += digit * multiplier(start, elapsed, g.number("KEY_WRONG_ATTEMPTS"))
+            self.assertEqual(g.number("KEY_SCORE"), score, "after cell %d" % index)
+        return score
+
+    def test_training_game_from_launch_to_result_and_home(self):
+        g = self.game
+        g.wait_for_menu()
+        g.advance(1.1)  # the daily reward waits for the host's date
+        today = datetime.date.today()
+        # First visit: version stored, first-run defaults, the hint pool and today's reward.
+        self.assertEqual(g.key("KEY_PREVIOUS_VERSION"), "v4.7.81")
+        for flag in ("FIRST_SESSION", "KEY_MELODY_VOLUME", "KEY_EFFECTS_VOLUME",
+                     "KEY_AUTO_REMOVE_NOTES", "KEY_USE_AUTO_SELECT", "KEY_SET_POOL_HINTS"):
+            self.assertEqual(g.key(flag), 1, flag)
+        self.assertEqual(g.key("KEY_TODAY_DATE"), int(today.strftime("%Y%m%d")))
+        hints = 5 + DAILY_HINTS[host_day_of_week(today)]
+        self.assertEqual(g.key("KEY_HINTS"), hints)
+
+        g.open_chapter()
+        self.assertFalse(g.find("btnResume")["enabled"], "no saved game on a fresh install")
+        self.assertFalse(g.visible("txtGameStatus"))
+        g.start(EASY)
+        self.assertEqual(g.key("KEY_GAME_MODE"), EASY)
+        self.assertEqual(g.board(), level_lines(EASY)[0], "the first easy puzzle of the file")
+
+        score = self.play_scored(START_MULTIPLIER[EASY])
+        elapsed = g.number("KEY_ELAPSED_TIME")
+        g.wait_for_result()
+        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        # Statistics of the finished game.
+        self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
+        self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
+        self.assertEqual(g.key("KEY_TOTAL_SCORE_1"), score)
+        self.assertEqual(g.key("KEY_LEVEL_INDEX_EASY"), 1)
+        # The clock runs on through the last completion effect, not longer.
+        playtime = g.key("KEY_PLAYTIME")
+        self.assertTrue(elapsed <= playtime <= elapsed + 2, (elapsed, playtime))
+        self.assertEqual(g.key("KEY_BEST_TIME_1"), playtime)
+        self.assertEqual(g.result_text("txtTimer"), clock_text(playtime))
+        self.assertIn(g.key("KEY_RESUME_GAME"), (0, -1, None),
+                      "a finished game is not resumable")
+
+        g.tap("btnHome")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("MainMenuScene"))
+        g.advance(1.1)
+        self.assertEqual(g.key("KEY_HINTS"), hints, "the daily reward is given once a day")
+        g.open_chapter()
+        self.assertFalse(g.find("btnResume")["enabled"])
+        self.assertEndsCleanly(g)
+
+    def test_pro_game_with_wrong_digits_undo_redo_and_mistake_check(self):
+        g = self.game
+        g.wait_for_menu()
+        g.open_chapter()
+        g.choose_pro_mode(True)
+        self.assertEqual(g.key("KEY_PRO_MODE"), 1)
+        self.assertEqual(g.key("KEY_TRAINING_MODE"), 0)
+        g.start(EASY)
+        solution, board = g.solution(), g.board()
+
+        # A wrong digit that clashes with a given digit of its row.
+        empty = [i for i, c in enumerate(board) if c == "0"]
+        index = next(i for i in empty
+                     if any(board[i // 9 * 9 + c] not in ("0", solution[i]) for c in range(9)))
+        wrong = int(next(board[index // 9 * 9 + c] for c in range(9)
+                         if board[index // 9 * 9 + c] not in ("0", solution[index])))
+        g.tap(cell_name(index))
+        g.tap("footerBlock%d" % wrong)
+        self.assertEqual(g.board()[index], str(wrong), "pro mode writes digits unchecked")
+        self.assertTrue(g.visible(cell_name(index, filled=True)))
+        self.assertEqual(g.number("KEY_SCORE"), 0, "a wrong digit scores nothing")
+
+        g.tap("btnUndo")
+        g.advance(0.05)
+        self.assertFalse(g.visible(cell_name(index, filled=True)), "undo takes the digit away")
+        g.tap("btnRedo")
+        g.advance(0.05)
+        self.assertTrue(g.visible(cell_name(index, filled=True)), "redo puts it back")
+        self.assertEqual(g.board()[index], str(wrong))
+
+        # The check marks the clash, and the next check hides the marks again.
+        self.assertEqual(g.key("KEY_WRONG_ATTEMPT_HIGHLIGHT_BTN"), None)
+        g.tap("btnCheck")
+        g.advance(0.05)
+        self.assertEqual(g.key("KEY_WRONG_ATTEMPT_HIGHLIGHT_BTN"), 0, "mistakes on show")
+        g.tap("btnCheck")
+        g.advance(0.05)
+        self.assertEqual(g.key("KEY_WRONG_ATTEMPT_HIGHLIGHT_BTN"), 1, "mistakes hidden")
+
+        # Entering the same digit again erases it; then the right digit scores 5 x multiplier.
+        g.tap(cell_name(index, filled=True))
+        g.tap("footerBlock%d" % wrong)
+        g.advance(0.05)
+        self.assertTrue(g.visible(cell_name(index)), "the digit entered again is erased")
+        # Each wrong digit written cost one multiplier point at once.
+        dropped = START_MULTIPLIER[EASY] - g.number("KEY_MULTIPLIER")
+        self.assertTrue(1 <= dropped <= 3, dropped)
+        score = self.play_scored()
+
+        g.wait_for_result()
+        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
+        self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
+        for key in ("KEY_WRONG_ATTEMPT_CELLS_DATA", "KEY_REDO_CELLS_DATA"):
+            self.assertIn(g.key(key), ("", None), key + " is emptied at the end of the game")
+        g.tap("btnHome")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("MainMenuScene"))
+        self.assertEndsCleanly(g)
+
+    def test_killed_medium_game_resumes_exactly(self):
+        g = self.game
+        g.wait_for_menu()
+        g.open_chapter()
+        g.start(MEDIUM)
+        solution, board = g.solution(), g.board()
+        empty = [i for i, c in enumerate(board) if c == "0"]
+        for index in empty[:10]:
+            g.enter(index, int(solution[index]))
+        # Two refused digits.
+        target = empty[10]
+        g.tap(cell_name(target))
+        for wrong in [d for d in range(1, 10) if str(d) != solution[target]][:2]:
+            g.tap("footerBlock%d" % wrong)
+            g.advance(0.6)
+        self.assertEqual(g.key("KEY_WRONG_ATTEMPTS"), 2)
+        # Notes in two cells.
+        g.tap("btnPencil")
+        board = g.board()
+        notes = {empty[11]: "".join(map(str, candidates(board, empty[11])[:2])),
+                 empty[12]: str(candidates(board, empty[12])[-1])}
+        self.assertEqual(len(notes[empty[11]]), 2)
+        for index, digits in notes.items():
+            g.tap(cell_name(index))
+            for d in digits:
+                g.tap("btnNoteOn" + d)
+                g.advance(0.1)
+        for index, digits in notes.items():
+            self.assertEqual(g.key("KEY_NOTES_%d" % index), digits)
+        g.advance(40.2)  # the clock runs, and the multiplier drops once
+
+        keys = ["KEY_GAME_LEVEL", "KEY_GAME_SOLUTION", "KEY_SCORE", "KEY_MULTIPLIER",
+                "KEY_WRONG_ATTEMPTS", "KEY_ELAPSED_TIME", "KEY_GAME_MODE"]
+        keys += ["KEY_NOTES_%d" % i for i in range(81)]
+        before = {k: g.key(k) for k in keys}
+        self.assertGreaterEqual(before["KEY_ELAPSED_TIME"], 40)
+        self.assertEqual(before["KEY_MULTIPLIER"], START_MULTIPLIER[MEDIUM] - 1)
+        g.kill()
+
+        g2 = Game(data_dir=g.data_dir)
+        self.addCleanup(g2.cleanup)
+        g2.wait_for_menu()
+        g2.open_chapter()
+        self.assertTrue(g2.find("btnResume")["enabled"], "the killed game is offered")
+        self.assertEqual(g2.label_text("txtGameStatus"), "~Medium~\nGame in progress")
+        self.assertTrue(g2.visible("txtBtnResume"))
+        g2.tap("btnResume")
+        g2.advance(SLIDE)
+        self.assertTrue(g2.visible("GameplayScene"))
+        after = {k: g2.key(k) for k in keys}
+        for k in keys:
+            self.assertEqual(after[k], before[k], k)
+        # What the board shows agrees with the store.
+        level = before["KEY_GAME_LEVEL"]
+        for i, c in enumerate(level):
+            self.assertEqual(g2.visible(cell_name(i, filled=True)), c != "0", "cell %d" % i)
+        for index, digits in notes.items():
+            shown = "".join(str(d) for d in range(1, 10)
+                            if g2.visible("GameplayScene/cellParentNode/cellNode_%d_%d/noteNode/note%d"
+                                          % (index // 9 + 1, index % 9 + 1, d)))
+            self.assertEqual(shown, "".join(sorted(digits)), "notes of cell %d" % index)
+        self.assertEqual(g2.label_text("lblScoreNo").replace(",", ""), str(before["KEY_SCORE"]))
+        self.assertEqual(g2.label_text("txtTimer"), clock_text(before["KEY_ELAPSED_TIME"]))
+        marks = sum(g2.visible("sprMistake%d" % n) for n in (1, 2, 3))
+        self.assertEqual(marks, 2, "the two mistakes are shown")
+        # The restored multiplier is the one that scores the next digit.
+        nxt = empty[13]
+        if g2.visible("btnPen"):
+            g2.tap("btnPen")
+        g2.enter(nxt, int(solution[nxt]))
+        self.assertEqual(g2.number("KEY_SCORE"),
+                         before["KEY_SCORE"] + int(solution[nxt]) * before["KEY_MULTIPLIER"])
+        self.assertEndsCleanly(g2)
+
+    def test_ten_games_per_difficulty_take_the_file_in_order(self):
+        g = self.game
+        g.wait_for_menu()
+        for difficulty in range(len(DIFFICULTIES)):
+            lines = level_lines(difficulty)
+            g.open_chapter()
+            g.start(difficulty)
+            seen = []
+            for k in range(10):
+                seen.append(g.board())
+                self.assertEqual(seen[-1], lines[k],
+                                 "%s game %d is line %d" % (DIFFICULTIES[difficulty], k + 1, k + 1))
+                g.solve(checked=False)
+                g.wait_for_result(seconds=8)
+                g.tap("btnPlayMore" if k < 9 else "btnHome")
+                g.advance(SLIDE)
+            self.assertEqual(len(set(seen)), 10)
+            self.assertEqual(g.key("KEY_LEVEL_INDEX_" + DIFFICULTIES[difficulty].upper()), 10)
+            self.assertTrue(g.visible("MainMenuScene"))
+        self.assertEqual(g.key("KEY_GAMES_PLAYED"), 50)
+        self.assertEndsCleanly(g)
+
+
+if __name__ == "__main__":
+    unittest.main()
