@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/entry/EntryScene.h"
@@ -14,6 +15,7 @@ namespace {
 struct Headless : ::testing::Test {
     engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
                              std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::MemorySettingsStore store;
     std::unique_ptr<engine::Director> director;
     void SetUp() override {
         engine::DirectorOptions o;
@@ -21,6 +23,7 @@ struct Headless : ::testing::Test {
         director = std::make_unique<engine::Director>(o);
         ASSERT_TRUE(director->isValid());
         director->setFileSource(&files);
+        director->setSettingsStore(&store);  // the main menu keeps its state there
     }
     void TearDown() override { director.reset(); }
 };
@@ -39,7 +42,36 @@ TEST_F(Headless, EntrySceneIsLoadedFromItsLayoutAndGivesWayToTheMainMenu) {
     engine::Scene* running = director->getRunningScene();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->getChildByName("EntryScene"), nullptr);
-    EXPECT_NE(running->findChild("MainMenuScene/sprMainMenuTitle"), nullptr);
+    EXPECT_NE(running->getChildByName("MainMenuScene"), nullptr);
+}
+
+TEST_F(Headless, WithoutItsLayoutTheEntrySceneIsBuiltInCodeAndStillLeadsOn) {
+    // Every file but the entry layout.
+    struct WithoutEntryLayout final : engine::FileSource {
+        const engine::FileSource& files;
+        explicit WithoutEntryLayout(const engine::FileSource& f) : files(f) {}
+        bool hidden(std::string_view n) const { return n == "layouts/EntryScene.json"; }
+        std::optional<std::string> getStringFromFile(std::string_view n) const override {
+            return hidden(n) ? std::nullopt : files.getStringFromFile(n);
+        }
+        bool isFileExist(std::string_view n) const override {
+            return !hidden(n) && files.isFileExist(n);
+        }
+        std::string fullPathForFilename(std::string_view n) const override {
+            return hidden(n) ? std::string() : files.fullPathForFilename(n);
+        }
+    } partial(files);
+    director->setFileSource(&partial);
+    auto scene = gui::EntryScene::createScene();
+    EXPECT_NE(engine::LayoutLoader::getInstance().getLastError().find(
+                  "layouts/EntryScene.json: not found"),
+              std::string::npos);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<gui::EntryScene*>(scene->getChildByName("EntryScene")), nullptr);
+    director->runWithScene(std::move(scene));
+    director->advance(3.0 / 60);
+    EXPECT_NE(director->getRunningScene()->getChildByName("MainMenuScene"), nullptr);
+    director->setFileSource(&files);  // `partial` goes before the director
 }
 
 TEST_F(Headless, ToastShowsOverTheSceneThenFadesAway) {

@@ -286,6 +286,27 @@ TEST_F(HeadlessDirector, CustomButtonCallsItsOwnerOnlyForAPressLiftedInside) {
     EXPECT_EQ(owner.presses, 1);
 }
 
+TEST_F(HeadlessDirector, SlideTransitionsReplaceTheSceneOverHalfASecond) {
+    struct Case {
+        void (*slide)(std::unique_ptr<engine::Scene>);
+        const char* type;
+    } cases[] = {{&SudokuUtils::transitionFromRight, "TransitionSlideInR"},
+                 {&SudokuUtils::transitionFromLeft, "TransitionSlideInL"}};
+    show(engine::Scene::create());
+    for (const Case& c : cases) {
+        auto next = engine::Scene::create();
+        next->setName("next");
+        c.slide(std::move(next));
+        director->advance(1.0 / 60);
+        engine::Scene* running = director->getRunningScene();
+        ASSERT_TRUE(running->isTransition());
+        EXPECT_STREQ(running->getTypeName(), c.type);
+        EXPECT_FLOAT_EQ(static_cast<engine::TransitionScene*>(running)->getDuration(), 0.5f);
+        director->advance(0.6);
+        EXPECT_EQ(director->getRunningScene()->getName(), "next");
+    }
+}
+
 TEST(ButtonMap, DispatchesByNodeName) {
     gui::ButtonCallbackMap map;
     std::vector<std::string> calls;

@@ -416,8 +416,8 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
             text += "\nFinish a game to get ranked";
         }
         for (std::size_t i = 0; i < entries.size() && i < kLeaderboardToastRows; ++i) {
-            text += "\n" + std::to_string(entries[i].rank) + ". " + entries[i].name + "  " +
-                    std::to_string(entries[i].score);
+            text.append("\n").append(std::to_string(entries[i].rank)).append(". ");
+            text.append(entries[i].name).append("  ").append(std::to_string(entries[i].score));
         }
         toast("", text);
     } else if (method == "showAchievements") {

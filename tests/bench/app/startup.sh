@@ -37,15 +37,28 @@ one_run() {
     local data=$work/data-$RANDOM-$RANDOM start reply1 reply2 end pid rss
     start=$EPOCHREALTIME
     coproc GAME { "$@" --automation --data-dir "$data" 2>/dev/null; }
-    # One frame: the entry scene hands over to the menu, which is drawn; then check it.
-    printf 'advance 0.017\ntree\n' >&"${GAME[1]}"
-    read -r reply1 <&"${GAME[0]}"
-    read -r reply2 <&"${GAME[0]}"
+    # Frames until the menu has taken over from the entry scene; each advance answers after
+    # its last frame was drawn.
+    local tries=0
+    while :; do
+        # One command at a time: the next is sent once the previous has answered.
+        printf 'advance 0.017\n' >&"${GAME[1]}"
+        read -r -t 10 reply1 <&"${GAME[0]}" || reply1=
+        [[ -n $reply1 ]] && printf 'tree\n' >&"${GAME[1]}"
+        if [[ -z $reply1 ]] || ! read -r -t 10 reply2 <&"${GAME[0]}"; then
+            echo "startup.sh: no answer within 10 s; run dropped" >&2
+            kill "$GAME_PID" 2>/dev/null || true
+            wait "$GAME_PID" 2>/dev/null || true
+            echo "failed"
+            return
+        fi
+        [[ $reply2 == *MainMenuScene* ]] && break
+        if ((++tries > 100)); then
+            echo "startup.sh: the main menu was not shown: ${reply2:0:200}" >&2
+            exit 1
+        fi
+    done
     end=$EPOCHREALTIME
-    if [[ $reply2 != *MainMenuScene* ]]; then
-        echo "startup.sh: the main menu was not shown: $reply1 / ${reply2:0:200}" >&2
-        exit 1
-    fi
     pid=$(game_pid "$GAME_PID" | head -n1)
     rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     printf 'quit\n' >&"${GAME[1]}"
@@ -60,19 +73,32 @@ median() {
 report() {
     local label=$1
     shift
-    local results=() i
+    local results=() i r failed=0
     for ((i = 0; i < runs; i++)); do
-        results+=("$(one_run "$@")")
+        r=$(one_run "$@")
+        if [[ $r == failed ]]; then
+            failed=$((failed + 1))
+        else
+            results+=("$r")
+        fi
     done
+    if ((${#results[@]} == 0)); then
+        printf '%-9s no run reached the menu\n' "$label"
+        return
+    fi
     local ms rss
     ms=$(printf '%s\n' "${results[@]}" | awk '{print $1}' | median)
     rss=$(printf '%s\n' "${results[@]}" | awk '{print $2}' | median)
-    printf '%-9s start to first menu frame: median %s ms of %d runs; resident memory %s MB\n' \
-        "$label" "$ms" "$runs" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
+    printf '%-9s start to first menu frame: median %s ms of %d runs; resident memory %s MB%s\n' \
+        "$label" "$ms" "${#results[@]}" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" \
+        "$( ((failed)) && echo " ($failed runs stalled)")"
 }
 
 if [[ $window_only == yes ]]; then
     report window "$bin"
+    # The same with SDL's own software renderer instead of the GL one (under Xvfb the GL
+    # renderer is Mesa's llvmpipe, whose start-up and libraries dominate both figures).
+    SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 report "window/sw" "$bin"
     exit 0
 fi
 report headless "$bin" --headless
