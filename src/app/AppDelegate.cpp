@@ -25,6 +25,7 @@ constexpr float kDesignWidth = 480;
 constexpr float kDesignRatio = 1.6666666f;
 constexpr float kDateRefreshSeconds = 60;
 constexpr const char* kGameFont = "Noteworthy-Bold.ttf";
+constexpr const char* kDateSchedule = "desktopHostDate";
 }  // namespace
 
 AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& store,
@@ -33,7 +34,12 @@ AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& stor
     setSettingsStore(&store_);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The date schedule calls the host, which goes before the director.
+    if (engine::Director* d = getDirector()) {
+        d->getScheduler()->unschedule(kDateSchedule, nullptr);
+    }
+}
 
 int AppDelegate::chooseScaleFactor(engine::Size frameSize) {
     if (frameSize.width == kDesignWidth) {
@@ -97,7 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::desktop::DesktopHost* host = host_.get();
     director->getScheduler()->schedule([host](float) { host->refreshDate(); }, nullptr,
                                        kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
-                                       "desktopHostDate");
+                                       kDateSchedule);
 
     director->runWithScene(gui::EntryScene::createScene());
     analytics_.appOpened();
