@@ -87,9 +87,28 @@ TEST_F(AutomationTest, TapByNameOrPathReachesTheButtonsHandler) {
 
 TEST_F(AutomationTest, BadCommandsAnswerAnErrorAndChangeNothing) {
     const char* cases[] = {
-        "dance",   "tap",        "tap nobody",   "tap a b",    "touch 1",     "touch x y",
-        "advance", "advance -1", "advance soon", "tree a b",   "tree nobody", "find",
-        "key",     "screenshot", "back now",     "drag 1 2 3",
+        "dance",
+        "tap",
+        "tap nobody",
+        "tap a b",
+        "touch 1",
+        "touch x y",
+        "advance",
+        "advance -1",
+        "advance soon",
+        "tree a b",
+        "tree nobody",
+        "find",
+        "key",
+        "screenshot",
+        "back now",
+        "drag 1 2 3",
+        // odd numbers and case: refused, not guessed
+        "advance nan",
+        "advance inf",
+        "touch 1e999 1",
+        "advance 1e9",
+        "TAP btnGo",
     };
     double before = director_->getClock().now();
     for (const char* c : cases) {
