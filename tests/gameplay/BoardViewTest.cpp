@@ -44,3 +44,98 @@ TEST_F(Board, RightDigitIsShownAndStoredAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using boardtest::Board;
+
+// Selecting an empty cell in the middle of the board and looking at what its row, column and
+// block show.
+class Highlights : public Board {
+  public:
+    int selectCentreEmpty() {
+        auto& game = board()->gameManager();
+        for (int i : {40, 30, 50, 31, 49, 39, 41}) {
+            if (game.getCell(i / 9, i % 9).getNumber() == 0) {
+                EXPECT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+                return i;
+            }
+        }
+        return -1;
+    }
+    bool shown(int index, const std::string& child) {
+        engine::Node* n = cellChild(index, child);
+        return n && n->isVisible();
+    }
+    int digitAt(int index) {
+        return board()->gameManager().getCell(index / 9, index % 9).getNumber();
+    }
+};
+
+TEST_F(Highlights, UnitHighlightFollowsTheLook) {
+    struct Case {
+        int theme;
+        bool emptyCellsLit;  // empty cells of the unit get the wash
+        bool blockLit;       // the block, not only the row and column
+    };
+    for (const Case& c : {Case{0, false, false}, Case{2, true, true}}) {
+        SCOPED_TRACE(c.theme);
+        state->setSelectedTheme(static_cast<core::THEME_TYPE>(c.theme));
+        open();
+        int s = selectCentreEmpty();
+        ASSERT_GE(s, 0);
+        int row = s / 9;
+        int col = s % 9;
+        for (int i = 0; i < 81; ++i) {
+            if (i == s) {
+                continue;
+            }
+            bool inLine = i / 9 == row || i % 9 == col;
+            bool inBlock = (i / 9) / 3 == row / 3 && (i % 9) / 3 == col / 3;
+            bool unit = inLine || (c.blockLit && inBlock);
+            bool expectLit = unit && (c.emptyCellsLit || digitAt(i) > 0);
+            EXPECT_EQ(shown(i, "sprHighilightSelect"), expectLit) << "cell " << i;
+        }
+        EXPECT_TRUE(shown(s, "sprEmptySelect"));
+    }
+}
+
+TEST_F(Highlights, ChalkboardMarksHighlightedDigitsWithoutTheWash) {
+    state->setSelectedTheme(core::THEME_TYPE::CHALKBOARD);
+    open();
+    int s = selectCentreEmpty();
+    int row = s / 9;
+    for (int c = 0; c < 9; ++c) {
+        int i = row * 9 + c;
+        if (int d = digitAt(i); d > 0) {
+            EXPECT_TRUE(shown(i, "filled-rowcol-block" + std::to_string(d))) << i;
+            EXPECT_FALSE(shown(i, "sprHighilightSelect")) << i;
+        }
+    }
+}
+
+TEST_F(Highlights, NightModeDarkensDigitsOfTheUnitAndRestoresThemWhenSelectionMoves) {
+    state->setSelectedTheme(core::THEME_TYPE::NIGHT_MODE);
+    open();
+    int s = selectCentreEmpty();
+    int row = s / 9;
+    int lit = -1;
+    for (int c = 0; c < 9 && lit < 0; ++c) {
+        if (digitAt(row * 9 + c) > 0) {
+            lit = row * 9 + c;
+        }
+    }
+    ASSERT_GE(lit, 0);
+    engine::Node* digit = cellChild(lit, cellName("cellFilled", lit / 9, lit % 9));
+    EXPECT_EQ(digit->getColor(), engine::Color3B(59, 59, 59));
+    // Move the selection to an empty cell of another row, column and block.
+    for (int i = 0; i < 81; ++i) {
+        if (digitAt(i) == 0 && i / 9 / 3 != row / 3 && i % 9 / 3 != (lit % 9) / 3) {
+            ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+            break;
+        }
+    }
+    EXPECT_EQ(digit->getColor(), engine::Color3B::WHITE);
+}
+
+}  // namespace
