@@ -813,6 +813,9 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
         for (auto& e : *v) {
             if (!e.dead && e.key == target && e.action->getTag() == tag && e.target) {
                 e.dead = true;
+                if (e.started) {
+                    e.action->stop();
+                }
                 compact();
                 return;
             }
