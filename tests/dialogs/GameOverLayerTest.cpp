@@ -1,5 +1,9 @@
 // The result layer: the figures of a finished game as stored by saveStatsOnGameComplete, its
 // entrance and count-up, the rank window, and play-more / home.
+#include <unistd.h>
+
+#include <fstream>
+
 #include "DialogFixture.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
@@ -190,6 +194,26 @@ TEST_F(GameOverTest, NoRankWindowLeavesTheRowsEmpty) {
     gui::GameOverLayer* layer = showLayer();
     EXPECT_FALSE(layer->findChild("gameOverNode/rankInfoNode/sprHighlight3")->isVisible());
     EXPECT_EQ(text(layer, "rankInfoNode/lblName1"), "");
+}
+
+TEST_F(GameOverTest, ADamagedLayoutStillShowsTheResultAndTheWayOn) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("dialogs-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "layouts");
+    std::ofstream(dir / "layouts" / "GameOverLayer.json") << "{\"layout\": \"GameOverLayer.csb\", ";
+    engine::FileUtils damaged{{dir, std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res"}};
+    director->setFileSource(&damaged);
+    finishEasyGame(1, true);
+    gui::GameOverLayer* layer = showLayer();
+    ASSERT_NE(layer, nullptr);
+    director->advance(2.0);
+    EXPECT_EQ(text(layer, "lblScoreCount"), "1234");
+    EXPECT_EQ(text(layer, "lblMistakesCount"), "1");
+    tap(layer->findChild("gameOverNode/btnPlayMore"));
+    EXPECT_EQ(events, (std::vector<std::string>{ev::EVENT_LAUNCH_NEW_GAME}));
+    EXPECT_EQ(underClicks, 0);
+    director->setFileSource(&files);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(GameOverPlayersData, RecordsAndFields) {

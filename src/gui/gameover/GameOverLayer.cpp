@@ -9,7 +9,9 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
+#include "engine/Button.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "gui/LocGUIID.h"
@@ -25,7 +27,58 @@ constexpr const char* kSparkle = "ui/sparkle.png";
 }  // namespace
 
 std::unique_ptr<engine::Scene> GameOverLayer::createScene() {
-    return loadScreenScene<GameOverLayerReader>(READER_NAME, LAYOUT_FILE);
+    return loadScreenScene<GameOverLayerReader>(READER_NAME, LAYOUT_FILE,
+                                                [] { return createFallback(); });
+}
+
+// Without its layout (the loader has said why) the layer is plain but complete: the player
+// still sees the result and can go on, since the board ignores its own buttons meanwhile.
+std::unique_ptr<engine::Node> GameOverLayer::createFallback() {
+    auto layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    layer->setName("GameOverLayer");
+    layer->setContentSize({480, 800});
+    auto mask = engine::LayerColor::create(engine::Color4B(30, 35, 47, 255), 480, 800);
+    mask->setName(MASK_NODE);
+    layer->addChild(std::move(mask));
+    auto node = engine::Node::create();
+    node->setName(PANEL_NODE);
+    node->setPosition(240, 400);
+    const std::string font = "Montserrat-Bold.ttf";
+    const engine::Color4B white(255, 255, 255, 255);
+    const std::pair<const char*, float> rows[] = {{TXT_TIMER, 170},    {LBL_SCORE, 120},
+                                                  {LBL_MISTAKES, 60},  {LBL_HIGH_SCORE, 20},
+                                                  {LBL_THIS_RUN, -20}, {LBL_BEST_RUN, -60}};
+    for (const auto& [name, y] : rows) {
+        auto label = engine::Label::createWithTTF("", font, 24, engine::Size(300, 36),
+                                                  engine::TextHAlignment::CENTER,
+                                                  engine::TextVAlignment::CENTER);
+        label->setTextColor(white);
+        label->setName(name);
+        label->setPosition(0, y);
+        node->addChild(std::move(label));
+    }
+    GameOverLayer* raw = layer.get();
+    const std::pair<const char*, float> buttons[] = {{BTN_HOME, -110}, {BTN_PLAY_MORE, 110}};
+    for (const auto& [name, x] : buttons) {
+        auto button = engine::Button::create();
+        button->setName(name);
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize({190, 60});
+        button->setTitleFontName(font);
+        button->setTitleFontSize(24);
+        button->setTitleText(
+            name == BTN_HOME ? std::string("Home")
+                             : dialogs::localized(LocGUIID::GAME_OVER_PLAY_MORE, "Next puzzle"));
+        button->setPosition(x, -200);
+        button->setTouchEnabled(true);
+        button->addClickEventListener([raw](engine::Node* sender) { raw->onClick(sender); });
+        node->addChild(std::move(button));
+    }
+    layer->addChild(std::move(node));
+    return layer;
 }
 
 std::unique_ptr<GameOverLayer> GameOverLayer::create() {

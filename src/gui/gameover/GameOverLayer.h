@@ -82,6 +82,7 @@ class GameOverLayer : public engine::Node, public LayoutCallbacks, public Analyt
     void onClick(engine::Node* sender) override;
 
   private:
+    static std::unique_ptr<engine::Node> createFallback();
     bool init();
     void initBtnCallbackMapping();
     void initBtnGUIIIDs();
