@@ -230,7 +230,9 @@ std::string LayoutLoader::fontPath(const NodeRecord& r) const {
 }
 
 void LayoutLoader::applyNodeProperties(Node& node, const NodeRecord& r) const {
-    node.setName(r.name);
+    if (!r.name.empty()) {
+        node.setName(r.name);
+    }
     if (r.tag) {
         node.setTag(*r.tag);
     }
