@@ -127,6 +127,12 @@ TEST_F(GameOverTest, EnteringClearsTheProModeListsAndHidesSignIn) {
     EXPECT_TRUE(state.getWrongAttemptCellData().empty());
     EXPECT_TRUE(state.getRedoCellsData().empty());
     EXPECT_FALSE(layer->findChild("gameOverNode/btnActivateScore")->isVisible());
+    bool reported = false;
+    for (const platform::HostCall& call : host->callsTo("logEvent")) {
+        const auto* line = std::get_if<std::string>(&call.args.at(0));
+        reported = reported || (line && line->find("GAMEOVER_SCENE") != std::string::npos);
+    }
+    EXPECT_TRUE(reported) << "the result layer reports its entry";
 }
 
 TEST_F(GameOverTest, PlayMoreAsksForOneNewGame) {

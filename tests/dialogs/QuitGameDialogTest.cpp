@@ -108,6 +108,12 @@ TEST_F(QuitDialogTest, StarsPulseOneAfterAnotherThenStartAgain) {
     EXPECT_NEAR(stars[0]->getScale(), 0.8f, 1e-4);
 }
 
+TEST_F(QuitDialogTest, TheBackKeyReachesTheMenu) {
+    // The menu closes the dialog on the back key.
+    backKey();
+    EXPECT_EQ(openerBackKeys, 1);
+}
+
 TEST_F(QuitDialogTest, FillsTheScreenAndKeepsTheMenuUntouchable) {
     for (engine::Vec2 p : {engine::Vec2(5, 5), engine::Vec2(240, 400), engine::Vec2(475, 795)}) {
         tapAt(p);
