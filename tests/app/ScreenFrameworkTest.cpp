@@ -4,6 +4,8 @@
 #include "app/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
+#include "engine/files/FileUtils.h"
 #include "gui/common/EventListenerManager.h"
 #include "gui/common/LayoutScreen.h"
 #include "modules/UiUtil.h"
@@ -305,6 +307,60 @@ TEST_F(HeadlessDirector, SlideTransitionsReplaceTheSceneOverHalfASecond) {
         director->advance(0.6);
         EXPECT_EQ(director->getRunningScene()->getName(), "next");
     }
+}
+
+TEST_F(HeadlessDirector, WidgetHelpersPlaceWhatTheyMake) {
+    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res"}};
+    director->setFileSource(&files);
+    ASSERT_TRUE(director->getSpriteFrameCache()->addSpriteFramesWithFile("Sudoku_Tiles.plist"));
+    auto parent = engine::Node::create();
+    using modules::UiUtil;
+
+    auto* text = UiUtil::addText(parent.get(), "Player", {12, 34}, 20, "Noteworthy-Bold.ttf",
+                                 {1, 2, 3, 4}, engine::TextHAlignment::RIGHT);
+    EXPECT_EQ(text->getString(), "Player");
+    EXPECT_EQ(text->getPosition(), engine::Vec2(12, 34));
+    EXPECT_EQ(text->getTextColor(), engine::Color4B(1, 2, 3, 4));
+    EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::RIGHT);
+    EXPECT_EQ(text->getParent(), parent.get());
+
+    auto* bg = UiUtil::addBgNode(parent.get(), "BG-gradient.jpg", {300, 200});
+    EXPECT_EQ(bg->getContentSize(), engine::Size(300, 200));
+    EXPECT_EQ(bg->getPosition(), engine::Vec2(150, 100));
+
+    // The banner's text sits at the factor of the sprite's own size.
+    auto* banner = UiUtil::addBanner(parent.get(), "spr-block.png", {100, 100}, "Hi", {0.25f, 0.5f},
+                                     14, "Noteworthy-Bold.ttf", {0, 0, 0, 255});
+    engine::Size frame = banner->getContentSize();
+    ASSERT_GT(frame.width, 0);
+    ASSERT_EQ(banner->getChildrenCount(), 1u);
+    auto* label = dynamic_cast<engine::Label*>(banner->getChildren()[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(0.25f * frame.width, 0.5f * frame.height));
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::LEFT);
+
+    auto* image =
+        UiUtil::addImageView(parent.get(), "spr-block.png", {5, 6}, modules::TEXTURE_FRAME);
+    EXPECT_EQ(image->getPictureName(), "spr-block.png");
+    EXPECT_EQ(image->getPosition(), engine::Vec2(5, 6));
+
+    auto* layout =
+        UiUtil::addCommonLayout(parent.get(), {200, 100}, engine::Layout::Type::HORIZONTAL);
+    EXPECT_EQ(layout->getLayoutType(), engine::Layout::Type::HORIZONTAL);
+    EXPECT_EQ(layout->getContentSize(), engine::Size(200, 100));
+
+    // Buttons: pictures only when named; with no parent nothing would own the widget.
+    Owner owner;
+    auto* plain = UiUtil::addButton<Owner>(parent.get(), "spr-block.png", "", &owner,
+                                           &Owner::pressed, {0, 0}, "", 12, "Arial.ttf",
+                                           engine::Color3B::BLACK, modules::TEXTURE_FRAME);
+    EXPECT_EQ(plain->getNormalPictureName(), "spr-block.png");
+    EXPECT_EQ(plain->getDisabledPictureName(), "");
+    EXPECT_EQ(UiUtil::addButton<Owner>(nullptr, "", "", &owner, &Owner::pressed, {0, 0}, "", 12,
+                                       "Arial.ttf", engine::Color3B::BLACK, modules::TEXTURE_FILE),
+              nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 6u);
+    director->setFileSource(nullptr);
 }
 
 TEST(ButtonMap, DispatchesByNodeName) {
