@@ -12,6 +12,7 @@
 #include "engine/InputDispatcher.h"
 #include "engine/Label.h"
 #include "platform/localization/LocManager.h"
+#include "util/SudokuUtils.h"
 
 namespace gui::dialogs {
 
@@ -53,10 +54,18 @@ std::shared_ptr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node*
     return listener;
 }
 
-void scaleIn(engine::Node* node, float from, float seconds, engine::Node* mask) {
+void scaleIn(engine::Node* node, float from, float seconds, engine::Node* mask, EaseStyle ease) {
     if (node) {
-        node->setScale(from);
-        node->runAction(engine::EaseOut::create(engine::ScaleTo::create(seconds, 1.0f), 3.0f));
+        // Towards the scale the node has now (the screen fitting's), not a plain 1.
+        const float sx = node->getScaleX();
+        const float sy = node->getScaleY();
+        node->setScale(from * sx, from * sy);
+        auto grow = engine::ScaleTo::create(seconds, sx, sy);
+        if (ease == EaseStyle::Bounce) {
+            node->runAction(engine::EaseBounceOut::create(std::move(grow)));
+        } else {
+            node->runAction(engine::EaseOut::create(std::move(grow), 3.0f));
+        }
     }
     if (mask) {
         const std::uint8_t maskOpacity = mask->getOpacity();
@@ -77,6 +86,12 @@ void useDesignSize(engine::Widget* widget) {
         image->ignoreContentAdaptWithSize(false);
     }
     widget->setContentSize(design);
+}
+
+void fitScreen(engine::Node* dialog) {
+    if (dialog && engine::Director::getInstance()) {
+        SudokuUtils::scaleFactor(dialog);
+    }
 }
 
 bool setNodeText(engine::Node* node, const std::string& text) {

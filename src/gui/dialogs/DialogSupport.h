@@ -41,9 +41,16 @@ void publish(std::string_view eventName);
 // under it can be touched; the node's own widgets, drawn above it, still hear theirs.
 std::shared_ptr<engine::EventListenerTouchOneByOne> swallowTouches(engine::Node* node);
 
-// Scales `node` from `from` to 1 over `seconds`, eased out, and fades `mask` (if any) in
-// from 0 to the opacity it has now (the layout's) over the same time.
-void scaleIn(engine::Node* node, float from, float seconds, engine::Node* mask = nullptr);
+// Scales `node` from `from` times its present scale (1, or what screen fitting gave it) back
+// to that scale over `seconds`, and fades `mask` (if any) in from 0 to the opacity it has now
+// (the layout's) over the same time.
+enum class EaseStyle { Out, Bounce };
+void scaleIn(engine::Node* node, float from, float seconds, engine::Node* mask = nullptr,
+             EaseStyle ease = EaseStyle::Out);
+
+// Fits the dialog's direct children to the frame's shape (SudokuUtils::scaleFactor: the
+// design area is stretched to the window) so panels keep their proportions.
+void fitScreen(engine::Node* dialog);
 
 // Loose pictures in res/ are drawn at 2 pixels per design unit but load at 1; this gives the
 // widget (button or image view) its design size, stretching the picture down to it.

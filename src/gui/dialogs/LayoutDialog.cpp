@@ -48,6 +48,7 @@ void ConfirmDialog::onEnter() {
     }
     initBtnCallbackMapping();
     blockTouchesBelow();
+    dialogs::fitScreen(this);
     dialogs::scaleIn(panel, SCALE_IN_FROM, SCALE_IN_TIME, getChildByName(MASK_NODE));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/Events.h"
-#include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -40,13 +39,10 @@ void SignInDialog::onEnter() {
         createButton(panel, BTN_SKIP_PLACEHOLDER);
         showLocalizedTexts(panel);
     }
+    dialogs::fitScreen(this);
     // The mask fades in with the confirmation dialogs' timing; the panel bounces in.
     dialogs::scaleIn(nullptr, 1.0f, ConfirmDialog::SCALE_IN_TIME, getChildByName(MASK_NODE));
-    if (panel) {
-        panel->setScale(SCALE_IN_FROM);
-        panel->runAction(
-            engine::EaseBounceOut::create(engine::ScaleTo::create(SCALE_IN_TIME, 1.0f)));
-    }
+    dialogs::scaleIn(panel, SCALE_IN_FROM, SCALE_IN_TIME, nullptr, dialogs::EaseStyle::Bounce);
     initBtnCallbackMapping();
     if (engine::Director* d = engine::Director::getInstance()) {
         initAnalytics(*d->getEventDispatcher(), this);

@@ -32,6 +32,7 @@ void TostMessageDialog::onEnter() {
         message->setString(dialogs::localized(LocGUIID::MSG_RANK_TOAST, message->getString()));
     }
     blockTouchesBelow();
+    dialogs::fitScreen(this);
     dialogs::scaleIn(panel, ConfirmDialog::SCALE_IN_FROM, ConfirmDialog::SCALE_IN_TIME,
                      getChildByName(MASK_NODE));
 }

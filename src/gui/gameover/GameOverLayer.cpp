@@ -201,9 +201,13 @@ void GameOverLayer::showScaledView() {
         onAnimationComplete();
         return;
     }
+    // Grown towards the fitted scale, so fitting again at the end changes nothing.
+    SudokuUtils::scaleFactor(this);
+    const float sx = p->getScaleX();
+    const float sy = p->getScaleY();
     p->setScale(0);
     p->runAction(engine::Sequence::create(
-        engine::EaseOut::create(engine::ScaleTo::create(core::Config::GAME_OVER_SCALE_TIME, 1.0f),
+        engine::EaseOut::create(engine::ScaleTo::create(core::Config::GAME_OVER_SCALE_TIME, sx, sy),
                                 2.5f),
         engine::CallFunc::create([this] { onAnimationComplete(); })));
 }
