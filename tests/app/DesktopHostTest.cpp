@@ -195,6 +195,7 @@ TEST(DesktopPlayersData, NamesCannotBreakTheFormat) {
         {"___", "Player"},
         {"tab\there", "tab here"},
         {"Zoë Ünlü", "Zoë Ünlü"},
+        {"bad\xffname\xc3", "bad?name?"},
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
         {"ééééééééééééééééééééééééé", "éééééééééééééééééééééééé"},  // 25 → 24, whole sequences
     };
@@ -239,6 +240,13 @@ TEST_F(HostFixture, DamagedLeaderboardStartsAfresh) {
     EXPECT_EQ(playersData.get(), "");
     call("updateLeaderboardScore", {std::string("TOTAL"), 70});
     EXPECT_EQ(host->leaderboard("TOTAL").size(), 1u);
+}
+
+TEST_F(HostFixture, TextsThatAreNotUtf8AreStoredNotThrown) {
+    call("updateLeaderboardScore", {std::string("TOTAL\xff"), 5});
+    call("unlockAchievement", {std::string("A\xfe")});
+    EXPECT_EQ(host->leaderboard("TOTAL\xef\xbf\xbd").size(), 1u);
+    EXPECT_EQ(host->achievements().size(), 1u);
 }
 
 TEST_F(HostFixture, AchievementsAreKeptAndAnnouncedOnce) {

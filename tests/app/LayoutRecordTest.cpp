@@ -127,3 +127,34 @@ TEST(LayoutParse, DeepNestingIsRefusedNotOverflowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut and every changed byte of a real layout is either read or refused with a
+// message naming the file; nothing crashes (the sanitizers watch the reads).
+TEST(LayoutParse, DamagedFilesAreRefusedWithAMessage) {
+    const std::string good = R"({"layout": "D.csb", "root": {"class": "DemoReader", "name": "d",
+      "children": [{"class": "Button", "name": "b", "position": [1, 2], "picture": {"frame": "x.png"},
+      "callback": {"name": "onClick", "kind": "Click"}, "textColor": [1, 2, 3],
+      "children": [{"class": "Label", "text": "é", "hAlign": "left"}]}]}})";
+    std::string error;
+    ASSERT_TRUE(engine::layout::parseLayout(good, "layouts/D.json", error)) << error;
+    auto check = [](const std::string& text) {
+        std::string message;
+        if (!engine::layout::parseLayout(text, "layouts/D.json", message)) {
+            EXPECT_EQ(message.rfind("layouts/D.json: ", 0), 0u) << message;
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        check(good.substr(0, n));
+    }
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (char c : {'\0', '"', '{', ']', '9', '\xff'}) {
+            std::string damaged = good;
+            damaged[i] = c;
+            check(damaged);
+        }
+    }
+}
+
+}  // namespace

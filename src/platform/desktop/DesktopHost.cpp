@@ -69,6 +69,38 @@ Json readJson(const engine::SettingsStore& store, std::string_view key, Json fal
     return value;
 }
 
+// Texts from outside (names, ids) may hold bytes that are not UTF-8; they are stored with a
+// replacement character instead of failing the write.
+std::string dumpJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Whole UTF-8 sequences kept, any other byte replaced by '?'.
+std::string validUtf8(std::string_view s) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
+        bool ok = len > 0 && i + len <= s.size() && !(len == 2 && c < 0xC2);
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        }
+        if (ok) {
+            out.append(s.substr(i, len));
+            i += len;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string argText(const HostArgs& args, std::size_t i) {
     if (i < args.size()) {
         if (const auto* s = std::get_if<std::string>(&args[i])) {
@@ -138,7 +170,7 @@ std::string formatPlayersData(const std::vector<RankedEntry>& entries) {
 
 std::string sanitizePlayerName(std::string_view name) {
     std::string clean;
-    for (char c : name) {
+    for (char c : validUtf8(name)) {
         unsigned char u = static_cast<unsigned char>(c);
         clean += (c == '_' || c == '#' || u < 0x20 || u == 0x7f) ? ' ' : c;
     }
@@ -364,7 +396,7 @@ void DesktopHost::submitScore(const std::string& id, int score) {
     auto it = board.find(playerName_);
     if (it == board.end() || !it->is_number_integer() || it->get<int>() < score) {
         board[playerName_] = score;
-        store_.setStringForKey(keys::LEADERBOARDS, boards.dump());
+        store_.setStringForKey(keys::LEADERBOARDS, dumpJson(boards));
     }
 }
 
@@ -379,7 +411,7 @@ void DesktopHost::unlock(const std::string& id) {
         }
     }
     list.push_back(id);
-    store_.setStringForKey(keys::ACHIEVEMENTS, list.dump());
+    store_.setStringForKey(keys::ACHIEVEMENTS, dumpJson(list));
     toast("", "Achievement unlocked!");
 }
 

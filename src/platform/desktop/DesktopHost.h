@@ -58,8 +58,9 @@ struct RankedEntry {
 std::vector<RankedEntry> rankEntries(const std::vector<std::pair<std::string, int>>& scores);
 // Records as "rank_name_score_#" each, the text the rank display parses.
 std::string formatPlayersData(const std::vector<RankedEntry>& entries);
-// A display name that cannot break the players-data text ('_' and '#' become blanks),
-// trimmed, at most 24 characters (whole UTF-8 sequences), "Player" when nothing is left.
+// A display name that cannot break the players-data text ('_' and '#' become blanks, bytes
+// that are not UTF-8 become '?'), trimmed, at most 24 characters (whole UTF-8 sequences),
+// "Player" when nothing is left.
 std::string sanitizePlayerName(std::string_view name);
 // The signed-in user's name: the full name of the account, else its login, else $USER.
 std::string systemPlayerName();
