@@ -73,8 +73,15 @@ void SignInDialog::createButton(engine::Node* panel, const char* placeholder) {
     if (holder->getChildByName(name)) {
         return;
     }
-    auto button = engine::Button::create(name + ".png", name + "-down.png", name + "-down.png",
-                                         engine::TextureResType::PLIST);
+    auto button = engine::Button::create();
+    const bool pictured = button->loadTextureNormal(name + ".png", engine::TextureResType::PLIST);
+    button->loadTexturePressed(name + "-down.png", engine::TextureResType::PLIST);
+    button->loadTextureDisabled(name + "-down.png", engine::TextureResType::PLIST);
+    if (!pictured) {
+        // Without its sheet the button keeps its place and size, so the prompt still answers.
+        button->ignoreContentAdaptWithSize(false);
+        button->setContentSize({200, 60});
+    }
     button->setName(name);
     button->setPressedActionEnabled(true);
     button->setZoomScale(-0.05f);
