@@ -18,7 +18,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 FONT = "Noteworthy-Bold.ttf"
 
 # (layout stem, colours) per look. Colours from the art table: notes in text form, header
-# text and icons, digits on keys and the hint count.
+# text and icons, digits on keys and the hint count. The dark looks draw their digits on a
+# transparent ground, so they put the cell grounds (boardGrid) under the cells; the light
+# looks' cells are opaque and need none.
 LOOKS = [
     ("GameplayScene", dict(notes=(60, 74, 94), header=(44, 70, 110), key=(26, 56, 110))),
     ("GameplayThemeMetal", dict(notes=(40, 50, 62), header=(226, 232, 238), key=(22, 28, 36))),
@@ -27,8 +29,9 @@ LOOKS = [
      dict(notes=(214, 224, 218), header=(236, 238, 230), key=(240, 240, 232))),
     ("GameplayThemeCloth", dict(notes=(58, 56, 72), header=(240, 232, 216), key=(24, 34, 62))),
     ("GameplayThemeNightMode",
-     dict(notes=(255, 255, 255), header=(200, 210, 228), key=(226, 232, 244))),
-    ("GameplayThemeCoffee", dict(notes=(59, 59, 59), header=(84, 56, 36), key=(59, 59, 59))),
+     dict(notes=(255, 255, 255), header=(200, 210, 228), key=(226, 232, 244), dark=True)),
+    ("GameplayThemeCoffee",
+     dict(notes=(59, 59, 59), header=(84, 56, 36), key=(59, 59, 59), dark=True)),
 ]
 
 # Geometry on the 480 x 800 design surface (origin bottom-left).
@@ -148,8 +151,8 @@ def layout(stem, colours):
         node("Node", "boardNode", BOARD_CENTRE, children=[
             node("Scale9Sprite", "boardFrame", (0, 0), size=[452, 452],
                  picture={"frame": "boardFrame.png"}),
-            node("Sprite", "boardGrid", (0, 0), picture={"frame": "boardGrid.png"}),
-        ]),
+        ] + ([node("Sprite", "boardGrid", (0, 0), picture={"frame": "boardGrid.png"})]
+             if colours.get("dark") else [])),
         node("Node", "cellParentNode", BOARD_CENTRE, children=cells()),
         node("Node", "footerParentNode", (240, PAD_Y), children=footer_keys()),
         node("Node", "btnHintBoxParentNode", (418, TOOLS_Y), children=[

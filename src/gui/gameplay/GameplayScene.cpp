@@ -188,6 +188,11 @@ void GameplayScene::initCocosPListFile() {
     if (sheet.empty()) {
         sheet = GUIIDs::THEME_PLIST_FILES[0];
     }
+    // Opening the board has just emptied the cache and loaded this sheet for the layout.
+    if (d->getSpriteFrameCache()->isSpriteFramesWithFileLoaded(sheet) &&
+        GameplayContainer::s_themeFile == m_state.getSelectedThemeFile()) {
+        return;
+    }
     d->getSpriteFrameCache()->removeSpriteFrames();
     d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
 }

@@ -1,0 +1,169 @@
+// Board figures, headless: opening the board (layout read to first frame drawn) and one move
+// (the tap on a number key to the stored write), in normal and pro mode.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/GameStateManager.h"
+#include "engine/Automation.h"
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/Scene.h"
+#include "engine/files/FileUtils.h"
+#include "engine/store/SqliteSettingsStore.h"
+#include "gui/gameplay/GameplayScene.h"
+#include "platform/localization/FontAliases.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace {
+
+struct Env {
+    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
+                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    std::filesystem::path dir;
+    std::unique_ptr<engine::SqliteSettingsStore> store;
+    std::unique_ptr<engine::Director> director;
+    std::unique_ptr<core::GameStateManager> state;
+
+    explicit Env(bool pro) {
+        dir = std::filesystem::temp_directory_path() / ("board-bench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = std::make_unique<engine::SqliteSettingsStore>(dir);
+        engine::DirectorOptions o;
+        o.headless = true;
+        director = std::make_unique<engine::Director>(o);
+        director->setFileSource(&files);
+        director->setSettingsStore(store.get());
+        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
+        engine::FileUtils* f = &files;
+        director->getFontCache()->setResolver(
+            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
+        SoundUtils::bindState(store.get(), &files);
+        gui::LocManager::bindState(store.get(), &files);
+        gui::GameplayScene::isTimer = false;
+        state = std::make_unique<core::GameStateManager>(*store, files);
+        state->setGameMode(core::GAME_MODE::EASY);
+        state->SetProModeOpned(pro);
+        state->SetTrainingModeOpned(!pro);
+        state->setUseAutoSelect(false);
+    }
+    ~Env() {
+        director.reset();
+        gui::LocManager::DestroyInstance();
+        gui::LocManager::bindState(nullptr, nullptr);
+        SoundUtils::bindState(nullptr, nullptr);
+        state.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    gui::GameplayScene* open() {
+        director->replaceScene(gui::GameplayContainer::createScene(state->getSelectedThemeFile()));
+        director->advance(0);
+        engine::Scene* s = director->getContentScene();
+        return s ? s->getChildByName<gui::GameplayScene>("GameplayScene") : nullptr;
+    }
+    void tapAt(engine::Node* n) {
+        engine::Vec2 p =
+            n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
+        director->handleTouchBegan(0, p);
+        director->handleTouchEnded(0, p);
+    }
+    engine::Node* key(int d) {
+        return engine::Automation::locate(director->getContentScene(),
+                                          "footerBlock" + std::to_string(d));
+    }
+    engine::Node* emptyButton(int i) {
+        return engine::Automation::locate(
+            director->getContentScene(),
+            "cellEmpty_" + std::to_string(i / 9 + 1) + "_" + std::to_string(i % 9 + 1));
+    }
+};
+
+void BM_OpenBoard(benchmark::State& st) {
+    Env env(false);
+    for (auto _ : st) {
+        env.director->replaceScene(
+            gui::GameplayContainer::createScene(env.state->getSelectedThemeFile()));
+        env.director->advance(0);
+        env.director->drawFrame();
+        st.PauseTiming();
+        env.director->replaceScene(engine::Scene::create());
+        env.director->advance(0);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A right digit in normal mode: the tap on the key, the move, its events, redraw and writes.
+void BM_MoveNormal(benchmark::State& st) {
+    Env env(false);
+    gui::GameplayScene* b = env.open();
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (b->isAnimating()) {
+            env.director->advance(1.0);
+        }
+        int next = -1;
+        for (int i = 0; i < 81 && next < 0; ++i) {
+            if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
+                next = i;
+            }
+        }
+        if (next < 0) {
+            env.state->setCanResumeGame(false);
+            b = env.open();
+            next = 0;
+            while (b->gameManager().getCell(next / 9, next % 9).getNumber() != 0) {
+                ++next;
+            }
+        }
+        env.tapAt(env.emptyButton(next));
+        engine::Node* k = env.key(b->gameManager().getSolNumber(next));
+        st.ResumeTiming();
+        env.tapAt(k);
+    }
+}
+BENCHMARK(BM_MoveNormal)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Pro mode: a digit written and the same digit again (an erase), each with its history writes.
+void BM_MovePro(benchmark::State& st) {
+    Env env(true);
+    gui::GameplayScene* b = env.open();
+    int cell = 0;
+    while (b->gameManager().getCell(cell / 9, cell % 9).getNumber() != 0) {
+        ++cell;
+    }
+    int digit = b->gameManager().getSolNumber(cell) % 9 + 1;
+    std::string filled =
+        "cellFilled_" + std::to_string(cell / 9 + 1) + "_" + std::to_string(cell % 9 + 1);
+    for (auto _ : st) {
+        st.PauseTiming();
+        bool empty = b->gameManager().getCell(cell / 9, cell % 9).getNumber() == 0;
+        b->gameManager().selectCell(-1, -1);
+        env.tapAt(empty ? env.emptyButton(cell)
+                        : engine::Automation::locate(env.director->getContentScene(), filled));
+        engine::Node* k = env.key(digit);
+        st.ResumeTiming();
+        env.tapAt(k);
+    }
+}
+BENCHMARK(BM_MovePro)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
