@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace engine::layout;
@@ -103,6 +106,10 @@ TEST(LayoutParse, FaultsNameTheFileAndTheNode) {
         {R"({"root": {"class": "Node", "children": [3]}})",
          "root/#0: a node must be a JSON object"},
         {R"({"root": {"class": "Label", "font": ""}})", "\"font\" must not be empty"},
+        {R"({"root": {"class": "Node", "position": [1e300, 0]}})", "out of range"},
+        {R"({"root": {"class": "Node", "rotation": -1e40}})", "\"rotation\" is out of range"},
+        {R"({"root": {"class": "Node", "tag": 18446744073709551615}})", "\"tag\" must be a whole"},
+        {R"({"root": {"class": "Node", "opacity": 18446744073709551615}})", "\"opacity\" must be"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -155,6 +162,36 @@ TEST(LayoutParse, DamagedFilesAreRefusedWithAMessage) {
             check(damaged);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The layouts the game ships are well-formed (readers, pictures and fonts are checked when
+// their screens load them).
+TEST(LayoutParse, EveryShippedLayoutReads) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(SUDOKU_SOURCE_ROOT) / "res" / "layouts";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto layout =
+            engine::layout::parseLayout(text, "layouts/" + entry.path().filename().string(), error);
+        EXPECT_TRUE(layout) << error;
+        if (layout) {
+            EXPECT_EQ(engine::layout::layoutPathFor(layout->layout),
+                      "layouts/" + entry.path().filename().string())
+                << "the identifier in the file names the file";
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reads layout JSON into node records; every field is type-checked and faults name the node.
 #include "engine/layout/LayoutRecord.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,21 @@ namespace engine::layout {
 namespace {
 
 using Json = nlohmann::json;
+
+// Design units and degrees never come near this; anything larger is a damaged file.
+constexpr double kMaxMagnitude = 1e7;
+
+bool wholeIn(const Json& v, long long lo, long long hi) {
+    if (v.is_number_unsigned()) {
+        return hi >= 0 && v.get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+    }
+    return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
+}
+
+bool sensible(const Json& v) {
+    double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kMaxMagnitude;
+}
 
 // Collects the first fault; later checks do nothing once one is recorded.
 class Reader {
@@ -50,13 +66,17 @@ class Reader {
                 return;
             }
             if constexpr (std::is_same_v<T, int>) {
-                if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 255) {
+                if (!wholeIn(v, 0, 255)) {
                     fail(path, std::string("\"") + key + "\" values must be whole numbers 0-255");
                     return;
                 }
                 values[i] = static_cast<int>(v.get<long long>());
             } else {
-                values[i] = v.get<T>();
+                if (!sensible(v)) {
+                    fail(path, std::string("\"") + key + "\" holds a number out of range");
+                    return;
+                }
+                values[i] = static_cast<T>(v.get<double>());
             }
         }
         out = values;
@@ -72,7 +92,11 @@ class Reader {
             fail(path, std::string("\"") + key + "\" must be a number");
             return;
         }
-        out = it->get<float>();
+        if (!sensible(*it)) {
+            fail(path, std::string("\"") + key + "\" is out of range");
+            return;
+        }
+        out = static_cast<float>(it->get<double>());
     }
 
     void integer(const Json& node, const char* key, const std::string& path,
@@ -81,7 +105,7 @@ class Reader {
         if (it == node.end()) {
             return;
         }
-        if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi) {
+        if (!wholeIn(*it, lo, hi)) {
             fail(path, std::string("\"") + key + "\" must be a whole number from " +
                            std::to_string(lo) + " to " + std::to_string(hi));
             return;
