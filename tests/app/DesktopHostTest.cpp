@@ -87,6 +87,28 @@ TEST_F(HostFixture, AnswersEveryMethodTheGameCalls) {
     }
 }
 
+// The game's own bridge functions reach the host installed in the process-wide registry.
+TEST_F(HostFixture, GameSideBridgeCallsReachTheInstalledHost) {
+    host.reset();
+    host = std::make_unique<DesktopHost>(store, services(), "TOTAL");
+    host->install();  // hostRegistry()
+    runFrame();
+    platform::jniTimer(90);
+    clock += 30;
+    platform::CBJniHintRemainTime();
+    platform::updateLeaderboardScore("TOTAL", 4321);
+    platform::getTopLeaderBoradScores();
+    platform::shareApp("msg", "title", "subject");
+    runFrame();
+    EXPECT_EQ(hintJNITime.load(), 60);
+    EXPECT_EQ(playersData.get(), "1_Ada_4321_#");
+    EXPECT_EQ(clipboard, "msg");
+    host.reset();  // leaves the process-wide registry empty again
+    for (const HostMethod& m : hostMethods()) {
+        EXPECT_FALSE(hostRegistry().has(m.className, m.methodName, m.signature)) << m.methodName;
+    }
+}
+
 TEST(DesktopDate, IsYearMonthDayAndSundayFirst) {
     // Local noon of known days, so no time zone moves the date.
     struct Case {
