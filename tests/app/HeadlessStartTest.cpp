@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +67,32 @@ TEST(HeadlessStart, AutomationReachesTheMainMenuAndQuits) {
     EXPECT_NE(output.find("sprMainMenuTitle"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "settings.db"))
         << "the store lives in the data folder it was given";
+    std::filesystem::remove_all(dataDir);
+}
+
+std::string today() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &tm);
+    return text;
+}
+
+// The desktop host's date reaches the menu through the bridge, which stores it.
+TEST(HeadlessStart, TheHostsDateReachesTheGame) {
+    auto dataDir =
+        std::filesystem::temp_directory_path() / ("sudoku-date-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    std::string before = today();
+    auto [output, status] =
+        run({SUDOKU_BINARY, "--headless", "--automation", "--data-dir", dataDir.string()},
+            "advance 1.5\nkey KEY_TODAY_DATE\nquit\n");
+    std::string after = today();
+    EXPECT_EQ(status, 0) << output;
+    bool dated = output.find("\"value\":" + before) != std::string::npos ||
+                 output.find("\"value\":" + after) != std::string::npos;
+    EXPECT_TRUE(dated) << output;
     std::filesystem::remove_all(dataDir);
 }
 
