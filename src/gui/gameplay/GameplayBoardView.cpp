@@ -188,18 +188,19 @@ void GameplayScene::initGridView() {
     std::vector<Cell> given = m_state.getNumberofLevelFilledCells();
     bool fresh = !m_state.getCanResumeGame();
     bool pro = m_state.IsProModeOpened();
+    // The given cells are kept in normal mode too, so the player's digits can be drawn
+    // apart from the puzzle's.
+    (void)pro;
     for (Cell& cell : level) {
-        if (pro && fresh && cell.getNumber() > 0) {
+        if (fresh && cell.getNumber() > 0) {
             cell.setLevelFilledCell(true);
             given.push_back(cell);
-        }
-        if (cell.isValidPosition()) {
-            initCellView(cell.getRowId(), cell.getColumnId(), cell.getNumber());
         }
     }
     if (fresh) {
         m_state.setNumberofLevelFilledCells(given);
     }
+    m_haveGivens = !given.empty();
     if (!given.empty()) {
         std::vector<int> indexes;
         indexes.reserve(given.size());
@@ -208,6 +209,11 @@ void GameplayScene::initGridView() {
         }
         m_game.setPuzzleLevelFilledCells(indexes);
         m_game.setCorrectAttemptIndexs(m_state.getcorrectAttemptIndexs());
+    }
+    for (const Cell& cell : level) {
+        if (cell.isValidPosition()) {
+            initCellView(cell.getRowId(), cell.getColumnId(), cell.getNumber());
+        }
     }
 }
 
@@ -245,7 +251,10 @@ void GameplayScene::setFilledCellNumber(int row, int column, int digit) {
     if (!v.filled || digit < 1 || digit > 9) {
         return;
     }
-    std::string frame = getSprName(GUIIDs::SPR_FILLED_DIGIT, digit);
+    // The player's digits use the lighter "-entry" pictures, the puzzle's the plain ones.
+    bool entry = m_haveGivens && !m_game.getCell(row, column).getLevelFilledCell();
+    std::string frame =
+        getSprName(entry ? GUIIDs::SPR_FILLED_ENTRY : GUIIDs::SPR_FILLED_DIGIT, digit);
     v.filled->loadTextures(frame, frame, frame, engine::TextureResType::PLIST);
 }
 

@@ -78,6 +78,7 @@ inline constexpr const char* LBL_SPEECH_BUBBLE = "lblSpeechBubble";
 inline constexpr const char* SPR_EMPTY_BLOCK = "spr-block.png";
 inline constexpr const char* SPR_FILLED_BLOCK = "filled-block.png";
 inline constexpr const char* SPR_FILLED_DIGIT = "filled-block%d.png";
+inline constexpr const char* SPR_FILLED_ENTRY = "filled-block%d-entry.png";
 inline constexpr const char* SPR_AUTO_SELECT = "spr-green.png";
 inline constexpr const char* SPR_RED_BLUR = "spr-red-blur.png";
 inline constexpr const char* SPR_RED = "spr-red.png";

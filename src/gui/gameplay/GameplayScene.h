@@ -350,6 +350,7 @@ class GameplayScene : public engine::Node,
     engine::Color3B m_noteColour{60, 74, 94};
     engine::Vec2 m_bubbleHome;
     bool m_built = false;
+    bool m_haveGivens = false;  // the given cells are known (older saves lack them)
 };
 
 using GameplaySceneReader = ScreenReader<GameplayScene>;
