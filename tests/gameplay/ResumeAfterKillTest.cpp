@@ -178,13 +178,13 @@ TEST(ResumeAfterKill, ProGameComesBackExactly) {
         int wrong = digit(w) % 9 + 1;
         ASSERT_TRUE(g.ok("tap cellEmpty_" + cell(w)));
         ASSERT_TRUE(g.ok("tap footerBlock" + std::to_string(wrong)));
-        ASSERT_EQ(cellsShown(g)[cell(w)], "filled-block" + std::to_string(wrong) + ".png");
+        ASSERT_EQ(cellsShown(g)[cell(w)], "filled-block" + std::to_string(wrong) + "-entry.png");
         ASSERT_TRUE(g.ok("advance 31"));
         reselect(w);
         ASSERT_TRUE(g.ok("tap footerBlock" + std::to_string(wrong)));
         ASSERT_EQ(cellsShown(g)[cell(w)], "empty");
         ASSERT_TRUE(g.ok("tap btnUndo"));
-        ASSERT_EQ(cellsShown(g)[cell(w)], "filled-block" + std::to_string(wrong) + ".png");
+        ASSERT_EQ(cellsShown(g)[cell(w)], "filled-block" + std::to_string(wrong) + "-entry.png");
         ASSERT_TRUE(g.ok("tap btnPencil"));
         ASSERT_TRUE(g.ok("tap cellEmpty_" + cell(empty[3])));
         ASSERT_TRUE(g.ok("tap btnNoteOn" + std::to_string(digit(empty[3]))));
