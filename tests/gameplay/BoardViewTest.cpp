@@ -139,3 +139,28 @@ TEST_F(Highlights, NightModeDarkensDigitsOfTheUnitAndRestoresThemWhenSelectionMo
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardFitting, TallAndWideFramesScaleTheContentButNotTheBackground) {
+    struct Case {
+        engine::Size frame;
+        float sx;
+        float sy;
+    };
+    for (const Case& c :
+         {Case{{1080, 2160}, 1.0f, 800.0f / 960.0f}, Case{{1536, 2048}, 480.0f / 600.0f, 1.0f},
+          Case{{480, 800}, 1.0f, 1.0f}}) {
+        SCOPED_TRACE(c.frame.width);
+        auto root = engine::Node::create();
+        engine::Node* cells = root->addChild(engine::Node::create(), 0, "cellParentNode");
+        engine::Node* bkg = root->addChild(engine::Node::create(), 0, "bkgNode");
+        gui::GameplayScene::fitToFrame(*root, c.frame);
+        EXPECT_FLOAT_EQ(cells->getScaleX(), c.sx);
+        EXPECT_FLOAT_EQ(cells->getScaleY(), c.sy);
+        EXPECT_FLOAT_EQ(bkg->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(bkg->getScaleY(), 1.0f);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // button dispatch, dialog slots and the back key, leaving, and fitting to the frame shape.
 #include "gui/gameplay/GameplayScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -268,11 +269,12 @@ void GameplayScene::initTouchHandlers() {
 }
 
 void GameplayScene::uiScaleFactor() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d) {
-        return;
+    if (engine::Director* d = engine::Director::getInstance()) {
+        fitToFrame(*this, d->getFrameSize());
     }
-    engine::Size frame = d->getFrameSize();
+}
+
+void GameplayScene::fitToFrame(engine::Node& root, engine::Size frame) {
     if (frame.width <= 0 || frame.height <= 0) {
         return;
     }
@@ -280,22 +282,17 @@ void GameplayScene::uiScaleFactor() {
     if (r == 1.6666666f) {
         return;
     }
-    auto skip = [](const std::string& name, std::initializer_list<std::string_view> names) {
-        for (std::string_view n : names) {
-            if (name == n) {
-                return true;
-            }
-        }
-        return false;
+    auto listed = [](const std::string& name, std::initializer_list<std::string_view> names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
     };
-    for (engine::Node* c : getChildren()) {
+    for (engine::Node* c : root.getChildren()) {
         if (r > 1.6666666f) {
-            if (!skip(c->getName(), {"bkgNode", "sprMask", "bkg", "bkgMask", "bkgInfoSlider",
-                                     "titleNode", "gameplayHeader"})) {
+            if (!listed(c->getName(), {"bkgNode", "sprMask", "bkg", "bkgMask", "bkgInfoSlider",
+                                       "titleNode", "gameplayHeader"})) {
                 c->setScaleY(800.0f / (r * 480.0f));
             }
-        } else if (!skip(c->getName(),
-                         {"bkgNode", "sprMask", "bkg", "bkgMask", "gameplayHeader", "txtNode"})) {
+        } else if (!listed(c->getName(),
+                           {"bkgNode", "sprMask", "bkg", "bkgMask", "gameplayHeader", "txtNode"})) {
             c->setScaleX(480.0f / ((frame.width / frame.height) * 800.0f));
         }
     }

@@ -313,6 +313,9 @@ class GameplayScene : public engine::Node,
     static std::string formatWithDecimalSaperator(const std::string& text);
     // Notes as text: at most two lines ("12", "12\n345", "123\n456").
     static std::string formatNotes(const std::vector<int>& notes);
+    // Undoes the stretch of the design area on the board's direct children (not on its
+    // backgrounds and header) for a frame of another shape than 480 x 800.
+    static void fitToFrame(engine::Node& root, engine::Size frame);
     // The completion report's time bucket ("_0-1", "_1-2", "_2-5", "_5-").
     static std::string timeBucket(int seconds);
 
