@@ -15,6 +15,10 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} PYTHONDONTWRITEBYTECODE=1
 python3 "$root/tests/bench/e2e/menus_bench.py" "$bin" --runs "$runs"
 if command -v xvfb-run >/dev/null; then
     xvfb-run -a python3 "$root/tests/bench/e2e/menus_bench.py" "$bin" --runs "$runs" --window
+    # Under Xvfb SDL's GL renderer is a software GL with large buffers; SDL's own software
+    # renderer is what a machine without a GPU would use.
+    SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 xvfb-run -a python3 \
+        "$root/tests/bench/e2e/menus_bench.py" "$bin" --runs "$runs" --window --label window/sw
 else
     echo "window   skipped: xvfb-run is not installed"
 fi
