@@ -1,8 +1,10 @@
 // The main menu and the difficulty screen in process: entry duties, the daily reward, the
 // back key and dialogs, where every button leads, resume and its confirmation, the mode switch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -416,6 +418,21 @@ TEST_F(Menus, BackAndTutorial) {
     EXPECT_EQ(shownScreen(), "NewUserExperience");
     back();
     EXPECT_EQ(shownScreen(), "ChapterSelectScene");
+}
+
+TEST_F(Menus, ABrokenDifficultyLayoutStillLeavesAWayBack) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("menus-broken-layout-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "layouts");
+    { std::ofstream(dir / "layouts" / "ChapterSelectScene.json") << "{\"root\": ["; }
+    files.addSearchPath(dir, true);
+    openMenu();
+    ASSERT_TRUE(tap("btnPlay"));
+    EXPECT_EQ(shownScreen(), "ChapterSelectScene");
+    EXPECT_EQ(chapter(), nullptr) << "the stand-in, not the screen";
+    ASSERT_TRUE(tap("btnBack"));
+    EXPECT_EQ(shownScreen(), "MainMenuScene");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,10 +17,9 @@
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
+#include "gui/placeholders/PlaceholderScreen.h"
 #if SUDOKU_HAVE_GAMEPLAY
 #include "gui/gameplay/GameplayScene.h"
-#else
-#include "gui/placeholders/PlaceholderScreen.h"
 #endif
 #if SUDOKU_HAVE_DIALOGS && __has_include("gui/dialogs/GameDialog.h")
 #include "gui/dialogs/GameDialog.h"
@@ -60,7 +59,12 @@ std::unique_ptr<engine::Scene> ChapterSelectScene::createScene() {
     if (auto* frames = engine::SpriteFrameCache::getInstance()) {
         frames->addSpriteFramesWithFile(PLIST_FILE);
     }
-    return loadScreenScene<ChapterSelectSceneReader>(READER_NAME, LAYOUT_FILE);
+    // A broken layout (the loader has said why) still leaves the player a way back.
+    return loadScreenScene<ChapterSelectSceneReader>(READER_NAME, LAYOUT_FILE, [] {
+        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
+            "ChapterSelectScene", "Select Difficulty", [] { return MainMenuScene::createScene(); },
+            {}, "This screen could not be loaded. Reinstalling the game should mend it."));
+    });
 }
 
 std::unique_ptr<ChapterSelectScene> ChapterSelectScene::create() {

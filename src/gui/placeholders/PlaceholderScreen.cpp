@@ -7,6 +7,7 @@
 #include "engine/ImageView.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
@@ -26,16 +27,26 @@ std::unique_ptr<engine::Scene> PlaceholderScreen::createScene(std::string name, 
                                                               SceneFactory back,
                                                               std::function<void()> onEnter) {
     auto scene = engine::Scene::create();
-    auto screen = std::make_unique<PlaceholderScreen>(std::move(name), std::move(title),
-                                                      std::move(back), std::move(onEnter));
-    screen->build();
-    scene->addChild(std::move(screen));
+    scene->addChild(create(std::move(name), std::move(title), std::move(back), std::move(onEnter)));
     return scene;
 }
 
+std::unique_ptr<PlaceholderScreen> PlaceholderScreen::create(std::string name, std::string title,
+                                                             SceneFactory back,
+                                                             std::function<void()> onEnter,
+                                                             std::string note) {
+    auto screen = std::make_unique<PlaceholderScreen>(
+        std::move(name), std::move(title), std::move(back), std::move(onEnter), std::move(note));
+    screen->build();
+    return screen;
+}
+
 PlaceholderScreen::PlaceholderScreen(std::string name, std::string title, SceneFactory back,
-                                     std::function<void()> onEnter)
-    : m_title(std::move(title)), m_back(std::move(back)), m_onEnter(std::move(onEnter)) {
+                                     std::function<void()> onEnter, std::string note)
+    : m_title(std::move(title)),
+      m_note(std::move(note)),
+      m_back(std::move(back)),
+      m_onEnter(std::move(onEnter)) {
     setName(name);
 }
 
@@ -44,9 +55,11 @@ void PlaceholderScreen::build() {
     engine::Size size = d ? d->getVisibleSize() : engine::Size(480, 800);
     setContentSize(size);
 
-    auto bg = engine::ImageView::create(kBackground, engine::TextureResType::LOCAL);
-    bg->setScale9Enabled(true);
-    bg->setContentSize(size);
+    auto bg = engine::Sprite::create(kBackground);
+    const engine::Size picture = bg->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        bg->setScale(size.width / picture.width, size.height / picture.height);
+    }
     bg->setPosition(size.width / 2, size.height / 2);
     bg->setName("bkg");
     addChild(std::move(bg), -1);
@@ -58,11 +71,12 @@ void PlaceholderScreen::build() {
     title->setName("lblTitle");
     addChild(std::move(title));
 
-    auto note =
-        engine::Label::createWithTTF("Coming soon", core::Config::CHAPTER_SELECTION_FONT_FILE, 20);
+    auto note = engine::Label::createWithTTF(m_note, core::Config::CHAPTER_SELECTION_FONT_FILE, 20,
+                                             engine::Size(size.width - 60, 0),
+                                             engine::TextHAlignment::CENTER);
     note->setTextColor(kNoteInk);
     note->setPosition(size.width / 2, size.height / 2);
-    note->setName("lblComingSoon");
+    note->setName("lblNote");
     addChild(std::move(note));
 
     auto back = engine::Button::create(kBackButton, {}, {}, engine::TextureResType::LOCAL);

@@ -21,8 +21,13 @@ class PlaceholderScreen : public engine::Node {
     static std::unique_ptr<engine::Scene> createScene(std::string name, std::string title,
                                                       SceneFactory back,
                                                       std::function<void()> onEnter = {});
+    // The screen's root node alone, for a scene made elsewhere.
+    static std::unique_ptr<PlaceholderScreen> create(std::string name, std::string title,
+                                                     SceneFactory back,
+                                                     std::function<void()> onEnter = {},
+                                                     std::string note = "Coming soon");
     PlaceholderScreen(std::string name, std::string title, SceneFactory back,
-                      std::function<void()> onEnter);
+                      std::function<void()> onEnter, std::string note = "Coming soon");
     const char* getTypeName() const override { return "PlaceholderScreen"; }
 
     void onEnter() override;
@@ -33,6 +38,7 @@ class PlaceholderScreen : public engine::Node {
     void build();
 
     std::string m_title;
+    std::string m_note;
     SceneFactory m_back;
     std::function<void()> m_onEnter;
     std::shared_ptr<engine::EventListenerKeyboard> m_keys;
