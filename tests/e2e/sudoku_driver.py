@@ -157,6 +157,24 @@ class Game:
         self._finish()
         return self.proc.returncode
 
+    def wait_exit(self, timeout=10):
+        """Waits for the game to end by itself (input stays open, so ending it is the game's
+        own doing); answers its exit status, None when it is still running."""
+        for attempt in range(2):
+            try:
+                self.proc.wait(timeout=timeout)
+                break
+            except subprocess.TimeoutExpired:
+                if attempt == 0:
+                    try:
+                        self.send("advance 0.1")  # in case it waits for a frame
+                    except GameError:
+                        pass
+        if self.proc.poll() is None:
+            return None
+        self._close_pipes()
+        return self.proc.returncode
+
     def messages(self):
         """What the game wrote on standard error so far."""
         if not hasattr(self._stderr, "seek"):

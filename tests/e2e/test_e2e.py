@@ -168,7 +168,11 @@ class E2E(unittest.TestCase):
         g.tap("btnHome")
         g.advance(SLIDE)
         self.assertTrue(g.visible("MainMenuScene"))
-        self.assertEndsCleanly(g)
+        # Quitting the way a player does: the back key, then yes.
+        g.back()
+        g.advance(0.3)
+        g.tap("btnYes")
+        self.assertEqual(g.wait_exit(), 0, g.messages()[-4000:])
 
     def test_killed_medium_game_resumes_exactly(self):
         g = self.game
