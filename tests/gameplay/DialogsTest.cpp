@@ -136,3 +136,14 @@ TEST_F(Dialogs, ThemeSwitchRebuildsTheSameGameInTheNewLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dialogs, BrokenBoardLayoutLeadsBackToTheMenuInsteadOfAnEmptyScreen) {
+    auto scene = gui::GameplayContainer::createScene("NoSuchBoard.csb");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->getChildByName("GameplayScene"), nullptr);
+}
+
+}  // namespace

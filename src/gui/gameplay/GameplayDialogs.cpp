@@ -61,6 +61,10 @@ void leaveToDifficultySelection(float seconds) {
 #endif
 }
 
+std::unique_ptr<engine::Scene> leaveSceneForBrokenBoard() {
+    return MainMenuScene::createScene();
+}
+
 void leaveToMainMenu(float seconds) {
     slideFromLeft(MainMenuScene::createScene(), seconds);
 }

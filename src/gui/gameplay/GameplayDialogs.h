@@ -17,5 +17,7 @@ std::unique_ptr<engine::Node> makeGameplayDialog(GameplayScene::Slot slot, Gamep
 // the main menu, sliding in from the left.
 void leaveToDifficultySelection(float seconds);
 void leaveToMainMenu(float seconds);
+// The scene shown instead of a board whose layout cannot be built.
+std::unique_ptr<engine::Scene> leaveSceneForBrokenBoard();
 
 }  // namespace gui

@@ -37,7 +37,8 @@ std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view t
     s_themeFile = std::string(themeFile);
     // The layout names frames of the theme's sheet, so the sheet has to be there before the
     // layout is read; the scene loads it again on entering, as every screen does.
-    if (engine::Director* d = engine::Director::getInstance()) {
+    engine::Director* d = engine::Director::getInstance();
+    if (d && d->getSettingsStore() && d->getFileSource()) {
         core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
         int theme = core::toIndex(probe.getSelectedTheme());
         std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(theme)];
@@ -47,7 +48,15 @@ std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view t
         d->getSpriteFrameCache()->removeSpriteFrames();
         d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
     }
-    return loadScreenScene<GameplaySceneReader>(READER_NAME, themeFile);
+    auto scene = loadScreenScene<GameplaySceneReader>(READER_NAME, themeFile);
+    if (scene->getChildrenCount() == 0) {
+        // The loader has said what is wrong with the layout; the player goes back to the menu
+        // instead of being left on an empty screen.
+        std::cerr << "GameplayContainer: the board \"" << themeFile
+                  << "\" cannot be shown; back to the main menu\n";
+        return leaveSceneForBrokenBoard();
+    }
+    return scene;
 }
 
 std::unique_ptr<GameplayScene> GameplayScene::create() {
