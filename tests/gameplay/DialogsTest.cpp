@@ -1,6 +1,8 @@
 // What opens over the board: the back key and each dialog slot, the clock while a dialog is
 // open, leaving, and a theme switch that rebuilds the same game in another look.
+#include <algorithm>
 #include "BoardFixture.h"
+
 #include "core/Events.h"
 
 namespace {
@@ -144,6 +146,53 @@ TEST_F(Dialogs, BrokenBoardLayoutLeadsBackToTheMenuInsteadOfAnEmptyScreen) {
     ASSERT_NE(scene, nullptr);
     EXPECT_GT(scene->getChildrenCount(), 0u);
     EXPECT_EQ(scene->getChildByName("GameplayScene"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The in-game settings dialog (a stand-in here) changes auto-fill notes; closing it applies
+// the change to the board.
+TEST_F(Dialogs, AutoFillSwitchedInTheSettingsDialogFillsAndThenRestoresThePlayersNotes) {
+    GameplayScene* b = openWithStandIns();
+    auto& game = b->gameManager();
+    int i = firstEmpty();
+    ASSERT_TRUE(tap("btnPencil"));
+    ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+    int mine = 0;
+    for (int d = 1; d <= 9 && !mine; ++d) {
+        if (game.notAllowingNotes(game.getSelectedCell(), d).getNumber() == -1) {
+            mine = d;
+        }
+    }
+    ASSERT_TRUE(tap("btnNoteOn" + std::to_string(mine)));
+    ASSERT_TRUE(tap("btnPen"));
+
+    auto candidates = [&game](int index) {
+        std::vector<int> out;
+        for (int d = 1; d <= 9; ++d) {
+            if (game.notAllowingNotes(game.getCell(index / 9, index % 9), d).getNumber() == -1) {
+                out.push_back(d);
+            }
+        }
+        return out;
+    };
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        ASSERT_TRUE(tap("btnSettings"));
+        state->setAutoFillNotesBtn(on);
+        publish(core::Events::EVENT_OPTIONS_SETTING_CLOSE);
+        EXPECT_EQ(b->getDialog(Slot::Settings), nullptr);
+        std::vector<int> notes = game.getCell(i / 9, i % 9).getNotes();
+        std::sort(notes.begin(), notes.end());
+        EXPECT_EQ(notes, on ? candidates(i) : std::vector<int>{mine});
+        engine::Node* group = cellChild(i, "noteNode");
+        for (int d = 1; d <= 9; ++d) {
+            bool has = std::find(notes.begin(), notes.end(), d) != notes.end();
+            EXPECT_EQ(group->getChildByName("note" + std::to_string(d))->isVisible(), has) << d;
+        }
+    }
 }
 
 }  // namespace
