@@ -130,3 +130,57 @@ TEST(BoardFormats, ScoreGroupsAndTimeBuckets) {
 }
 
 }  // namespace
+
+namespace {
+
+using boardtest::Board;
+using gui::GameplayScene;
+
+TEST_F(Board, CompletedRowSpinsAndIgnoresTapsUntilItEnds) {
+    GameplayScene* b = open();
+    auto& game = b->gameManager();
+    // The row with the fewest empty cells; all but its last empty cell first.
+    int best = 0;
+    int fewest = 10;
+    for (int r = 0; r < 9; ++r) {
+        int n = 0;
+        for (int c = 0; c < 9; ++c) {
+            n += game.getCell(r, c).getNumber() == 0;
+        }
+        if (n > 0 && n < fewest) {
+            fewest = n;
+            best = r;
+        }
+    }
+    std::vector<int> empty;
+    for (int c = 0; c < 9; ++c) {
+        if (game.getCell(best, c).getNumber() == 0) {
+            empty.push_back(best * 9 + c);
+        }
+    }
+    for (std::size_t k = 0; k + 1 < empty.size(); ++k) {
+        playRight(empty[k]);
+        advance(1.0);
+    }
+    playRight(empty.back());
+    ASSERT_TRUE(b->isAnimating());
+    engine::Node* spinning = cellChild(best * 9, cellName("cellFilled", best, 0));
+    advance(0.4);
+    EXPECT_NE(spinning->getRotation(), 0.0f);
+    // A tap meanwhile changes nothing.
+    int other = firstEmpty();
+    tap(cellName("cellEmpty", other / 9, other % 9));
+    EXPECT_NE(game.getSelectedCell().getIndex(), other);
+    advance(0.5);
+    EXPECT_FALSE(b->isAnimating());
+    EXPECT_EQ(spinning->getScaleX(), 1.0f);
+}
+
+TEST_F(Board, TimerShowsOnEveryBoardThatOpens) {
+    state->setHideTimer(true);
+    open();
+    EXPECT_TRUE(find("GameplayScene/timerNode")->isVisible());
+    EXPECT_FALSE(state->getHideTimer());
+}
+
+}  // namespace

@@ -118,6 +118,15 @@ TEST_F(ProBoard, WrongDigitEraseUndoRedoAndTheMistakeCheckAreStoredAsTheyHappen)
     EXPECT_EQ(saved()[static_cast<std::size_t>(i)], '0');
     EXPECT_FALSE(proButton("btnRedo")->isEnabled());
     EXPECT_TRUE(state->getRedoCellsData().empty());
+
+    // After an undo, a new digit empties the redo side.
+    ASSERT_TRUE(tap("btnUndo"));
+    ASSERT_TRUE(proButton("btnRedo")->isEnabled());
+    int other = firstEmpty();
+    select(other);
+    ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(other))));
+    EXPECT_FALSE(proButton("btnRedo")->isEnabled());
+    EXPECT_TRUE(state->getRedoCellsData().empty());
 }
 
 TEST_F(ProBoard, CheckWithoutClashesShowsTheSpeechBubbleAndBlocksInputWhileShown) {
