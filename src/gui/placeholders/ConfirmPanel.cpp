@@ -21,8 +21,9 @@ constexpr const char* kPrimaryDown = "ui/btnPrimary-down.png";
 constexpr const char* kSecondary = "ui/btnSecondary.png";
 constexpr const char* kSecondaryDown = "ui/btnSecondary-down.png";
 const engine::Color4B kInk{63, 58, 50, 255};
-// Loose pictures are drawn at two pixels per design unit.
-constexpr float kLooseScale = 0.5f;
+// Loose pictures are drawn at two pixels per design unit; the buttons are shown a little
+// smaller than their 200 × 60 so that two fit side by side in the panel.
+constexpr float kButtonScale = 0.42f;
 }  // namespace
 
 std::unique_ptr<ConfirmPanel> ConfirmPanel::create(Spec spec) {
@@ -71,12 +72,12 @@ void ConfirmPanel::build() {
         b->setName(name);
         b->setTitleText(text);
         b->setTitleFontName(core::Config::CHAPTER_SELECTION_FONT_FILE);
-        b->setTitleFontSize(20 / kLooseScale);
+        b->setTitleFontSize(20 / kButtonScale);
         b->setTitleColor(ink);
         b->setPressedActionEnabled(true);
         b->setZoomScale(-0.05f);
         b->setPosition(x, 56);
-        b->setScale(kLooseScale);
+        b->setScale(kButtonScale);
         b->setTouchEnabled(true);
         b->addClickEventListener([this, event, before](engine::Node*) {
             SoundUtils::getInstance()->playEfxBtnTouched();
@@ -87,9 +88,9 @@ void ConfirmPanel::build() {
         });
         box->addChild(std::move(b));
     };
-    makeButton("btnCancel", kSecondary, kSecondaryDown, m_spec.cancelText, kPanel.width * 0.27f,
+    makeButton("btnCancel", kSecondary, kSecondaryDown, m_spec.cancelText, kPanel.width * 0.25f,
                m_spec.cancelEvent, engine::Color3B(63, 58, 50), nullptr);
-    makeButton("btnOkay", kPrimary, kPrimaryDown, m_spec.okText, kPanel.width * 0.73f,
+    makeButton("btnOkay", kPrimary, kPrimaryDown, m_spec.okText, kPanel.width * 0.75f,
                m_spec.okEvent, engine::Color3B(255, 255, 255), m_spec.onOk);
 }
 
