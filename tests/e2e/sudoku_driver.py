@@ -67,14 +67,15 @@ def candidates(board, index):
 class Game:
     """One running game. `data_dir` None makes a fresh temporary data folder."""
 
-    def __init__(self, binary=None, data_dir=None, headless=True, extra_args=(), stderr=None):
+    def __init__(self, binary=None, data_dir=None, headless=True, extra_args=(), stderr=None,
+                 env=None):
         self.binary = binary or default_binary()
         self._own_dir = None
         if data_dir is None:
             self._own_dir = tempfile.TemporaryDirectory(prefix="sudoku-e2e-")
             data_dir = self._own_dir.name
         self.data_dir = data_dir
-        env = dict(os.environ)
+        env = dict(os.environ, **(env or {}))
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         if headless:
             env.setdefault("SDL_VIDEODRIVER", "offscreen")

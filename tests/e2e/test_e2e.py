@@ -35,9 +35,11 @@ def clock_text(seconds):
 
 
 class E2E(unittest.TestCase):
-    def setUp(self):
-        self.game = Game()
-        self.addCleanup(self.game.cleanup)
+    def launch(self, **options):
+        """Starts the game (a fresh data folder unless one is given); it is ended after the test."""
+        game = Game(**options)
+        self.addCleanup(game.cleanup)
+        return game
 
     def assertEndsCleanly(self, game):
         status = game.quit()
@@ -64,7 +66,7 @@ class E2E(unittest.TestCase):
         return score
 
     def test_training_game_from_launch_to_result_and_home(self):
-        g = self.game
+        self.game = g = self.launch(env={"SUDOKU_ANALYTICS_LOG": "1"})
         g.wait_for_menu()
         g.advance(1.1)  # the daily reward waits for the host's date
         today = datetime.date.today()
@@ -109,9 +111,20 @@ class E2E(unittest.TestCase):
         g.open_chapter()
         self.assertFalse(g.find("btnResume")["enabled"])
         self.assertEndsCleanly(g)
+        # The usage reports of the way through, in order.
+        reports = [line.split("analytics: ", 1)[1] for line in g.messages().splitlines()
+                   if line.startswith("analytics: ")]
+        wanted = ["SCENE_ENETRED::MAIN_MENU_SCENE", "SCENE_ENETRED::CHAPTER_SCENE",
+                  "BTN_CLICK::btnEasy", "SCENE_ENETRED::GAMEPLAY_SCENE",
+                  "SCENE_ENETRED::MAIN_MENU_SCENE", "SCENE_ENETRED::CHAPTER_SCENE"]
+        position = 0
+        for line in reports:
+            if position < len(wanted) and line == wanted[position]:
+                position += 1
+        self.assertEqual(position, len(wanted), "reports: %s" % reports)
 
     def test_pro_game_with_wrong_digits_undo_redo_and_mistake_check(self):
-        g = self.game
+        self.game = g = self.launch()
         g.wait_for_menu()
         g.open_chapter()
         g.choose_pro_mode(True)
@@ -175,7 +188,7 @@ class E2E(unittest.TestCase):
         self.assertEqual(g.wait_exit(), 0, g.messages()[-4000:])
 
     def test_killed_medium_game_resumes_exactly(self):
-        g = self.game
+        self.game = g = self.launch()
         g.wait_for_menu()
         g.open_chapter()
         g.start(MEDIUM)
@@ -213,8 +226,7 @@ class E2E(unittest.TestCase):
         self.assertEqual(before["KEY_MULTIPLIER"], START_MULTIPLIER[MEDIUM] - 1)
         g.kill()
 
-        g2 = Game(data_dir=g.data_dir)
-        self.addCleanup(g2.cleanup)
+        g2 = self.launch(data_dir=g.data_dir)
         g2.wait_for_menu()
         g2.open_chapter()
         self.assertTrue(g2.find("btnResume")["enabled"], "the killed game is offered")
@@ -249,7 +261,7 @@ class E2E(unittest.TestCase):
         self.assertEndsCleanly(g2)
 
     def test_ten_games_per_difficulty_take_the_file_in_order(self):
-        g = self.game
+        self.game = g = self.launch()
         g.wait_for_menu()
         for difficulty in range(len(DIFFICULTIES)):
             lines = level_lines(difficulty)
