@@ -1,6 +1,7 @@
 // ChapterSelectScene: setup on entry, the button map, starting, resuming, the mode switch.
 #include "gui/chapter/ChapterSelectScene.h"
 
+#include <array>
 #include <iostream>
 
 #include "core/Events.h"
@@ -13,11 +14,11 @@
 #include "gui/chapter/ChapterSceneAnimation.h"
 #include "gui/chapter/ChapterSceneUiCreation.h"
 #include "gui/mainmenu/MainMenuScene.h"
+#include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
-#include "gui/placeholders/PlaceholderScreen.h"
 #if SUDOKU_HAVE_GAMEPLAY
 #include "gui/gameplay/GameplayScene.h"
 #endif
