@@ -58,6 +58,13 @@ inline constexpr float GAME_OVER_SCALE_TIME = 0.5f;
 // The pause-info layer's layout file.
 inline constexpr const char* CSB_GAME_INFO = "InfoSliderLayer.csb";
 
+// Screen changes slide over this many seconds.
+inline constexpr float TRANSITION_TIME = 0.5f;
+// The tutorial's caption panel slides out, and back with the next caption, this fast.
+inline constexpr float NOTE_ANIMATE_TIME = 0.3f;
+// The rank-info layer's layout file.
+inline constexpr const char* CSB_RANK_INFO = "RankInfoLayer.csb";
+
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
 
