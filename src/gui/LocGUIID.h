@@ -157,5 +157,6 @@ inline constexpr const char* MSG_RANK_TOAST = "msgRankToast";
 inline constexpr const char* MSG_DAILY_REWARD = "msgDailyReward";
 inline constexpr const char* MSG_SHARE_COPIED = "msgShareCopied";
 inline constexpr const char* MSG_STORE_DAMAGED = "msgStoreDamaged";
+inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
 
 }  // namespace gui::LocGUIID
