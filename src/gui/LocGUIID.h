@@ -159,4 +159,10 @@ inline constexpr const char* MSG_SHARE_COPIED = "msgShareCopied";
 inline constexpr const char* MSG_STORE_DAMAGED = "msgStoreDamaged";
 inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
 
+// The tutorial's title, skip caption and closing banner; the rank-info layer's title.
+inline constexpr const char* TXT_TUTORIAL_TITLE = "lblTutorialTitle";
+inline constexpr const char* TXT_TUTORIAL_SKIP = "lblTutorialSkip";
+inline constexpr const char* TXT_TUTORIAL_START = "lblTutorialStart";
+inline constexpr const char* TXT_RANK_INFO_TITLE = "lblRankInfoTitle";
+
 }  // namespace gui::LocGUIID

@@ -1,15 +1,4 @@
-// Stand-in for the tutorial until it is built: a titled screen with a way back.
+// The tutorial now lives in its own folder; this keeps the old include path working.
 #pragma once
 
-#include <memory>
-
-#include "engine/Scene.h"
-
-namespace gui {
-
-class NewUserExperience {
-  public:
-    static std::unique_ptr<engine::Scene> createScene(bool fromMenu);
-};
-
-}  // namespace gui
+#include "gui/tutorial/NewUserExperience.h"
