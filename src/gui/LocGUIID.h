@@ -157,6 +157,10 @@ inline constexpr const char* MSG_RANK_TOAST = "msgRankToast";
 inline constexpr const char* MSG_DAILY_REWARD = "msgDailyReward";
 inline constexpr const char* MSG_SHARE_COPIED = "msgShareCopied";
 inline constexpr const char* MSG_STORE_DAMAGED = "msgStoreDamaged";
+// Column captions of the statistics table.
+inline constexpr const char* TXT_STATS_BEST_SCORE = "lblStatsBestScore";
+inline constexpr const char* TXT_STATS_BEST_RUN = "lblStatsBestRun";
+inline constexpr const char* TXT_STATS_BEST_TIME = "lblStatsBestTime";
 inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
 
 // The tutorial's title, skip caption and closing banner; the rank-info layer's title.

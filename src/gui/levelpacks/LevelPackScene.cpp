@@ -1,0 +1,458 @@
+// LevelPackScene: setup on entry, the batches of level cards, starting a level, going back.
+#include "gui/levelpacks/LevelPackScene.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "core/Events.h"
+#include "engine/Action.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Layout.h"
+#include "engine/Texture.h"
+#include "engine/base/EventDispatcher.h"
+#include "gui/levelpacks/LevelPackStyle.h"
+#include "gui/levelpacks/TouchSceneLayer.h"
+#include "gui/placeholders/PlaceholderScreen.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+#if SUDOKU_HAVE_GAMEPLAY
+#include "gui/gameplay/GameplayScene.h"
+#endif
+
+namespace gui {
+
+namespace {
+constexpr const char* kBackground = "BG-gradient.jpg";
+constexpr const char* kHeaderFile = "bkgHeaderMask.png";
+constexpr const char* kSpacerFile = "sprDummyLevel.png";
+constexpr const char* kLoadingFile = "sprLevelLoading.png";
+constexpr const char* kTitleFrame = "sprPuzzleP.png";
+constexpr const char* kBackButton = "btnback";
+constexpr float kLooseScale = 0.5f;  // loose pictures are drawn at two pixels per unit
+constexpr float kItemsMargin = 10;
+constexpr int kHeaderZ = 20;
+constexpr int kButtonsZ = 50;
+constexpr int kButtonZ = 200;
+constexpr int kLoadingZ = 50;
+constexpr int kSpinTag = 7;
+// Empty cells of every level of the three easier packs.
+constexpr std::array<const char*, 3> kFixedEmptyCells = {"33", "43", "51"};
+constexpr const char* kEmptyCellsFiles[] = {"emptycells-hard", "emptycells-expert"};
+
+std::string widgetName(const std::string& placeholder) {
+    return placeholder.size() > 4 ? placeholder.substr(0, placeholder.size() - 4) : std::string();
+}
+
+void centreItem(engine::Node* item, float listWidth) {
+    engine::Margin m = item->getLayoutMargin();
+    m.left = (listWidth - item->getContentSize().width * item->getScaleX()) / 2;
+    item->setLayoutMargin(m);
+}
+
+// The spacer after a batch ends at 50, 100, 150 or 200 levels carries 51, 101, 151 or 201.
+bool isBatchEndTag(int tag) {
+    return tag == 51 || tag == 101 || tag == 151;
+}
+}  // namespace
+
+std::unique_ptr<engine::Scene> LevelPackScene::createScene(int packNumber,
+                                                           std::string_view modeText) {
+    levelPackNumber = packNumber;
+    LevelModeType = std::string(modeText);
+    return loadScreenScene<LevelPackSceneReader>(READER_NAME, LAYOUT_FILE, [] {
+        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
+            "LevelPackScene", "Puzzle pack", [] { return TouchSceneLayer::createScene(); }, {},
+            "This screen could not be loaded. Reinstalling the game should mend it."));
+    });
+}
+
+std::unique_ptr<LevelPackScene> LevelPackScene::create() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << "level list: no settings store or resources; not shown\n";
+        return nullptr;
+    }
+    return std::make_unique<LevelPackScene>(*d->getSettingsStore(), *d->getFileSource());
+}
+
+LevelPackScene::LevelPackScene(engine::SettingsStore& store, const engine::FileSource& files)
+    : m_state(store, files) {
+    setName("LevelPackScene");
+}
+
+LevelPackScene::~LevelPackScene() = default;
+
+void LevelPackScene::onEnter() {
+    engine::Node::onEnter();
+    SoundUtils::getInstance()->preloadCommonEffects();
+    addBackButtonListener();
+    loadSheet();
+    m_state.seedCompletedLevelsOnce();
+    m_mode = m_state.getGameMode();
+    m_completedLevels = m_state.getProModeCompletedLevels(core::toIndex(m_mode));
+    createBackground();
+    createListView();
+    if (!m_ready && (m_mode == core::GAME_MODE::HARD || m_mode == core::GAME_MODE::EXPERT)) {
+        m_emptyCells =
+            m_state.getEmptyCellsData(kEmptyCellsFiles[m_mode == core::GAME_MODE::HARD ? 0 : 1]);
+    }
+    createLevels();
+    createHeader();
+    createButtons();
+    createLoadingImage();
+    initCallbacks();
+    initListeners(this);
+    schedule([this](float dt) { checkScrollIndex(dt); }, "checkScrollIndex");
+}
+
+void LevelPackScene::onEnterTransitionDidFinish() {
+    engine::Node::onEnterTransitionDidFinish();
+    m_ready = true;
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getTextureCache()->removeUnusedTextures();
+    }
+    onSceneEnter(LEVEL_PACK_SCENE);
+}
+
+void LevelPackScene::onExit() {
+    removeListeners();
+    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
+        d->getInputDispatcher()->removeEventListener(m_backListener.get());
+    }
+    m_backListener.reset();
+    unschedule("checkScrollIndex");
+    m_levelButtons.clear();
+    removeAllChildrenWithCleanup(true);
+    engine::Node::onExit();
+}
+
+void LevelPackScene::addBackButtonListener() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_backListener) {
+        return;
+    }
+    m_backListener = engine::EventListenerKeyboard::create();
+    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_BACK) {
+            return;
+        }
+        SoundUtils::getInstance()->playEfxBtnTouched();
+        goBack();
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
+}
+
+void LevelPackScene::loadSheet() {
+    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+        frames->removeSpriteFrames();
+        frames->addSpriteFramesWithFile(PLIST_FILE);
+    }
+}
+
+void LevelPackScene::createBackground() {
+    auto bkg = engine::Sprite::create(kBackground);
+    bkg->setAnchorPoint({0.5f, 0.5f});
+    bkg->setPosition(240, 400);
+    bkg->setScale(kLooseScale);
+    bkg->setName("sprBkg");
+    addChild(std::move(bkg), -1);
+}
+
+void LevelPackScene::createListView() {
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Size visible = d ? d->getVisibleSize() : engine::Size(480, 800);
+    const engine::Vec2 origin = d ? d->getVisibleOrigin() : engine::Vec2::ZERO;
+    auto list = PackListView::create();
+    list->setLayoutType(engine::Layout::Type::VERTICAL);
+    list->setContentSize({480, 650});
+    list->setBackGroundImage(kBackground);
+    list->setBounceEnabled(true);
+    list->setClippingEnabled(true);
+    list->setInertiaScrollEnabled(true);
+    list->setItemsMargin(kItemsMargin);
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    list->setName("scrollingNode");
+    m_list = addChild(std::move(list));
+}
+
+std::string LevelPackScene::emptyCellsText(core::GAME_MODE mode, int levelIndex) const {
+    const int m = core::toIndex(mode);
+    if (m >= 0 && m < static_cast<int>(kFixedEmptyCells.size())) {
+        return kFixedEmptyCells[static_cast<std::size_t>(m)];
+    }
+    const std::size_t at = 3 * static_cast<std::size_t>(std::max(levelIndex, 0));
+    if (at + 2 > m_emptyCells.size()) {
+        return {};  // a short or missing file was reported when it was read
+    }
+    return m_emptyCells.substr(at, 2);
+}
+
+void LevelPackScene::addSpacer(int tag) {
+    PackListView* list = m_list.get();
+    auto spacer = engine::Sprite::create(kSpacerFile);
+    spacer->setAnchorPoint({0.5f, 0.5f});
+    spacer->setScale(kLooseScale);
+    spacer->setTag(tag);
+    centreItem(spacer.get(), list->getContentSize().width);
+    list->pushBackCustomItem(std::move(spacer));
+}
+
+void LevelPackScene::createLevels() {
+    PackListView* list = m_list.get();
+    if (!list || m_nextLevel >= core::Config::LEVELS_PER_PACK) {
+        return;
+    }
+    if (m_nextLevel >= 0 && list->getItemCount() > 0) {
+        list->removeItem(list->getItemCount() - 1);  // the spacer after the previous batch
+    }
+    if (m_nextLevel < 0) {
+        addSpacer(-1);
+        m_nextLevel = 0;
+        const std::size_t shortBy = 3 * core::Config::LEVELS_PER_PACK - 1;
+        if (core::toIndex(m_mode) >= 3 && m_emptyCells.size() < shortBy) {
+            std::cerr << "level list: the empty-cell counts cover only " << m_emptyCells.size() / 3
+                      << " levels; the others show none\n";
+        }
+    }
+    const auto modeIndex = static_cast<std::size_t>(core::toIndex(m_mode));
+    const bool marks = m_state.isProModeLevelsUpdated();
+    const std::string difficulty = levelpacks::difficultyName(core::toIndex(m_mode));
+    for (int n = 0; n < LEVELS_PER_BATCH && m_nextLevel < core::Config::LEVELS_PER_PACK; ++n) {
+        const int i = m_nextLevel;
+        LevelButton card;
+        LevelButton::Content content;
+        content.name = std::string(levelpacks::LEVEL_PREFIXES[modeIndex]) + std::to_string(i);
+        content.levelIndex = i;
+        content.emptyCells = emptyCellsText(m_mode, i);
+        content.difficulty = difficulty;
+        content.solved = marks && core::GameStateManager::isLevelCompleted(m_completedLevels, i);
+        auto button = card.create(content);
+        centreItem(button.get(), list->getContentSize().width);
+        list->pushBackCustomItem(std::move(button));
+        m_levelButtons.push_back(card);
+        ++m_nextLevel;
+    }
+    if (m_nextLevel % LEVELS_PER_BATCH == 0) {
+        addSpacer(m_nextLevel + 1);
+    }
+}
+
+void LevelPackScene::createHeader() {
+    if (engine::Node* placeholder = getChildByName("bkgHeaderMaskNode")) {
+        auto header = engine::Sprite::create(kHeaderFile);
+        header->setAnchorPoint({0.5f, 0.5f});
+        header->setPosition(placeholder->getPosition());
+        header->setScale(kLooseScale * placeholder->getScaleX(),
+                         kLooseScale * placeholder->getScaleY());
+        header->setName("bkgHeaderMask");
+        addChild(std::move(header), kHeaderZ);
+    }
+    if (engine::Node* placeholder = getChildByName("sprPuzzlePackNode")) {
+        auto title = engine::Sprite::createWithSpriteFrameName(kTitleFrame);
+        title->setAnchorPoint({0.5f, 0.5f});
+        title->setPosition(placeholder->getPosition());
+        title->setName("sprPuzzlePack");
+        addChild(std::move(title), kHeaderZ);
+    }
+}
+
+void LevelPackScene::createButtons() {
+    engine::Node* holder = getChildByName("buttonNodes");
+    if (!holder) {
+        std::cerr << "level list: the layout has no buttonNodes; no back button\n";
+        return;
+    }
+    holder->setLocalZOrder(kButtonsZ);
+    const std::vector<engine::Node*> placeholders = holder->getChildren();
+    for (engine::Node* placeholder : placeholders) {
+        const std::string name = widgetName(placeholder->getName());
+        if (name.empty()) {
+            continue;
+        }
+        auto button = engine::Button::create(name + ".png", name + "-down.png", name + "-down.png",
+                                             engine::TextureResType::PLIST);
+        button->setName(name);
+        button->setPosition(placeholder->getPosition());
+        button->setTouchEnabled(true);
+        button->setPressedActionEnabled(true);
+        button->setZoomScale(-0.05f);
+        button->addClickEventListener([this](engine::Node* sender) { onClick(sender); });
+        holder->addChild(std::move(button), kButtonZ);
+    }
+}
+
+void LevelPackScene::createLoadingImage() {
+    auto loading = engine::Sprite::create(kLoadingFile);
+    loading->setAnchorPoint({0.5f, 0.5f});
+    loading->setScale(kLooseScale);
+    loading->setPosition(240, 100);
+    loading->setName("sprLoading");
+    loading->setVisible(false);
+    m_loadingImage = addChild(std::move(loading), kLoadingZ);
+
+    auto timer = engine::Node::create();
+    timer->setName("emptyNode");
+    timer->setPosition(240, 400);
+    m_timer = addChild(std::move(timer));
+}
+
+void LevelPackScene::initCallbacks() {
+    m_buttonNames = {kBackButton};
+    m_callbacks.fill(m_buttonNames, {[this](engine::Node* sender) { CBBtBack(sender); }});
+}
+
+void LevelPackScene::initEventStrings() {
+    m_eventStrings.push_back(core::Events::EVENT_LEVEL_BTN_CLICK);
+}
+
+void LevelPackScene::initEventHandlers() {
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBLevelPackButton(e); });
+}
+
+void LevelPackScene::onClick(engine::Node* sender) {
+    if (!sender || m_leaving) {
+        return;
+    }
+    SoundUtils::getInstance()->playEfxBtnClick();
+    m_callbacks.dispatch(sender);
+}
+
+// Loads one batch per scroll to the end of the list: the check waits while a batch is
+// loading, and only the spacer after the last batch starts one (level cards 51, 101 and 151
+// carry the same tags as the spacers).
+void LevelPackScene::checkScrollIndex(float) {
+    if (!m_ready || m_loading) {
+        return;
+    }
+    if (m_batchCounter >= LAST_BATCH) {
+        unschedule("checkScrollIndex");
+        return;
+    }
+    PackListView* list = m_list.get();
+    if (!list || list->getItemCount() == 0) {
+        return;
+    }
+    engine::Node* bottom = list->bottomItemInView();
+    if (!bottom || bottom != list->getItem(list->getItemCount() - 1) ||
+        !isBatchEndTag(bottom->getTag())) {
+        return;
+    }
+    startNextBatch();
+}
+
+void LevelPackScene::startNextBatch() {
+    ++m_batchCounter;
+    m_loading = true;
+    if (engine::Sprite* loading = m_loadingImage.get()) {
+        loading->setLocalZOrder(kLoadingZ);
+        loading->setVisible(true);
+        auto spin = engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360));
+        spin->setTag(kSpinTag);
+        loading->runAction(std::move(spin));
+    }
+    if (engine::Node* timer = m_timer.get()) {
+        timer->runAction(
+            engine::Sequence::create(engine::RotateBy::create(LOADING_TIME, 360),
+                                     engine::CallFunc::create([this] { finishBatch(); })));
+    } else {
+        finishBatch();
+    }
+}
+
+void LevelPackScene::finishBatch() {
+    createLevels();
+    if (PackListView* list = m_list.get()) {
+        // Show a little of the new batch, where the player was heading.
+        float share = 0;
+        switch (m_batchCounter) {
+            case 2:
+                share = 0.6f;
+                break;
+            case 3:
+                share = 0.7f;
+                break;
+            case 4:
+                share = 0.8f;
+                break;
+            default:
+                break;
+        }
+        if (share > 0) {
+            list->doLayout();
+            list->setScrollOffset(share * list->getMaxScroll());
+        }
+    }
+    if (engine::Sprite* loading = m_loadingImage.get()) {
+        loading->stopActionByTag(kSpinTag);
+        loading->setVisible(false);
+    }
+    m_loading = false;
+    if (m_batchCounter >= LAST_BATCH) {
+        unschedule("checkScrollIndex");
+    }
+}
+
+void LevelPackScene::CBLevelPackButton(engine::EventCustom* event) {
+    PackListView* list = m_list.get();
+    const auto* index = event ? static_cast<const int*>(event->getUserData()) : nullptr;
+    if (!list || !index || !list->touchEndedWhereItBegan() || m_leaving) {
+        return;
+    }
+    if (*index < 0 || *index >= core::Config::LEVELS_PER_PACK) {
+        std::cerr << "level list: level " << *index << " is not in a pack; nothing started\n";
+        return;
+    }
+    m_state.setGameCurrentLevel(*index);
+    m_state.setCanResumeGame(false);
+    m_state.SetProModeOpned(false);
+    m_state.SetTrainingModeOpned(true);
+    m_state.setLevelPackOpened(true);
+    m_state.setAutoFillNotesBtn(false);
+    m_state.setNumberPaintingBtn(false);
+    m_state.setFloatingKeysBtn(false);
+    m_state.setWrongAttemptCellsData({});
+    m_state.setRedoCellsData({});
+    m_state.setNumberofLevelFilledCells({});
+    m_state.setCorrectAttemptIndexs({});
+    m_state.setAutoFillNotes("");
+    startGameplayScreen();
+}
+
+void LevelPackScene::startGameplayScreen() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_leaving) {
+        return;
+    }
+    const std::string themeFile = m_state.getSelectedThemeFile();
+#if SUDOKU_HAVE_GAMEPLAY
+    std::unique_ptr<engine::Scene> board = GameplayContainer::createScene(themeFile);
+#else
+    std::unique_ptr<engine::Scene> board =
+        PlaceholderScreen::createScene("GameplayScene", "Board (" + themeFile + ")",
+                                       [] { return TouchSceneLayer::createScene(); });
+#endif
+    if (!board) {
+        return;
+    }
+    m_leaving = true;
+    d->replaceScene(engine::TransitionSlideInR::create(GAMEPLAY_TRANSITION_TIME, std::move(board)));
+}
+
+void LevelPackScene::CBBtBack(engine::Node*) {
+    goBack();
+}
+
+void LevelPackScene::goBack() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    d->replaceScene(TouchSceneLayer::createScene());
+}
+
+}  // namespace gui

@@ -1,0 +1,33 @@
+// What the two level-pack screens share: fonts, inks, difficulty names and prefixes, texts.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/GameMode.h"
+#include "engine/Types.h"
+
+namespace gui::levelpacks {
+
+inline constexpr engine::Color4B LABEL_INK{82, 71, 53, 255};
+inline constexpr engine::Color4B SOLVED_INK{118, 108, 97, 255};
+
+// Level-button name prefixes, flash to expert ("EA_12" is easy level index 12).
+inline constexpr std::array<const char*, core::GAME_MODE_COUNT> LEVEL_PREFIXES = {
+    "FL_", "EA_", "ME_", "HA_", "EP_"};
+// Pack-button name prefixes; characters 3-4 name the difficulty, the last the pack number.
+inline constexpr std::array<const char*, core::GAME_MODE_COUNT> PACK_PREFIXES = {
+    "SV_FL_", "SV_EA_", "SV_ME_", "SV_HA_", "SV_EP_"};
+// The two letters of each difficulty inside a pack-button name.
+inline constexpr std::array<const char*, core::GAME_MODE_COUNT> PACK_CODES = {"FL", "EA", "ME",
+                                                                              "HA", "EP"};
+inline constexpr std::array<const char*, core::GAME_MODE_COUNT> PACK_FRAMES = {
+    "btnFlashPack.png", "btnEasyPack.png", "btnMediumPack.png", "btnHardPack.png",
+    "btnExpertPack.png"};
+
+// The text of a language key, or `english` when the language file lacks it.
+std::string localized(const char* key, const char* english);
+// "Flash" ... "Expert" in the player's language; "" outside 0..4.
+std::string difficultyName(int mode);
+
+}  // namespace gui::levelpacks

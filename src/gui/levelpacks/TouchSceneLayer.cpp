@@ -1,0 +1,441 @@
+// TouchSceneLayer: setup on entry, the tabs and their slide, the pack lists, opening a pack.
+#include "gui/levelpacks/TouchSceneLayer.h"
+
+#include <iostream>
+
+#include "core/Events.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Layout.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/base/EventDispatcher.h"
+#include "gui/levelpacks/LevelPackScene.h"
+#include "gui/levelpacks/LevelPackStyle.h"
+#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/placeholders/PlaceholderScreen.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+namespace gui {
+
+namespace {
+constexpr const char* kBackground = "BG-gradient.jpg";
+constexpr const char* kHeaderFile = "bkgHeaderMask.png";
+constexpr const char* kSpacerFile = "sprDummyLevel.png";
+constexpr const char* kBackFrame = "btnback";
+constexpr const char* kBackButton = "btnBack";
+constexpr float kLooseScale = 0.5f;  // loose pictures are drawn at two pixels per unit
+constexpr float kItemsMargin = 20;
+constexpr int kFooterZ = 10;
+constexpr int kHeaderZ = 20;  // over the list, which scrolls under it
+constexpr int kButtonsZ = 50;
+constexpr float kTabDrop = 20;
+// Room above the first card (under the header) and below the last (over the footer).
+constexpr float kTopRoom = 86;
+constexpr float kBottomRoom = 90;
+
+std::string widgetName(const std::string& placeholder) {
+    return placeholder.size() > 4 ? placeholder.substr(0, placeholder.size() - 4) : std::string();
+}
+
+// Items keep their own size; the list is as wide as the screen, so centre them by margin.
+void centreItem(engine::Node* item, float listWidth) {
+    engine::Margin m = item->getLayoutMargin();
+    m.left = (listWidth - item->getContentSize().width * item->getScaleX()) / 2;
+    item->setLayoutMargin(m);
+}
+}  // namespace
+
+std::unique_ptr<engine::Scene> TouchSceneLayer::createScene() {
+    return loadScreenScene<TouchSceneLayerReader>(READER_NAME, LAYOUT_FILE, [] {
+        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
+            "TouchSceneLayer", "Puzzle packs", [] { return MainMenuScene::createScene(); }, {},
+            "This screen could not be loaded. Reinstalling the game should mend it."));
+    });
+}
+
+std::unique_ptr<TouchSceneLayer> TouchSceneLayer::create() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << "level packs: no settings store or resources; not shown\n";
+        return nullptr;
+    }
+    return std::make_unique<TouchSceneLayer>(*d->getSettingsStore(), *d->getFileSource());
+}
+
+TouchSceneLayer::TouchSceneLayer(engine::SettingsStore& store, const engine::FileSource& files)
+    : m_state(store, files) {
+    setName("TouchSceneLayer");
+}
+
+TouchSceneLayer::~TouchSceneLayer() = default;
+
+void TouchSceneLayer::onEnter() {
+    engine::Node::onEnter();
+    SoundUtils::getInstance()->preloadCommonEffects();
+    addBackButtonListener();
+    loadSheet();
+    m_state.seedCompletedLevelsOnce();
+    createBackground();
+    createListView();
+    createHeader();
+    createTabs();
+    createBackButton();
+    if (m_state.getLevelPackModeAll()) {
+        createAllPackButtons();
+        toggleButtonsState(ALL_PACKS_TAB);
+    } else {
+        const core::GAME_MODE mode = m_state.getGameMode();
+        createScrollViewItems(mode);
+        toggleButtonsState(core::toIndex(mode));
+    }
+    initCallbacks();
+    initListeners(this);
+}
+
+void TouchSceneLayer::onExit() {
+    removeListeners();
+    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
+        d->getInputDispatcher()->removeEventListener(m_backListener.get());
+    }
+    m_backListener.reset();
+    m_tabs.clear();
+    m_packButtons.clear();
+    removeAllChildrenWithCleanup(true);
+    engine::Node::onExit();
+}
+
+void TouchSceneLayer::addBackButtonListener() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_backListener) {
+        return;
+    }
+    m_backListener = engine::EventListenerKeyboard::create();
+    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_BACK) {
+            return;
+        }
+        SoundUtils::getInstance()->playEfxBtnTouched();
+        goBack();
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
+}
+
+void TouchSceneLayer::loadSheet() {
+    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+        frames->removeSpriteFrames();
+        frames->addSpriteFramesWithFile(PLIST_FILE);
+    }
+}
+
+void TouchSceneLayer::createBackground() {
+    auto bkg = engine::Sprite::create(kBackground);
+    bkg->setAnchorPoint({0.5f, 0.5f});
+    bkg->setPosition(240, 400);
+    bkg->setScale(kLooseScale);
+    bkg->setName("sprBkg");
+    addChild(std::move(bkg), -1);
+}
+
+void TouchSceneLayer::createListView() {
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Size visible = d ? d->getVisibleSize() : engine::Size(480, 800);
+    const engine::Vec2 origin = d ? d->getVisibleOrigin() : engine::Vec2::ZERO;
+
+    auto list = PackListView::create();
+    list->setLayoutType(engine::Layout::Type::VERTICAL);
+    list->setContentSize({480, 800});
+    list->setBounceEnabled(true);
+    list->setClippingEnabled(false);
+    list->setInertiaScrollEnabled(true);
+    list->setItemsMargin(kItemsMargin);
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    list->setName("scrollingNode");
+    m_list = addChild(std::move(list));
+
+    // The footer band the cards scroll under.
+    auto footer = engine::Layout::create();
+    footer->setBackGroundColorType(engine::Layout::BackGroundColorType::SOLID);
+    footer->setBackGroundColor(engine::Color3B(255, 255, 255));
+    footer->setContentSize({visible.width, 0.1f * visible.height});
+    footer->setPosition(0, 0);
+    footer->setName("footerMask");
+    addChild(std::move(footer), kFooterZ);
+}
+
+void TouchSceneLayer::createHeader() {
+    engine::Node* placeholder = getChildByName("bkgHeaderMaskNode");
+    if (!placeholder) {
+        std::cerr << "level packs: the layout has no bkgHeaderMaskNode; no header band\n";
+        return;
+    }
+    auto header = engine::Sprite::create(kHeaderFile);
+    header->setAnchorPoint({0.5f, 0.5f});
+    header->setPosition(placeholder->getPosition());
+    header->setScale(kLooseScale * placeholder->getScaleX(),
+                     kLooseScale * placeholder->getScaleY());
+    header->setName("bkgHeaderMask");
+    addChild(std::move(header), kHeaderZ);
+}
+
+void TouchSceneLayer::createTabs() {
+    engine::Node* holder = getChildByName("buttonNodes");
+    if (!holder) {
+        std::cerr << "level packs: the layout has no buttonNodes; no tabs\n";
+        return;
+    }
+    holder->setLocalZOrder(kButtonsZ);
+    const std::vector<engine::Node*> placeholders = holder->getChildren();
+    for (engine::Node* placeholder : placeholders) {
+        const std::string name = widgetName(placeholder->getName());
+        if (name.empty()) {
+            continue;
+        }
+        // Unselected tabs show the "-down" picture; the selected (disabled) one the plain.
+        auto tab = engine::Button::create(name + "-down.png", name + "-down.png", name + ".png",
+                                          engine::TextureResType::PLIST);
+        tab->setName(name);
+        tab->setPosition(placeholder->getPosition() - engine::Vec2(0, kTabDrop));
+        tab->setScale(placeholder->getScaleX(), placeholder->getScaleY());
+        tab->setTouchEnabled(true);
+        tab->addClickEventListener([this](engine::Node* sender) { onClick(sender); });
+        m_tabs.push_back(holder->addChild(std::move(tab)));
+    }
+}
+
+// Not one of the tabs: the way back the back key also offers, for players without one.
+void TouchSceneLayer::createBackButton() {
+    engine::Node* placeholder = getChildByName("btnBackNode");
+    if (!placeholder) {
+        return;
+    }
+    auto back = engine::Button::create(
+        std::string(kBackFrame) + ".png", std::string(kBackFrame) + "-down.png",
+        std::string(kBackFrame) + "-down.png", engine::TextureResType::PLIST);
+    back->setName(kBackButton);
+    back->setPosition(placeholder->getPosition());
+    back->setTouchEnabled(true);
+    back->setPressedActionEnabled(true);
+    back->setZoomScale(-0.05f);
+    back->addClickEventListener([this](engine::Node* sender) { onClick(sender); });
+    addChild(std::move(back), kButtonsZ);
+}
+
+void TouchSceneLayer::initCallbacks() {
+    m_buttonNames = {"btnFlash",  "btnEasy", "btnMedium", "btnHard",
+                     "btnExpert", "btnAll",  kBackButton};
+    m_handlers = {&TouchSceneLayer::CBBtnFlash,  &TouchSceneLayer::CBBtnEasy,
+                  &TouchSceneLayer::CBBtnMedium, &TouchSceneLayer::CBBtnHard,
+                  &TouchSceneLayer::CBBtnExpert, &TouchSceneLayer::CBBtnAll,
+                  &TouchSceneLayer::CBBtnBack};
+    m_gameModes = {0, 1, 2, 3, 4};
+    std::vector<ButtonCallbackMap::Handler> handlers;
+    for (Handler h : m_handlers) {
+        handlers.push_back([this, h](engine::Node* sender) { (this->*h)(sender); });
+    }
+    m_callbacks.fill(m_buttonNames, handlers);
+    m_gameModeMap.clear();
+    for (std::size_t i = 0; i < m_gameModes.size(); ++i) {
+        m_gameModeMap[m_buttonNames[i]] = m_gameModes[i];
+    }
+}
+
+void TouchSceneLayer::initEventStrings() {
+    m_eventStrings.push_back(core::Events::EVENT_PACK_BTN_CLICK);
+}
+
+void TouchSceneLayer::initEventHandlers() {
+    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBPuzzlePackButton(e); });
+}
+
+void TouchSceneLayer::onClick(engine::Node* sender) {
+    if (!sender || m_animating || m_leaving) {
+        return;
+    }
+    SoundUtils::getInstance()->playEfxBtnClick();
+    m_callbacks.dispatch(sender);
+}
+
+void TouchSceneLayer::toggleButtonsState(int index) {
+    static constexpr std::array<const char*, 6> kTabOrder = {"btnFlash", "btnEasy",   "btnMedium",
+                                                             "btnHard",  "btnExpert", "btnAll"};
+    for (engine::Button* tab : m_tabs) {
+        const std::string& name = tab->getName();
+        for (std::size_t i = 0; i < kTabOrder.size(); ++i) {
+            if (name == kTabOrder[i]) {
+                tab->setEnabled(static_cast<int>(i) != index);
+            }
+        }
+    }
+}
+
+void TouchSceneLayer::CBBtnFlash(engine::Node* sender) {
+    showDifficultyTab(sender->getName());
+}
+void TouchSceneLayer::CBBtnEasy(engine::Node* sender) {
+    showDifficultyTab(sender->getName());
+}
+void TouchSceneLayer::CBBtnMedium(engine::Node* sender) {
+    showDifficultyTab(sender->getName());
+}
+void TouchSceneLayer::CBBtnHard(engine::Node* sender) {
+    showDifficultyTab(sender->getName());
+}
+void TouchSceneLayer::CBBtnExpert(engine::Node* sender) {
+    showDifficultyTab(sender->getName());
+}
+
+void TouchSceneLayer::showDifficultyTab(const std::string& tab) {
+    auto it = m_gameModeMap.find(tab);
+    if (it == m_gameModeMap.end() || !core::isGameMode(it->second)) {
+        return;
+    }
+    m_state.setLevelPackModeAll(false);
+    m_state.setGameMode(static_cast<core::GAME_MODE>(it->second));
+    toggleButtonsState(it->second);
+    PackListView* list = m_list.get();
+    if (!list) {
+        return;
+    }
+    // The old list slides out to the right, the new one rises from below.
+    m_animating = true;
+    list->runAction(engine::Sequence::create(
+        engine::MoveBy::create(0.1f, {480, 0}), engine::CallFunc::create([this] {
+            createScrollViewItems(m_state.getGameMode());
+            if (PackListView* l = m_list.get()) {
+                l->setPosition(240, -400);
+            }
+        }),
+        engine::MoveBy::create(0.15f, {0, 800}),
+        engine::CallFunc::create([this] { m_animating = false; })));
+}
+
+void TouchSceneLayer::CBBtnAll(engine::Node*) {
+    m_state.setLevelPackModeAll(true);
+    toggleButtonsState(ALL_PACKS_TAB);
+    createAllPackButtons();
+    if (PackListView* list = m_list.get()) {
+        list->setPositionX(240);
+        list->setScale(1.0f);
+    }
+    m_animating = false;
+}
+
+void TouchSceneLayer::CBBtnBack(engine::Node*) {
+    goBack();
+}
+
+int TouchSceneLayer::completedLevels(core::GAME_MODE mode) const {
+    const std::string levels = m_state.getProModeCompletedLevels(core::toIndex(mode));
+    int count = 0;
+    for (int n = 0; n < core::Config::LEVELS_PER_PACK; ++n) {
+        if (core::GameStateManager::isLevelCompleted(levels, n)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void TouchSceneLayer::addSpacer(bool first) {
+    PackListView* list = m_list.get();
+    auto spacer = engine::Sprite::create(kSpacerFile);
+    spacer->setAnchorPoint({0.5f, 0.5f});
+    spacer->setScale(kLooseScale);
+    engine::Margin m;
+    if (first) {
+        m.top = kTopRoom;
+    } else {
+        m.bottom = kBottomRoom;
+    }
+    spacer->setLayoutMargin(m);
+    centreItem(spacer.get(), list->getContentSize().width);
+    list->pushBackCustomItem(std::move(spacer));
+}
+
+void TouchSceneLayer::addPackButton(core::GAME_MODE mode, int packNumber,
+                                    const std::string& countText) {
+    PackListView* list = m_list.get();
+    const auto i = static_cast<std::size_t>(core::toIndex(mode));
+    LevelPackButton card;
+    auto button = card.create(std::string(levelpacks::PACK_PREFIXES[i]) + "1");
+    card.setButtonTexture(levelpacks::PACK_FRAMES[i]);
+    card.setTitleLabel(packNumber);
+    card.setTotalSolvedLevels(countText);
+    centreItem(button.get(), list->getContentSize().width);
+    list->pushBackCustomItem(std::move(button));
+    m_packButtons.push_back(card);
+}
+
+void TouchSceneLayer::createScrollViewItems(core::GAME_MODE mode) {
+    PackListView* list = m_list.get();
+    if (!list) {
+        return;
+    }
+    list->removeAllItems();
+    m_packButtons.clear();
+    addSpacer(true);
+    const int solved = m_state.isProModeLevelsUpdated() ? completedLevels(mode) : 0;
+    addPackButton(mode, 1, SudokuUtils::to_string(solved) + "/ 200");
+    addSpacer(false);
+    list->jumpToTop();
+}
+
+void TouchSceneLayer::createAllPackButtons() {
+    PackListView* list = m_list.get();
+    if (!list) {
+        return;
+    }
+    list->removeAllItems();
+    m_packButtons.clear();
+    addSpacer(true);
+    for (int m = 0; m < core::GAME_MODE_COUNT; ++m) {
+        const auto mode = static_cast<core::GAME_MODE>(m);
+        addPackButton(mode, m + 1, SudokuUtils::to_string(completedLevels(mode)) + " / 200");
+    }
+    addSpacer(false);
+    list->jumpToTop();
+}
+
+void TouchSceneLayer::CBPuzzlePackButton(engine::EventCustom* event) {
+    PackListView* list = m_list.get();
+    const auto* name = event ? static_cast<const std::string*>(event->getUserData()) : nullptr;
+    // A drag that ended on a card is no press.
+    if (!list || !name || m_leaving || !list->touchEndedWhereItBegan()) {
+        return;
+    }
+    if (name->size() >= 5) {
+        const std::string code = name->substr(3, 2);
+        for (int m = 0; m < core::GAME_MODE_COUNT; ++m) {
+            if (code == levelpacks::PACK_CODES[static_cast<std::size_t>(m)]) {
+                m_state.setGameMode(static_cast<core::GAME_MODE>(m));
+            }
+        }
+    }
+    // Every difficulty has one pack today; a name without a pack digit opens pack 1.
+    const bool digit = !name->empty() && name->back() >= '0' && name->back() <= '9';
+    const int packNumber = digit ? name->back() - '0' : 1;
+    const std::string modeText = SudokuUtils::to_string(core::toIndex(m_state.getGameMode()));
+    replaceScene(LevelPackScene::createScene(packNumber, modeText), true);
+}
+
+void TouchSceneLayer::replaceScene(std::unique_ptr<engine::Scene> scene, bool fromRight) {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !scene || m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    if (fromRight) {
+        d->replaceScene(engine::TransitionSlideInR::create(TRANSITION_TIME, std::move(scene)));
+    } else {
+        d->replaceScene(engine::TransitionSlideInL::create(TRANSITION_TIME, std::move(scene)));
+    }
+}
+
+void TouchSceneLayer::goBack() {
+    replaceScene(MainMenuScene::createScene(), false);
+}
+
+}  // namespace gui

@@ -1,0 +1,216 @@
+// StatsScene: reading the records into the layout's text nodes, localizing, going back.
+#include "gui/stats/StatsScene.h"
+
+#include <iostream>
+
+#include "core/Events.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Texture.h"
+#include "engine/base/EventDispatcher.h"
+#include "gui/LocGUIID.h"
+#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/placeholders/PlaceholderScreen.h"
+#include "modules/CommonUtils.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+#include "util/SudokuUtils.h"
+
+namespace gui {
+
+namespace {
+constexpr const char* kBackButton = "btnBack";
+constexpr const char* kResetButton = "btnReset";
+
+struct TextGroup {
+    const char* node;
+    std::vector<const char*> keys;
+};
+
+// Each key names a label directly under its group node. The column captions under "lblNode"
+// are this screen's own addition: without them the three value columns had no heading.
+const std::vector<TextGroup>& textGroups() {
+    using namespace LocGUIID;
+    static const std::vector<TextGroup> groups = {
+        {STATS_BACK_NODE, {TXT_STATS_BEST_SCORE, TXT_STATS_BEST_RUN, TXT_STATS_BEST_TIME}},
+        {STATS_TOTAL_NODE,
+         {STATS_HIGH_SCORE, STATS_GAMES_PLAYED, STATS_PERFECT_GAMES, STATS_PLAYER_TIME}},
+        {STATS_FLASH_NODE, {STATS_FLASH_TITLE}},
+        {STATS_EASY_NODE, {STATS_EASY_TITLE}},
+        {STATS_MEDIUM_NODE, {STATS_MEDIUM_TITLE}},
+        {STATS_HARD_NODE, {STATS_HARD_TITLE}},
+        {STATS_EXPERT_NODE, {STATS_EXPERT_TITLE}},
+    };
+    return groups;
+}
+
+// Where the language file lacks a key the layout's English text stays.
+void localizeLabel(engine::Label* label, const char* key) {
+    if (!label) {
+        return;
+    }
+    std::string text = LocManager::GetInstance()->GetString(key);
+    if (!text.empty()) {
+        label->setString(text);
+    }
+}
+}  // namespace
+
+std::unique_ptr<engine::Scene> StatsScene::createScene() {
+    return loadScreenScene<StatsSceneReader>(READER_NAME, LAYOUT_FILE, [] {
+        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
+            "StatsScene", "Statistics", [] { return MainMenuScene::createScene(); }, {},
+            "This screen could not be loaded. Reinstalling the game should mend it."));
+    });
+}
+
+std::unique_ptr<StatsScene> StatsScene::create() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << "statistics: no settings store or resources; not shown\n";
+        return nullptr;
+    }
+    return std::make_unique<StatsScene>(*d->getSettingsStore(), *d->getFileSource());
+}
+
+StatsScene::StatsScene(engine::SettingsStore& store, const engine::FileSource& files)
+    : m_state(store, files) {
+    setName("StatsScene");
+}
+
+StatsScene::~StatsScene() = default;
+
+void StatsScene::onEnter() {
+    engine::Node::onEnter();
+    addBackButtonListener();
+    initLists();
+    if (auto* reset = getChildByName(kResetButton)) {
+        reset->setVisible(false);
+    }
+    std::vector<ButtonCallbackMap::Handler> handlers;
+    for (Handler h : m_handlers) {
+        handlers.push_back([this, h](engine::Node* sender) { (this->*h)(sender); });
+    }
+    m_callbacks.fill(m_buttonNames, handlers);
+    updateView();
+    localize();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        initAnalytics(*d->getEventDispatcher(), this);
+    } else {
+        initAnalytics(this);
+    }
+    if (scaleFactor == 2) {
+        SudokuUtils::scaleFactor(this);
+    }
+}
+
+void StatsScene::onEnterTransitionDidFinish() {
+    engine::Node::onEnterTransitionDidFinish();
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->getEventDispatcher()->dispatchCustomEvent(core::Events::OPENED_STATS);
+        d->getTextureCache()->removeUnusedTextures();
+    }
+    onSceneEnter(STATS_SCENE);
+}
+
+void StatsScene::onExit() {
+    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
+        d->getInputDispatcher()->removeEventListener(m_backListener.get());
+    }
+    m_backListener.reset();
+    removeAllChildrenWithCleanup(true);
+    engine::Node::onExit();
+}
+
+void StatsScene::addBackButtonListener() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_backListener) {
+        return;
+    }
+    m_backListener = engine::EventListenerKeyboard::create();
+    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_BACK) {
+            return;
+        }
+        SoundUtils::getInstance()->playEfxBtnTouched();
+        goBack();
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
+}
+
+void StatsScene::initLists() {
+    m_modes = {core::GAME_MODE::FLASH, core::GAME_MODE::EASY, core::GAME_MODE::MEDIUM,
+               core::GAME_MODE::HARD, core::GAME_MODE::EXPERT};
+    m_bestScoreNodes = {"txtFlashBestScore", "txtEasyBestScore", "txtMediumBestScore",
+                        "txtHardBestScore", "txtExpertBestScore"};
+    m_bestRunNodes = {"txtFlashBestRun", "txtEasyBestRun", "txtMediumBestRun", "txtHardBestRun",
+                      "txtExpertBestRun"};
+    m_bestTimeNodes = {"txtFlashBestTime", "txtEasyBestTime", "txtMediumBestTime",
+                       "txtHardBestTime", "txtExpertBestTime"};
+    m_buttonNames = {kBackButton};
+    m_handlers = {&StatsScene::CBBtnBack};
+}
+
+void StatsScene::setText(const std::string& node, const std::string& text) {
+    if (auto* label = getChildByName<engine::Label>(node)) {
+        label->setString(text);
+    } else {
+        std::cerr << "statistics: no text node \"" << node << "\" in the layout\n";
+    }
+}
+
+void StatsScene::updateView() {
+    for (std::size_t i = 0; i < m_modes.size(); ++i) {
+        setText(m_bestScoreNodes[i], SudokuUtils::to_string(m_state.getBestScore(m_modes[i])));
+    }
+    for (std::size_t i = 0; i < m_modes.size(); ++i) {
+        setText(m_bestRunNodes[i], SudokuUtils::to_string(m_state.getBestRun(m_modes[i])));
+    }
+    for (std::size_t i = 0; i < m_modes.size(); ++i) {
+        setText(m_bestTimeNodes[i], SudokuUtils::formatTime(m_state.getBestTime(m_modes[i])));
+    }
+    setText("txtHighScore", SudokuUtils::to_string(m_state.getHighScore()));
+    setText("txtGamesPlayed", SudokuUtils::to_string(m_state.getGamesPlayed()));
+    setText("txtPerfectGames", SudokuUtils::to_string(m_state.getPerfectGames()));
+    setText("txtPlayerTime", SudokuUtils::formatTime(m_state.getPlayTime()));
+}
+
+void StatsScene::localize() {
+    localizeLabel(getChildByName<engine::Label>(LocGUIID::STATS_TITLE), LocGUIID::STATS_TITLE);
+    for (const TextGroup& group : textGroups()) {
+        engine::Node* parent = getChildByName(group.node);
+        if (!parent) {
+            std::cerr << "statistics: no group \"" << group.node << "\" in the layout\n";
+            continue;
+        }
+        for (const char* key : group.keys) {
+            localizeLabel(parent->getChildByName<engine::Label>(key), key);
+        }
+    }
+}
+
+void StatsScene::onClick(engine::Node* sender) {
+    if (!sender || m_leaving) {
+        return;
+    }
+    SoundUtils::getInstance()->playEfxBtnClick();
+    m_callbacks.dispatch(sender);
+}
+
+void StatsScene::CBBtnBack(engine::Node*) {
+    goBack();
+}
+
+void StatsScene::goBack() {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    d->replaceScene(
+        engine::TransitionSlideInL::create(TRANSITION_TIME, MainMenuScene::createScene()));
+}
+
+}  // namespace gui

@@ -1,0 +1,72 @@
+// Not a test: draws the level-pack overview (all packs, some progress) and a level list with
+// solved levels headless into <dir>/levelpacks.png and <dir>/levelpacks-list.png.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/GameStateManager.h"
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/files/FileUtils.h"
+#include "gui/levelpacks/LevelPackScene.h"
+#include "gui/levelpacks/TouchSceneLayer.h"
+#include "platform/localization/FontAliases.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace {
+bool save(engine::Director& director, const std::filesystem::path& file) {
+    std::string error;
+    if (!director.saveScreenshot(file.string(), &error)) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    std::cout << file.string() << "\n";
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path dir = argc > 1 ? argv[1] : ".";
+    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
+                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::MemorySettingsStore store;
+    engine::DirectorOptions o;
+    o.headless = true;
+    auto director = std::make_unique<engine::Director>(o);
+    if (!director->isValid()) {
+        return 1;
+    }
+    director->setFileSource(&files);
+    director->setSettingsStore(&store);
+    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
+    director->getFontCache()->setResolver(
+        [aliases, &files](std::string_view name) { return aliases->resolve(name, files); });
+    gui::LocManager::bindState(&store, &files);
+    SoundUtils::bindState(&store, &files);
+
+    core::GameStateManager state(store, files);
+    state.setProModeLevelsUpdated(true);
+    state.setProModeCompletedLevels(0, "_0__1__2__3__4__5__6__7__8__9__10__11_");
+    state.setProModeCompletedLevels(1, "_0__1__2__3__4_");
+    state.setProModeCompletedLevels(3, "_0__2_");
+    state.setLevelPackModeAll(true);
+
+    bool ok = true;
+    director->runWithScene(gui::TouchSceneLayer::createScene());
+    director->advance(0.1);
+    ok = save(*director, dir / "levelpacks.png") && ok;
+
+    state.setGameMode(core::GAME_MODE::HARD);
+    director->replaceScene(gui::LevelPackScene::createScene(1, "3"));
+    director->advance(0.1);
+    ok = save(*director, dir / "levelpacks-list.png") && ok;
+
+    director.reset();
+    gui::LocManager::DestroyInstance();
+    gui::LocManager::bindState(nullptr, nullptr);
+    SoundUtils::bindState(nullptr, nullptr);
+    return ok ? 0 : 1;
+}
