@@ -67,5 +67,8 @@ inline constexpr const char* CSB_RANK_INFO = "RankInfoLayer.csb";
 
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
+// The game's own font: the widget helpers' default from the start on, and the font of
+// layout labels that name none.
+inline constexpr const char* FONT_FILE = "Noteworthy-Bold.ttf";
 
 }  // namespace core::Config
