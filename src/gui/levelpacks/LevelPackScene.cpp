@@ -406,6 +406,7 @@ void LevelPackScene::CBLevelPackButton(engine::EventCustom* event) {
         std::cerr << "level list: level " << *index << " is not in a pack; nothing started\n";
         return;
     }
+    SoundUtils::getInstance()->playEfxBtnClick();  // the cards are plain buttons
     m_state.setGameCurrentLevel(*index);
     m_state.setCanResumeGame(false);
     m_state.SetProModeOpned(false);

@@ -163,6 +163,13 @@ void TouchSceneLayer::createListView() {
     footer->setContentSize({visible.width, 0.1f * visible.height});
     footer->setPosition(0, 0);
     footer->setName("footerMask");
+    // A hairline along its top edge, so the band reads as a footer the cards pass under.
+    auto rule = engine::Sprite::create("ui/sectionRule.png");
+    rule->setAnchorPoint({0.5f, 0.5f});
+    rule->setScale(0.6f, kLooseScale);
+    rule->setPosition(visible.width / 2, 0.1f * visible.height);
+    rule->setName("footerRule");
+    footer->addChild(std::move(rule));
     addChild(std::move(footer), kFooterZ);
 }
 
@@ -414,6 +421,8 @@ void TouchSceneLayer::CBPuzzlePackButton(engine::EventCustom* event) {
             }
         }
     }
+    // The cards are plain buttons: the press sounds like every other button of the game.
+    SoundUtils::getInstance()->playEfxBtnClick();
     // Every difficulty has one pack today; a name without a pack digit opens pack 1.
     const bool digit = !name->empty() && name->back() >= '0' && name->back() <= '9';
     const int packNumber = digit ? name->back() - '0' : 1;
