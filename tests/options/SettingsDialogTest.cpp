@@ -222,13 +222,21 @@ TEST_F(SettingsDialogTest, AnInfoBubbleBouncesInStaysFiveSecondsAndTheOtherCanno
     ASSERT_NE(painting, nullptr);
     EXPECT_FALSE(floating->isVisible());
     const engine::Vec2 home = floating->getPosition();
+    const float homeScale = floating->getScale();
 
     tap(find("btnFloatingKeyInfo"));
     EXPECT_TRUE(floating->isVisible());
-    EXPECT_LT(floating->getScale(), 0.9f);
+    EXPECT_LT(floating->getScale(), 0.9f * homeScale);
     director->advance(0.7);
-    EXPECT_FLOAT_EQ(floating->getScale(), 1);
+    EXPECT_FLOAT_EQ(floating->getScale(), homeScale);
     EXPECT_EQ(floating->getPosition(), home);
+    // Grown, it is whole on the screen.
+    const engine::Size size = floating->getContentSize();
+    const engine::Vec2 lo = floating->convertToWorldSpace({0, 0});
+    const engine::Vec2 hi = floating->convertToWorldSpace({size.width, size.height});
+    EXPECT_GE(lo.x, 0);
+    EXPECT_LE(hi.x, 480);
+    EXPECT_LE(hi.y, 800);
 
     // Three seconds in, the other bubble replaces it and gets its full time.
     director->advance(2.3);

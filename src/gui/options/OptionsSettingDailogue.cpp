@@ -70,6 +70,12 @@ void OptionsSettingDailogue::onEnter() {
     updateSoundView();
     showLocalizedTexts(this);
     localizeExtras();
+    // The bubbles grow to the size the layout gives them.
+    for (bool floating : {true, false}) {
+        engine::Node* b = floating ? bubble(kBtnFloatingInfo, kFloatingBubble)
+                                   : bubble(kBtnNumPaintInfo, kNumPaintBubble);
+        (floating ? m_floatingBubbleScale : m_paintBubbleScale) = b ? b->getScaleX() : 1.0f;
+    }
     hideBubbles();
     updateProModeview();
     updateProModeButtonView();
@@ -395,12 +401,13 @@ void OptionsSettingDailogue::showBubble(bool floating) {
             b->getChildByName(floating ? kFloatingInfoLabel : kNumPaintInfoLabel)) {
         label->setVisible(true);
     }
+    const float full = floating ? m_floatingBubbleScale : m_paintBubbleScale;
     b->setVisible(true);
     b->setScale(0);
     b->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.1f, 0.9f),
+        engine::Spawn::create(engine::ScaleTo::create(0.1f, 0.9f * full),
                               engine::MoveTo::create(0.1f, b->getPosition())),
-        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.0f)),
+        engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, full)),
         engine::DelayTime::create(BUBBLE_SHOW_TIME),
         engine::CallFunc::create([this] { hideBubbles(); })));
 }

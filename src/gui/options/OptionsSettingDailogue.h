@@ -87,6 +87,8 @@ class OptionsSettingDailogue : public LayoutDialog,
 
     dialogs::DialogState m_state;
     bool m_leaving = false;
+    float m_floatingBubbleScale = 1;
+    float m_paintBubbleScale = 1;
 };
 
 using OptionsSettingDailogueReader = ScreenReader<OptionsSettingDailogue>;
