@@ -2,6 +2,8 @@
 // level cards and their batches, starting a level, the way back.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/base/FileSource.h"
 #include "gui/levelpacks/LevelButton.h"
 #include "gui/levelpacks/LevelPackButton.h"
 #include "tests/levelpacks/PackFixture.h"
@@ -199,6 +202,56 @@ TEST_F(PackTest, LevelCardsShowNumberDifficultyAndEmptyCells) {
         EXPECT_EQ(card.getEmptyCellsCaption()->getString(), "Empty cells :");
         EXPECT_EQ(card.getEmptyCellsLabel()->getString(), c.emptyCells);
     }
+}
+
+// The game's files, with some of them replaced or taken away.
+class ChangedFiles final : public engine::FileSource {
+  public:
+    explicit ChangedFiles(const engine::FileSource& base) : base_(base) {}
+    std::map<std::string, std::optional<std::string>, std::less<>> changed;
+
+    std::optional<std::string> getStringFromFile(std::string_view name) const override {
+        auto it = changed.find(name);
+        return it != changed.end() ? it->second : base_.getStringFromFile(name);
+    }
+    bool isFileExist(std::string_view name) const override {
+        auto it = changed.find(name);
+        return it != changed.end() ? it->second.has_value() : base_.isFileExist(name);
+    }
+    std::string fullPathForFilename(std::string_view name) const override {
+        return changed.contains(name) ? std::string() : base_.fullPathForFilename(name);
+    }
+
+  private:
+    const engine::FileSource& base_;
+};
+
+TEST_F(PackTest, ShortOrMissingEmptyCellFilesLeaveThoseCountsBlank) {
+    ChangedFiles changed(files);
+    changed.changed["emptycells-hard"] = "54\n55\n5";  // two levels and a cut-off third
+    changed.changed["emptycells-expert"] = std::nullopt;
+    director->setFileSource(&changed);
+    // Whatever happens below, the screen and the director let go of `changed` before it goes.
+    struct Restore {
+        engine::Director* d;
+        const engine::FileSource* f;
+        ~Restore() {
+            d->replaceScene(engine::Scene::create());  // the list holds the changed files
+            d->advance(1.0 / 60);
+            d->setFileSource(f);
+        }
+    } restore{director.get(), &files};
+
+    gui::LevelPackScene* l = openLevels(GAME_MODE::HARD);
+    ASSERT_EQ(l->levelButtons().size(), 50u);
+    EXPECT_EQ(l->levelButtons()[0].getEmptyCellsLabel()->getString(), "54");
+    EXPECT_EQ(l->levelButtons()[1].getEmptyCellsLabel()->getString(), "55");
+    EXPECT_EQ(l->levelButtons()[2].getEmptyCellsLabel()->getString(), "");
+    EXPECT_EQ(l->levelButtons()[49].getEmptyCellsLabel()->getString(), "");
+
+    l = openLevels(GAME_MODE::EXPERT);
+    ASSERT_EQ(l->levelButtons().size(), 50u);
+    EXPECT_EQ(l->levelButtons()[0].getEmptyCellsLabel()->getString(), "");
 }
 
 TEST_F(PackTest, OnlyCompletedLevelsCarryTheSolvedSeal) {
