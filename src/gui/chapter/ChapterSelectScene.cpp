@@ -7,12 +7,12 @@
 #include "core/Events.h"
 #include "core/GameMode.h"
 #include "engine/Director.h"
-#include "engine/InputDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/chapter/ChapterSceneAnimation.h"
 #include "gui/chapter/ChapterSceneUiCreation.h"
+#include "gui/common/BackKey.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/localization/LocManager.h"
@@ -130,10 +130,7 @@ void ChapterSelectScene::onEnterTransitionDidFinish() {
 
 void ChapterSelectScene::onExit() {
     removeListeners();
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    removeBackKeyListener(m_backListener);
     m_createdButtons.clear();
     removeAllChildrenWithCleanup(true);
     engine::Node::onExit();
@@ -147,19 +144,9 @@ void ChapterSelectScene::initCocosPListFile() {
 }
 
 void ChapterSelectScene::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void ChapterSelectScene::initCallbacks() {

@@ -14,6 +14,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Texture.h"
 #include "engine/layout/LayoutLoader.h"
+#include "gui/common/BackKey.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "platform/sound/SoundUtils.h"
@@ -142,12 +143,10 @@ void GameplayScene::onEnterTransitionDidFinish() {
 void GameplayScene::onExit() {
     removeListeners();
     unscheduleAllCallbacks();
+    removeBackKeyListener(m_keyListener);
     if (engine::Director* d = engine::Director::getInstance()) {
         if (m_touchListener) {
             d->getInputDispatcher()->removeEventListener(m_touchListener.get());
-        }
-        if (m_keyListener) {
-            d->getInputDispatcher()->removeEventListener(m_keyListener.get());
         }
         d->setAnimationInterval(1.0 / 60);
     }
@@ -155,15 +154,8 @@ void GameplayScene::onExit() {
 }
 
 void GameplayScene::addBackButtonListener() {
-    m_keyListener = engine::EventListenerKeyboard::create();
-    m_keyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::KEY_BACK) {
-            SoundUtils::getInstance()->playEfxBtnTouched();
-            handleBackButton();
-        }
-    };
-    if (engine::Director* d = engine::Director::getInstance()) {
-        d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keyListener, this);
+    if (!m_keyListener) {
+        m_keyListener = addBackKeyListener(*this, [this] { handleBackButton(); });
     }
 }
 

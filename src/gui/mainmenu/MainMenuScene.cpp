@@ -7,9 +7,9 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Director.h"
-#include "engine/InputDispatcher.h"
 #include "engine/Texture.h"
 #include "gui/chapter/ChapterSelectScene.h"
+#include "gui/common/BackKey.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
 #include "platform/bridge/HostBridge.h"
@@ -271,10 +271,7 @@ void MainMenuScene::onEnterTransitionDidFinish() {
 
 void MainMenuScene::onExit() {
     removeListeners();
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     m_langFlag = nullptr;
     m_profileImage = nullptr;
     m_titleImage = nullptr;
@@ -288,19 +285,9 @@ void MainMenuScene::checkVersionDependencies() {
 }
 
 void MainMenuScene::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { handleBackButton(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        handleBackButton();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void MainMenuScene::initDefaultHints() {
