@@ -164,6 +164,11 @@ struct LineQueue {
     std::mutex mutex;
     std::deque<std::string> lines;
     bool closed = false;
+
+    bool hasWork() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !lines.empty() || closed;
+    }
 };
 
 KeyCode keyFor(SDL_Keycode k) {
@@ -223,6 +228,14 @@ int Application::loopWindow() {
 
     bool background = false;
     bool mouseDown = false;
+    // A new window may report itself hidden and shown again before it is first on screen
+    // (X11 without a window manager, Xvfb): that is no trip to the background. Visibility
+    // counts once the window has been exposed, and a hide only while the window still is.
+    bool exposed = false;
+    auto stillHidden = [&d] {
+        Uint32 flags = d.getWindow() ? SDL_GetWindowFlags(d.getWindow()) : 0;
+        return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    };
     // The first scene is in place (and shown) before the first event or command.
     d.tick(0);
     d.drawFrame();
@@ -236,7 +249,7 @@ int Application::loopWindow() {
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                        if (!background) {
+                        if (!background && exposed && stillHidden()) {
                             background = true;
                             applicationDidEnterBackground();
                             d.pause();
@@ -252,8 +265,12 @@ int Application::loopWindow() {
                         }
                         d.requestRedraw();
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        d.requestRedraw();
+                        break;
                     default:
-                        d.requestRedraw();  // resized, exposed, ...
+                        d.requestRedraw();  // resized, moved, ...
                         break;
                 }
                 break;
@@ -287,6 +304,34 @@ int Application::loopWindow() {
         }
     };
     auto reply = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    // Carries out the queued commands in order until one (an advance) must wait.
+    auto runQueued = [&] {
+        if (!queue) {
+            return;
+        }
+        std::deque<std::string> lines;
+        bool closed = false;
+        {
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            lines.swap(queue->lines);
+            closed = queue->closed;
+        }
+        while (!lines.empty() && !automation->hasPending() && !automation->quitRequested()) {
+            std::string line = std::move(lines.front());
+            lines.pop_front();
+            if (auto r = automation->execute(line)) {
+                reply(*r);
+            }
+        }
+        if (!lines.empty()) {
+            // Commands after an unfinished advance wait for it, in order.
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            queue->lines.insert(queue->lines.begin(), lines.begin(), lines.end());
+        }
+        if (closed && lines.empty() && !automation->hasPending()) {
+            d.end();
+        }
+    };
 
     while (!d.isEnding()) {
         double now = clock.now();
@@ -300,6 +345,10 @@ int Application::loopWindow() {
         }
         if (automation && automation->hasPending()) {
             wait = std::min(wait, automation->pendingWait());
+        } else if (queue && queue->hasWork()) {
+            // Commands queued behind an advance that has just answered: their wake-up
+            // events were used up while they waited, so nothing else would wake the loop.
+            wait = 0;
         }
         SDL_Event ev;
         int got = 0;
@@ -314,30 +363,7 @@ int Application::loopWindow() {
                 handle(ev);
             }
         }
-        if (queue) {
-            std::deque<std::string> lines;
-            bool closed = false;
-            {
-                std::lock_guard<std::mutex> lock(queue->mutex);
-                lines.swap(queue->lines);
-                closed = queue->closed;
-            }
-            while (!lines.empty() && !automation->hasPending() && !automation->quitRequested()) {
-                std::string line = std::move(lines.front());
-                lines.pop_front();
-                if (auto r = automation->execute(line)) {
-                    reply(*r);
-                }
-            }
-            if (!lines.empty()) {
-                // Commands after an unfinished advance wait for it, in order.
-                std::lock_guard<std::mutex> lock(queue->mutex);
-                queue->lines.insert(queue->lines.begin(), lines.begin(), lines.end());
-            }
-            if (closed && lines.empty() && !automation->hasPending()) {
-                d.end();
-            }
-        }
+        runQueued();
         if (background) {
             continue;
         }
@@ -353,6 +379,7 @@ int Application::loopWindow() {
         if (automation) {
             if (auto r = automation->pollPending()) {
                 reply(*r);
+                runQueued();  // the commands behind the advance, without waiting for an event
             }
         }
     }

@@ -357,7 +357,8 @@ json Automation::run(std::string_view line) {
                 {"actions", director_.getActionManager()->size()},
                 {"schedules", director_.getScheduler()->size()},
                 {"animating", director_.isAnimating()},
-                {"time", director_.getClock().now()}};
+                {"time", director_.getClock().now()},
+                {"renderer", director_.getRendererName()}};
     }
     return fail("unknown command \"" + cmd + "\"");
 }

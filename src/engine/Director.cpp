@@ -56,6 +56,10 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     const int w = static_cast<int>(options_.designSize.width);
     const int h = static_cast<int>(options_.designSize.height);
     if (options_.headless) {
+        // Nobody hears a game without a window: keep its sound off the machine's devices
+        // (whose drivers complain on stderr when there are none), unless SDL_AUDIODRIVER
+        // asks for one; a default-priority hint yields to it.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
         if (SDL_Init(0) != 0) {
             std::fprintf(stderr, "engine: SDL init failed: %s\n", SDL_GetError());
         }
@@ -64,6 +68,13 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     } else {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // Frames are cheap (a few ms in software) and drawn only when something changes, so
+        // SDL's own software renderer is the default: a GL context costs far more to start
+        // and to keep, above all a software GL (Mesa's llvmpipe maps some 55 MB of LLVM).
+        // SDL_RENDER_DRIVER=opengl (or another) still picks a GPU renderer; default-priority
+        // hints yield to it. SDL stops batching for a driver named by the hint unless told.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "engine: SDL video init failed: %s\n", SDL_GetError());
         } else {
@@ -265,6 +276,14 @@ Size Director::getFrameSize() const {
         }
     }
     return options_.designSize;
+}
+
+std::string Director::getRendererName() const {
+    SDL_RendererInfo info{};
+    if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) {
+        return {};
+    }
+    return info.name;
 }
 
 Vec2 Director::windowToDesign(int x, int y) const {

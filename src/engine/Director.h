@@ -95,6 +95,8 @@ class Director {
     // The output in pixels (window drawable or headless surface).
     Size getFrameSize() const;
     SDL_Window* getWindow() const { return window_; }
+    // SDL's name of the renderer drawing the output ("software", "opengl", ...); "" if none.
+    std::string getRendererName() const;
     // Window coordinates (points, origin top-left) to design coordinates.
     Vec2 windowToDesign(int x, int y) const;
     Vec2 designToWindow(Vec2 p) const;

@@ -8,51 +8,95 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-// Runs `argv` with `input` on stdin; answers its stdout and exit status.
-std::pair<std::string, int> run(const std::vector<std::string>& argv, const std::string& input) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) {
-        return {"", -1};
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// Reads a pipe to its end on a thread, so a child writing much to both pipes cannot block.
+std::thread drain(int fd, std::string& into) {
+    return std::thread([fd, &into] {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fd);
+    });
+}
+
+// Runs `argv` with `input` on stdin, in this process's environment without the variables
+// named in `unset`; answers its stdout, stderr and exit status.
+RunResult runFull(const std::vector<std::string>& argv, const std::string& input,
+                  const std::vector<std::string>& unset = {}) {
+    RunResult result;
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+        return result;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int fd : {in[1], out[0], err[0]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
     std::vector<char*> raw;
     for (const auto& a : argv) {
         raw.push_back(const_cast<char*>(a.c_str()));
     }
     raw.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        bool drop = false;
+        for (const auto& name : unset) {
+            drop = drop || (entry.size() > name.size() && entry.substr(0, name.size()) == name &&
+                            entry[name.size()] == '=');
+        }
+        if (!drop) {
+            env.push_back(*e);
+        }
+    }
+    env.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     if (rc != 0) {
-        close(in[1]);
-        close(out[0]);
-        return {"", -1};
+        for (int fd : {in[1], out[0], err[0]}) {
+            close(fd);
+        }
+        return result;
     }
+    std::thread outReader = drain(out[0], result.out);
+    std::thread errReader = drain(err[0], result.err);
     (void)!write(in[1], input.data(), input.size());
     close(in[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
+    outReader.join();
+    errReader.join();
     int status = 0;
     waitpid(pid, &status, 0);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Runs `argv` with `input` on stdin; answers its stdout and exit status.
+std::pair<std::string, int> run(const std::vector<std::string>& argv, const std::string& input) {
+    RunResult r = runFull(argv, input);
+    return {r.out, r.status};
 }
 
 TEST(HeadlessStart, AutomationReachesTheMainMenuAndQuits) {
@@ -77,6 +121,25 @@ std::string today() {
     char text[16];
     std::strftime(text, sizeof text, "%Y%m%d", &tm);
     return text;
+}
+
+// A headless game has nobody listening: with no audio driver asked for it must not try the
+// machine's sound devices (their drivers complain on stderr), and its stderr stays quiet
+// through a start, a board with its sounds, and the way back.
+TEST(HeadlessStart, StderrStaysQuietWhenNoAudioDriverIsChosen) {
+    auto dataDir =
+        std::filesystem::temp_directory_path() / ("sudoku-quiet-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    RunResult r =
+        runFull({SUDOKU_BINARY, "--headless", "--automation", "--data-dir", dataDir.string()},
+                "advance 0.5\ntap btnPlay\nadvance 1\ntap btnEasy\nadvance 1\nfind "
+                "GameplayScene\nback\nadvance 1\nquit\n",
+                {"SDL_AUDIODRIVER", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("\"ok\":false"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("GameplayScene"), std::string::npos) << "the board was reached";
+    EXPECT_EQ(r.err, "");
+    std::filesystem::remove_all(dataDir);
 }
 
 // The desktop host's date reaches the menu through the bridge, which stores it.

@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "EngineTestSupport.h"
@@ -230,6 +233,80 @@ TEST(AutomationProcess, OneAnswerPerCommandThroughTheRunLoop) {
     EXPECT_EQ(replies[7]["ok"], true);
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(replies[8]["ok"], true);
+    std::filesystem::remove_all(dir);
+}
+
+// In a window, commands sent together with an advance are carried out as soon as the
+// advance answers, even on a screen with no timer (nothing else would wake the loop). A
+// stalled loop never ends, so `timeout` turns the stall into a failed run.
+TEST(AutomationProcess, CommandsBehindAnAdvanceRunInAWindowWithoutAWakeUp) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("engine-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream in(dir / "commands.txt");
+        in << "advance 0.1\n"
+           << "find lblClock\n"
+           << "advance 0.05\n"
+           << "tap panel/btnHello\n"
+           << "key clicks\n"
+           << "quit\n";
+    }
+    std::string cmd = "ENGINE_DEMO_STILL=1 timeout 30 " + std::string(ENGINE_DEMO_PATH) +
+                      " --automation < " + (dir / "commands.txt").string() + " > " +
+                      (dir / "out.txt").string() + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << "the window run did not finish (124: stalled)";
+    std::ifstream out(dir / "out.txt");
+    std::vector<json> replies;
+    for (std::string line; std::getline(out, line);) {
+        replies.push_back(json::parse(line));
+    }
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_GE(replies[0]["time"].get<double>(), 0.1);
+    EXPECT_EQ(replies[1]["node"]["name"], "lblClock");
+    EXPECT_GE(replies[2]["time"].get<double>(), replies[0]["time"].get<double>() + 0.05);
+    EXPECT_EQ(replies[3]["claimed"], true);
+    EXPECT_EQ(replies[4]["value"], 1);
+    EXPECT_EQ(replies[5]["ok"], true);
+    std::filesystem::remove_all(dir);
+}
+
+// A real X display (Xvfb): the window drawn by SDL's software renderer unless asked
+// otherwise, and the hide-and-show of a new window is no trip to the background.
+TEST(WindowRun, UnderXvfbTheWindowStartsInTheForegroundWithTheSoftwareRenderer) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    auto dir =
+        std::filesystem::temp_directory_path() / ("engine-xvfb-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream in(dir / "commands.txt");
+        in << "advance 0.3\nstats\nquit\n";
+    }
+    // SDL's X11 driver keeps D-Bus and X library allocations past SDL_Quit (a bare SDL
+    // program shows the same), so leak checking is off for this child only.
+    std::string cmd =
+        "env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a timeout 30 " +
+        std::string(ENGINE_DEMO_PATH) + " --automation < " + (dir / "commands.txt").string() +
+        " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    int rc = std::system(cmd.c_str());
+    std::ifstream errIn(dir / "err.txt");
+    std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(rc));
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << err;
+    std::ifstream out(dir / "out.txt");
+    std::vector<json> replies;
+    for (std::string line; std::getline(out, line);) {
+        replies.push_back(json::parse(line));
+    }
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[1]["renderer"], "software");
+    EXPECT_EQ(err.find("demo: background"), std::string::npos) << err;
+    EXPECT_EQ(err.find("demo: foreground"), std::string::npos) << err;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // A tiny program on the engine's Application: a soft background, a title and a button that
 // counts its clicks into a settings store. The engine tests drive it through automation.
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/Application.h"
@@ -45,17 +46,25 @@ class DemoApp final : public engine::Application {
         clock->setTextColor({44, 62, 80, 255});
         clock->setPosition(240, 520);
         Label* clockLabel = scene->addChild(std::move(clock), 0, "lblClock");
-        clockLabel->schedule(
-            [clockLabel, seconds = 0](float) mutable {
-                clockLabel->setString(std::to_string(++seconds));
-            },
-            1.0f, "clock");
+        // ENGINE_DEMO_STILL leaves it stopped: a screen with no timer at all, where only
+        // input and automation commands can wake the loop.
+        if (!std::getenv("ENGINE_DEMO_STILL")) {
+            clockLabel->schedule(
+                [clockLabel, seconds = 0](float) mutable {
+                    clockLabel->setString(std::to_string(++seconds));
+                },
+                1.0f, "clock");
+        }
         panel->setPosition(140, 300);
         panel->addChild(std::move(button), 0, "btnHello");
         scene->addChild(std::move(panel), 0, "panel");
         getDirector()->runWithScene(std::move(scene));
         return true;
     }
+
+    // Written so tests can tell when the run loop thinks the window went away and back.
+    void applicationDidEnterBackground() override { std::cerr << "demo: background\n"; }
+    void applicationWillEnterForeground() override { std::cerr << "demo: foreground\n"; }
 
   private:
     engine::MemorySettingsStore store_;
