@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/Config.h"
 #include "core/StoreConfig.h"
 #include "engine/Director.h"
 #include "engine/Font.h"
@@ -24,7 +25,6 @@ constexpr double kFrameInterval = 1.0 / 60;
 constexpr float kDesignWidth = 480;
 constexpr float kDesignRatio = 1.6666666f;
 constexpr float kDateRefreshSeconds = 60;
-constexpr const char* kGameFont = "Noteworthy-Bold.ttf";
 constexpr const char* kDateSchedule = "desktopHostDate";
 }  // namespace
 
@@ -76,7 +76,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SoundUtils::getInstance()->initSoundEngine();
     gui::LocManager::bindState(&store_, &files_);
 
-    CommonUtils::CConfig::FONT_FILE = kGameFont;
+    CommonUtils::CConfig::FONT_FILE = core::Config::FONT_FILE;
     engine::LayoutLoader::getInstance().setDefaultFont(CommonUtils::CConfig::FONT_FILE);
 
     platform::desktop::Services services;

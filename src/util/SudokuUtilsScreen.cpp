@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/Config.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr float kDesignRatio = 1.6666666f;
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
-constexpr float kTransitionTime = 0.5f;
 
 // Backgrounds and headers keep the stretch. The vertical list is longer: an info slider and
 // the title may stretch sideways but not in height.
@@ -83,13 +83,15 @@ void SudokuUtils::scaleFactorX(engine::Node* node, const engine::Size& frameSize
 void SudokuUtils::transitionFromRight(std::unique_ptr<engine::Scene> scene) {
     engine::Director* d = engine::Director::getInstance();
     if (d && scene) {
-        d->replaceScene(engine::TransitionSlideInR::create(kTransitionTime, std::move(scene)));
+        d->replaceScene(
+            engine::TransitionSlideInR::create(core::Config::TRANSITION_TIME, std::move(scene)));
     }
 }
 
 void SudokuUtils::transitionFromLeft(std::unique_ptr<engine::Scene> scene) {
     engine::Director* d = engine::Director::getInstance();
     if (d && scene) {
-        d->replaceScene(engine::TransitionSlideInL::create(kTransitionTime, std::move(scene)));
+        d->replaceScene(
+            engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME, std::move(scene)));
     }
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <iostream>
 
+#include "core/Config.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -31,7 +32,7 @@ engine::Node* showToast(engine::Director& director, const std::string& text) {
     scene->removeChildByName(TOAST_NODE_NAME);
     engine::Size design = director.getWinSize();
 
-    auto label = engine::Label::createWithTTF(text, "Noteworthy-Bold.ttf", kToastFontSize,
+    auto label = engine::Label::createWithTTF(text, core::Config::FONT_FILE, kToastFontSize,
                                               engine::Size(kToastWidth - 2 * kToastPadding, 0),
                                               engine::TextHAlignment::CENTER,
                                               engine::TextVAlignment::CENTER);
