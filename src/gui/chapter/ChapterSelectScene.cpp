@@ -137,10 +137,7 @@ void ChapterSelectScene::onExit() {
 }
 
 void ChapterSelectScene::initCocosPListFile() {
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->removeSpriteFrames();
-        frames->addSpriteFramesWithFile(PLIST_FILE);
-    }
+    loadScreenSheets({PLIST_FILE});
 }
 
 void ChapterSelectScene::addBackButtonListener() {

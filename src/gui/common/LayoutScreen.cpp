@@ -1,8 +1,10 @@
-// Callback look-ups and button maps shared by the layout-loaded screens.
+// Callback look-ups, button maps and sheet loading shared by the layout-loaded screens.
 #include "gui/common/LayoutScreen.h"
 
 #include <cstdlib>
 #include <iostream>
+
+#include "engine/Texture.h"
 
 namespace gui {
 
@@ -10,6 +12,17 @@ void screenLog(std::string_view line) {
     static const bool enabled = std::getenv("SUDOKU_LOG") != nullptr;
     if (enabled) {
         std::cerr << line << "\n";
+    }
+}
+
+void loadScreenSheets(std::initializer_list<std::string_view> sheets) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames) {
+        return;
+    }
+    frames->removeSpriteFrames();
+    for (std::string_view sheet : sheets) {
+        frames->addSpriteFramesWithFile(sheet);
     }
 }
 

@@ -1,8 +1,9 @@
 // What every layout-loaded screen shares: the three callback look-ups, the button map, the
-// screen's reader, and loading its layout into a scene.
+// screen's reader, loading its sprite sheets, and loading its layout into a scene.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,11 @@ class ScreenReader : public engine::NodeReader {
         return reader;
     }
 };
+
+// Empties the sprite-frame cache, then loads `sheets` in order (a frame name found in two
+// sheets keeps the later one). Screens do this on entering, so that frames of the screen
+// before do not pile up. Does nothing when no director runs.
+void loadScreenSheets(std::initializer_list<std::string_view> sheets);
 
 // Registers Reader under `readerName` and loads `layoutFile` into a new scene. When the
 // layout cannot be built (the loader has said why), `fallback` makes the root in code so

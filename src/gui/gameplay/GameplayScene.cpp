@@ -29,6 +29,13 @@ constexpr double kBoardFrameInterval = 0.033333335;
 constexpr float kTransitionTime = 0.5f;
 constexpr float kRebuildTransitionTime = 0.001f;
 constexpr const char* kClockKey = "gameplayTimer";
+
+// The sheet of the theme's pictures. Glass has no sheet of its own; without pictures its
+// board could not be played, so it borrows the tiles pictures its layout was made with.
+std::string_view themeSheet(int theme) {
+    std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(theme)];
+    return sheet.empty() ? GUIIDs::THEME_PLIST_FILES[0] : sheet;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -41,13 +48,7 @@ std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view t
     engine::Director* d = engine::Director::getInstance();
     if (d && d->getSettingsStore() && d->getFileSource()) {
         core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
-        int theme = core::toIndex(probe.getSelectedTheme());
-        std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(theme)];
-        if (sheet.empty()) {
-            sheet = GUIIDs::THEME_PLIST_FILES[0];
-        }
-        d->getSpriteFrameCache()->removeSpriteFrames();
-        d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+        loadScreenSheets({themeSheet(core::toIndex(probe.getSelectedTheme()))});
     }
     auto scene = loadScreenScene<GameplaySceneReader>(READER_NAME, themeFile);
     if (scene->getChildrenCount() == 0) {
@@ -184,19 +185,13 @@ void GameplayScene::initCocosPListFile() {
     if (!d) {
         return;
     }
-    std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(m_theme)];
-    // Glass has no sheet of its own; without pictures its board could not be played, so it
-    // borrows the tiles pictures its layout was made with.
-    if (sheet.empty()) {
-        sheet = GUIIDs::THEME_PLIST_FILES[0];
-    }
+    const std::string_view sheet = themeSheet(m_theme);
     // Opening the board has just emptied the cache and loaded this sheet for the layout.
     if (d->getSpriteFrameCache()->isSpriteFramesWithFileLoaded(sheet) &&
         GameplayContainer::s_themeFile == m_state.getSelectedThemeFile()) {
         return;
     }
-    d->getSpriteFrameCache()->removeSpriteFrames();
-    d->getSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    loadScreenSheets({sheet});
 }
 
 void GameplayScene::initGamePlayUi() {

@@ -10,6 +10,7 @@
 #include "engine/Texture.h"
 #include "gui/chapter/ChapterSelectScene.h"
 #include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
 #include "platform/bridge/HostBridge.h"
@@ -115,14 +116,8 @@ bool MainMenuScene::init() {
 }
 
 void MainMenuScene::initCocosPListFile() {
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    if (!frames) {
-        return;
-    }
-    // Every screen loads its own sheets.
-    frames->removeSpriteFrames();
-    frames->addSpriteFramesWithFile(kMainMenuPlist);
-    frames->addSpriteFramesWithFile(kSignInPlist);
+    // The sign-in prompt opens over the menu and draws from its sheet.
+    gui::loadScreenSheets({kMainMenuPlist, kSignInPlist});
 }
 
 void MainMenuScene::createMainMenuUi() {
