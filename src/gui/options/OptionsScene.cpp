@@ -106,7 +106,8 @@ void OptionsScene::onEnter() {
     } else {
         initAnalytics(this);
     }
-    scheduleUpdate();
+    // No per-frame update: the screen has nothing to animate, and an idle screen should let
+    // the window loop sleep.
 }
 
 void OptionsScene::onEnterTransitionDidFinish() {
