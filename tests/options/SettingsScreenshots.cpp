@@ -1,6 +1,7 @@
 // Draws the options screen, the settings dialog, the theme dialog and the language screen
-// headless and writes their pictures: settings_screenshots <output folder>.
+// headless and writes their pictures: settings_screenshots <output folder> [language].
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,8 +40,8 @@ std::unique_ptr<engine::Scene> boardBackdrop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [language 0-6]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     state.setAutoFillNotesBtn(true);
     state.setFloatingKeysBtn(true);
     state.setSelectedTheme(core::THEME_TYPE::WOOD);
+    if (argc == 3) {
+        state.setLanguage(std::atoi(argv[2]));
+    }
 
     struct Shot {
         const char* file;
