@@ -1,10 +1,12 @@
 // Draws the docs' picture of the tutorial: the second scene once its digit has been placed.
-// Usage: tutorial_screenshot <output.png>
+// Usage: tutorial_screenshot <output.png> [language code 1-6] [taps]
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/Keys.h"
 #include "engine/Director.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
@@ -13,8 +15,8 @@
 #include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s <output.png> [language code 1-6] [taps]\n", argv[0]);
         return 2;
     }
     engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
@@ -28,11 +30,15 @@ int main(int argc, char** argv) {
     }
     director->setFileSource(&files);
     director->setSettingsStore(&store);
+    if (argc > 2) {
+        store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, std::atoi(argv[2]));
+    }
+    const int taps = argc > 3 ? std::atoi(argv[3]) : 2;
     gui::LocManager::bindState(&store, &files);
     SoundUtils::bindState(&store, &files);
     director->runWithScene(gui::NewUserExperience::createScene(true));
     director->advance(0.1);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < taps; ++k) {
         director->handleTouchBegan(1, {240, 420});
         director->handleTouchEnded(1, {240, 420});
         director->advance(0.7);
