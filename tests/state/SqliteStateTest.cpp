@@ -12,9 +12,9 @@
 #include <random>
 
 #include "StateFixture.h"
-#include "TempDir.h"
 #include "core/Keys.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "support/TempDir.h"
 
 namespace core::test {
 namespace {
@@ -32,7 +32,7 @@ engine::MemoryFileSource levelFiles() {
 }
 
 TEST(SqliteState, ASavedGameAndTheRecordsSurviveClosingTheStore) {
-    TempDir dir;
+    testsupport::TempDir dir;
     const engine::MemoryFileSource files = levelFiles();
     std::string board;
     {
@@ -236,7 +236,7 @@ void applyLines(std::string& buffer, std::map<std::string, std::string>& model, 
 }
 
 TEST(SqliteState, AKilledPlayerNeverLosesACompletedWrite) {
-    TempDir dir;
+    testsupport::TempDir dir;
     const engine::MemoryFileSource files = levelFiles();
     std::map<std::string, std::string> model;
     {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class FileUtilsTest : public ::testing::Test {
         writeFile(root.path() / "secret.txt", "outside the search paths");
         files.addGameSearchPaths(root.path());
     }
-    testutil::TempDir root;
+    testsupport::TempDir root;
     FileUtils files;
 };
 
@@ -98,7 +98,7 @@ TEST_F(FileUtilsTest, PlistFilesReadThroughTheSearchPaths) {
 }
 
 TEST(ResourceRoot, EnvironmentThenExecutableThenBuildTree) {
-    testutil::TempDir install, source, other;
+    testsupport::TempDir install, source, other;
     fs::create_directories(install.path() / "share" / "sudoku" / "res");
     fs::create_directories(install.path() / "bin");
     fs::create_directories(source.path() / "res");

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void expectHolds(const engine::SettingsStore& store, const std::string& key, con
 
 class StoreTest : public ::testing::Test {
   protected:
-    testutil::TempDir dir;
+    testsupport::TempDir dir;
     fs::path dbPath() const { return dir.path() / "settings.db"; }
 };
 
@@ -231,7 +231,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
     };
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.name);
-        testutil::TempDir d;
+        testsupport::TempDir d;
         fs::path db = d.path() / "settings.db";
         f.make(db);
         const std::string original = readFile(db);
@@ -283,7 +283,7 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testutil::TempDir root;
+        testsupport::TempDir root;
         fs::path data = c.make(root.path());
         testing::internal::CaptureStderr();
         SqliteSettingsStore store(data);

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "CrashWriterSequence.h"
-#include "TempDir.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -96,7 +96,7 @@ ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds 
 }
 
 TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
-    testutil::TempDir dir;
+    testsupport::TempDir dir;
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> micros(0, 4000);
     std::uniform_int_distribution<int> percent(0, 99);
