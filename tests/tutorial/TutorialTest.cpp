@@ -215,6 +215,20 @@ TEST_F(TutorialTest, SkipAndBackLeaveFromAnyStepAndStoreThatTheTutorialWasSeen) 
     }
 }
 
+// Opened from anywhere but the difficulty screen, finishing leads on to a game.
+TEST_F(TutorialTest, OpenedWithoutTheButtonFlagSkipLeadsToTheBoard) {
+    director->runWithScene(NewUserExperience::createScene(false));
+    director->advance(1.0 / 60);
+    tutorial = dynamic_cast<NewUserExperience*>(
+        director->getRunningScene()->getChildByName("NewUserExperience"));
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->onSkipBtn();
+    director->advance(0.6);
+    EXPECT_EQ(runningScreen(), "GameplayScene");
+    EXPECT_TRUE(state.isNewUserExperiencePlayed());
+    NewUserExperience::isTutorialBtnPressed = true;
+}
+
 // ---- scene play on code-made scenes
 
 std::unique_ptr<engine::Node> named(const std::string& name,
