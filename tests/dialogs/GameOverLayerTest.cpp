@@ -1,9 +1,9 @@
 // The result layer: the figures of a finished game as stored by saveStatsOnGameComplete, its
 // entrance and count-up, the rank window, and play-more / home.
-#include <unistd.h>
 
 #include <fstream>
 
+#include "../support/TempDir.h"
 #include "DialogFixture.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
@@ -203,11 +203,11 @@ TEST_F(GameOverTest, NoRankWindowLeavesTheRowsEmpty) {
 }
 
 TEST_F(GameOverTest, ADamagedLayoutStillShowsTheResultAndTheWayOn) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("dialogs-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "layouts");
-    std::ofstream(dir / "layouts" / "GameOverLayer.json") << "{\"layout\": \"GameOverLayer.csb\", ";
-    engine::FileUtils damaged{{dir, std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res"}};
+    testsupport::TempDir dir{"dialogs-test"};
+    std::filesystem::create_directories(dir.path() / "layouts");
+    std::ofstream(dir.path() / "layouts" / "GameOverLayer.json")
+        << "{\"layout\": \"GameOverLayer.csb\", ";
+    engine::FileUtils damaged{{dir.path(), std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res"}};
     director->setFileSource(&damaged);
     finishEasyGame(1, true);
     gui::GameOverLayer* layer = showLayer();
@@ -219,7 +219,6 @@ TEST_F(GameOverTest, ADamagedLayoutStillShowsTheResultAndTheWayOn) {
     EXPECT_EQ(events, (std::vector<std::string>{ev::EVENT_LAUNCH_NEW_GAME}));
     EXPECT_EQ(underClicks, 0);
     director->setFileSource(&files);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(GameOverPlayersData, RecordsAndFields) {

@@ -1,7 +1,6 @@
 // The main menu and the difficulty screen in process: entry duties, the daily reward, the
 // back key and dialogs, where every button leads, resume and its confirmation, the mode switch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +10,13 @@
 #include <set>
 #include <string>
 
+#include "../support/HeadlessGame.h"
+#include "../support/TempDir.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -26,7 +26,6 @@
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/ConfirmPanel.h"
 #include "platform/bridge/HostBridge.h"
-#include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 
@@ -68,8 +67,7 @@ class RefusingStore final : public engine::SettingsStore {
 
 class Menus : public ::testing::Test {
   protected:
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     RefusingStore store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<engine::Automation> automation;
@@ -77,20 +75,8 @@ class Menus : public ::testing::Test {
     std::map<std::string, int> hostCalls;
 
     void SetUp() override {
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-        engine::FileUtils* f = &files;
-        director->getFontCache()->setResolver(
-            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
-        SoundUtils::bindState(&store, &files);
-        gui::LocManager::bindState(&store, &files);
-        platform::resetHostGlobals();
-        platform::hostRegistry().clear();
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         for (const platform::HostMethod& m : platform::hostMethods()) {
             std::string name(m.methodName);
             platform::hostRegistry().registerMethod(
@@ -102,12 +88,7 @@ class Menus : public ::testing::Test {
     }
     void TearDown() override {
         automation.reset();
-        director.reset();
-        platform::hostRegistry().clear();
-        platform::resetHostGlobals();
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
+        testsupport::stopHeadlessGame(director);
     }
 
     MainMenuScene* openMenu() {
@@ -461,18 +442,16 @@ TEST_F(Menus, ConfirmPanelPublishesItsEventsAndKeepsTouchesFromTheScreenUnderIt)
 }
 
 TEST_F(Menus, ABrokenDifficultyLayoutStillLeavesAWayBack) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("menus-broken-layout-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "layouts");
-    { std::ofstream(dir / "layouts" / "ChapterSelectScene.json") << "{\"root\": ["; }
-    files.addSearchPath(dir, true);
+    testsupport::TempDir dir{"menus-broken-layout"};
+    std::filesystem::create_directories(dir.path() / "layouts");
+    { std::ofstream(dir.path() / "layouts" / "ChapterSelectScene.json") << "{\"root\": ["; }
+    files.addSearchPath(dir.path(), true);
     openMenu();
     ASSERT_TRUE(tap("btnPlay"));
     EXPECT_EQ(shownScreen(), "ChapterSelectScene");
     EXPECT_EQ(chapter(), nullptr) << "the stand-in, not the screen";
     ASSERT_TRUE(tap("btnBack"));
     EXPECT_EQ(shownScreen(), "MainMenuScene");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

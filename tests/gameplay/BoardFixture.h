@@ -3,23 +3,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
+#include "../support/TempDir.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "platform/bridge/HostBridge.h"
-#include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 
@@ -33,26 +32,10 @@ inline const char* kThemeFiles[] = {"GameplayScene.csb",          "GameplayTheme
 class Board : public ::testing::Test {
   public:
     void SetUp() override {
-        static int counter = 0;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("board-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        store = std::make_unique<engine::SqliteSettingsStore>(dataDir);
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(store.get());
-        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-        engine::FileUtils* f = &files;
-        director->getFontCache()->setResolver(
-            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
-        SoundUtils::bindState(store.get(), &files);
-        gui::LocManager::bindState(store.get(), &files);
-        platform::resetHostGlobals();
-        platform::hostRegistry().clear();
+        ASSERT_FALSE(dataDir.path().empty());
+        store = std::make_unique<engine::SqliteSettingsStore>(dataDir.path());
+        director = testsupport::startHeadlessGame(files, *store);
+        ASSERT_NE(director, nullptr);
         gui::GameplayScene::isTimer = false;
         automation = std::make_unique<engine::Automation>(*director);
         state = std::make_unique<core::GameStateManager>(*store, files);
@@ -62,14 +45,9 @@ class Board : public ::testing::Test {
     }
     void TearDown() override {
         automation.reset();
-        director.reset();
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
+        testsupport::stopHeadlessGame(director);
         state.reset();
         store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     // Opens the board of the stored theme and lets its entering finish.
@@ -124,9 +102,8 @@ class Board : public ::testing::Test {
         ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(index)))) << index;
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
-    std::filesystem::path dataDir;
+    engine::FileUtils files{testsupport::gameResourceFolders()};
+    testsupport::TempDir dataDir{"board-test"};
     std::unique_ptr<engine::SqliteSettingsStore> store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<engine::Automation> automation;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -132,9 +134,9 @@ std::string text(Game& g, const std::string& path) {
 }
 
 TEST(ResumeAfterKill, ProGameComesBackExactly) {
-    auto dir = std::filesystem::temp_directory_path() / ("board-kill-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    testsupport::TempDir dataDir{"board-kill"};
+    ASSERT_FALSE(dataDir.path().empty());
+    const std::filesystem::path& dir = dataDir.path();
 
     std::map<std::string, std::string> before;
     std::string score, timer, undoData, redoData, notesLog;
@@ -234,7 +236,6 @@ TEST(ResumeAfterKill, ProGameComesBackExactly) {
     ASSERT_TRUE(g.ok("tap btnUndo"));
     EXPECT_EQ(cellsShown(g)[lastCell], "empty");
     g.ok("quit");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

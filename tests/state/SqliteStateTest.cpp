@@ -11,10 +11,10 @@
 #include <optional>
 #include <random>
 
+#include "../support/TempDir.h"
 #include "StateFixture.h"
 #include "core/Keys.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "support/TempDir.h"
 
 namespace core::test {
 namespace {

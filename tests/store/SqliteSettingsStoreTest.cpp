@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "support/TempDir.h"
+#include "../support/TempDir.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TempDir.h"
 #include "CrashWriterSequence.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "support/TempDir.h"
 
 extern char** environ;
 

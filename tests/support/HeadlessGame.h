@@ -1,0 +1,64 @@
+// Test support: the game's screens on a headless director, over the game's own resources.
+#pragma once
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Font.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/files/FileUtils.h"
+#include "platform/bridge/HostBridge.h"
+#include "platform/localization/FontAliases.h"
+#include "platform/localization/LocManager.h"
+#include "platform/sound/SoundUtils.h"
+
+namespace testsupport {
+
+// The game's two resource folders in the source tree.
+inline std::vector<std::filesystem::path> gameResourceFolders() {
+    const std::filesystem::path root(SUDOKU_SOURCE_ROOT);
+    return {root / "res", root / "data"};
+}
+
+// A headless director reading `files` and keeping `store`, its text set in the game's own
+// fonts; the sound and language managers read the same store and files, and the host's
+// globals and methods start empty. Null (with a message) when the director cannot start.
+// Both arguments must outlive the director: stop it with stopHeadlessGame.
+inline std::unique_ptr<engine::Director> startHeadlessGame(engine::FileUtils& files,
+                                                           engine::SettingsStore& store) {
+    engine::DirectorOptions options;
+    options.headless = true;
+    auto director = std::make_unique<engine::Director>(options);
+    if (!director->isValid()) {
+        std::cerr << "startHeadlessGame: the headless director did not start\n";
+        return nullptr;
+    }
+    director->setFileSource(&files);
+    director->setSettingsStore(&store);
+    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
+    engine::FileUtils* fonts = &files;
+    director->getFontCache()->setResolver(
+        [aliases, fonts](std::string_view name) { return aliases->resolve(name, *fonts); });
+    SoundUtils::bindState(&store, &files);
+    gui::LocManager::bindState(&store, &files);
+    platform::resetHostGlobals();
+    platform::hostRegistry().clear();
+    return director;
+}
+
+// Undoes startHeadlessGame: the director goes first (its screens still use the managers on
+// the way out), then the host is emptied and the managers forget the store.
+inline void stopHeadlessGame(std::unique_ptr<engine::Director>& director) {
+    director.reset();
+    platform::hostRegistry().clear();
+    platform::resetHostGlobals();
+    gui::LocManager::DestroyInstance();
+    gui::LocManager::bindState(nullptr, nullptr);
+    SoundUtils::bindState(nullptr, nullptr);
+}
+
+}  // namespace testsupport
