@@ -421,54 +421,37 @@ int GameplayScene::firstVisibleKey() const {
     return 0;
 }
 
-void GameplayScene::toggleNumpadView(int digit, bool enabled) {
-    Pad& pad = activePad();
-    auto visible = [&pad](int d) {
-        const KeyView& k = pad[static_cast<std::size_t>(d - 1)];
-        return k.number && k.number->isVisible();
+int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
+    const Pad& pad = activePad();
+    auto visible = [&pad, key](int d) {
+        const engine::Button* b = pad[static_cast<std::size_t>(d - 1)].*key;
+        return b && b->isVisible();
     };
-    if (digit < 1 || digit > 9 || !visible(digit)) {
-        if (digit == 9) {
-            return;
-        }
-        int next = 0;
-        for (int d = 1; d <= 9 && !next; ++d) {
-            if (visible(d)) {
-                next = d;
-            }
-        }
-        if (!next) {
-            return;
-        }
-        digit = next;
-        m_game.setSelectedNumber(digit);
+    if (digit >= 1 && digit <= 9 && visible(digit)) {
+        return digit;
     }
-    pad[static_cast<std::size_t>(digit - 1)].number->setEnabled(enabled);
+    if (digit == 9) {
+        return 0;
+    }
+    for (int d = 1; d <= 9; ++d) {
+        if (visible(d)) {
+            m_game.setSelectedNumber(d);
+            return d;
+        }
+    }
+    return 0;
+}
+
+void GameplayScene::toggleNumpadView(int digit, bool enabled) {
+    if (int shown = keyOnShow(digit, &KeyView::number)) {
+        activePad()[static_cast<std::size_t>(shown - 1)].number->setEnabled(enabled);
+    }
 }
 
 void GameplayScene::toggleNotepadView(int digit, bool on) {
-    Pad& pad = activePad();
-    auto visible = [&pad](int d) {
-        const KeyView& k = pad[static_cast<std::size_t>(d - 1)];
-        return k.noteOn && k.noteOn->isVisible();
-    };
-    if (digit < 1 || digit > 9 || !visible(digit)) {
-        if (digit == 9) {
-            return;
-        }
-        int next = 0;
-        for (int d = 1; d <= 9 && !next; ++d) {
-            if (visible(d)) {
-                next = d;
-            }
-        }
-        if (!next) {
-            return;
-        }
-        digit = next;
-        m_game.setSelectedNumber(digit);
+    if (int shown = keyOnShow(digit, &KeyView::noteOn)) {
+        activePad()[static_cast<std::size_t>(shown - 1)].noteHighlight->setVisible(on);
     }
-    pad[static_cast<std::size_t>(digit - 1)].noteHighlight->setVisible(on);
 }
 
 void GameplayScene::updateNotePadView(int digit, bool on) {
