@@ -169,4 +169,16 @@ inline constexpr const char* TXT_TUTORIAL_SKIP = "lblTutorialSkip";
 inline constexpr const char* TXT_TUTORIAL_START = "lblTutorialStart";
 inline constexpr const char* TXT_RANK_INFO_TITLE = "lblRankInfoTitle";
 
+// Messages of the desktop host's toasts and its rating prompt (the prompt's other buttons
+// are MAIN_MENU_RATE_US and LBL_UPDATE_RANK_DLG_MAYBE_LATER).
+inline constexpr const char* MSG_SHARE_FAILED = "msgShareFailed";
+inline constexpr const char* MSG_ACHIEVEMENT_UNLOCKED = "msgAchievementUnlocked";
+inline constexpr const char* FMT_ACHIEVEMENTS = "fmtAchievements";
+inline constexpr const char* LBL_LEADERBOARD = "lblLeaderboard";
+inline constexpr const char* MSG_LEADERBOARD_EMPTY = "msgLeaderboardEmpty";
+inline constexpr const char* MSG_BROWSER_FAILED = "msgBrowserFailed";
+inline constexpr const char* LBL_RATING_TITLE = "lblRatingTitle";
+inline constexpr const char* LBL_RATING_TEXT = "lblRatingText";
+inline constexpr const char* LBL_RATING_NO_THANKS = "lblRatingNoThanks";
+
 }  // namespace gui::LocGUIID

@@ -2,6 +2,11 @@
 // next-frame answers over a headless director.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/base/SettingsStore.h"
@@ -93,6 +98,123 @@ TEST_F(Headless, ToastShowsOverTheSceneThenFadesAway) {
                       platform::desktop::TOAST_FADE_SECONDS + 0.2);
     EXPECT_EQ(director->getRunningScene()->getChildByName(platform::desktop::TOAST_NODE_NAME),
               nullptr);
+}
+
+// Buttons of the running scene that a toast box overlaps, by name.
+std::vector<std::string> coveredButtons(engine::Node& root, const engine::Node& toast) {
+    std::vector<std::string> covered;
+    engine::Rect t = toast.getBoundingBox();
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+        if (!n.isVisible()) {
+            return;
+        }
+        auto* w = dynamic_cast<engine::Widget*>(&n);
+        if (w && w != &toast && w->isTouchEnabled() && w->isEnabled()) {
+            const engine::Size& s = n.getContentSize();
+            engine::Vec2 a = n.convertToWorldSpace({0, 0});
+            engine::Vec2 b = n.convertToWorldSpace({s.width, s.height});
+            bool apart = std::max(a.x, b.x) <= t.getMinX() || std::min(a.x, b.x) >= t.getMaxX() ||
+                         std::max(a.y, b.y) <= t.getMinY() || std::min(a.y, b.y) >= t.getMaxY();
+            if (!apart && s.width * s.height < 480 * 800 / 2) {
+                covered.push_back(n.getName());
+            }
+        }
+        for (engine::Node* c : n.getChildren()) {
+            walk(*c);
+        }
+    };
+    walk(root);
+    return covered;
+}
+
+// A button of `size` centred at `centre`, added to `parent`.
+engine::Button* addButton(engine::Node& parent, const std::string& name, engine::Vec2 centre,
+                          engine::Size size) {
+    auto b = engine::Button::create();
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize(size);
+    b->setPosition(centre);
+    return parent.addChild(std::move(b), 0, name);
+}
+
+// A toast sits as low as it can without covering a control: under the result layer's Home
+// and Next buttons, above a bottom row, at the bottom when the row is hidden or disabled.
+TEST_F(Headless, ToastsKeepClearOfTheScreensControls) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<engine::Vec2, engine::Size>> buttons;
+        bool hidden;
+        float lowest, highest;  // where the toast's bottom edge may be
+    };
+    const Case cases[] = {
+        {"home and next above the bottom",
+         {{{100, 150}, {60, 60}}, {{290, 150}, {220, 66}}},
+         false,
+         12,
+         12},
+        {"a row at the very bottom", {{{240, 50}, {440, 100}}}, false, 100, 110},
+        {"rows at the bottom and above it",
+         {{{240, 50}, {440, 100}}, {{240, 200}, {300, 80}}},
+         false,
+         240,
+         250},
+        {"a hidden row", {{{240, 50}, {440, 100}}}, true, 12, 12},
+    };
+    for (const Case& c : cases) {
+        director->replaceScene(engine::Scene::create());
+        director->advance(1.0 / 60);
+        engine::Scene* scene = director->getRunningScene();
+        auto* row = scene->addChild(engine::Node::create(), 0, "row");
+        row->setVisible(!c.hidden);
+        int i = 0;
+        for (auto [centre, size] : c.buttons) {
+            addButton(*row, "btn" + std::to_string(i++), centre, size);
+        }
+        engine::Node* toast = platform::desktop::showToast(*director, "Copied to the clipboard");
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(coveredButtons(*scene, *toast).empty()) << c.what;
+        EXPECT_GE(toast->getPositionY(), c.lowest) << c.what;
+        EXPECT_LE(toast->getPositionY(), c.highest) << c.what;
+    }
+}
+
+// Toasts take no touches: with no free place left it lies over a button, and a tap on the
+// toast still reaches the button.
+TEST_F(Headless, ATapOnAToastReachesTheControlUnderIt) {
+    director->runWithScene(engine::Scene::create());
+    director->advance(1.0 / 60);
+    engine::Scene* scene = director->getRunningScene();
+    int clicks = 0;
+    for (int row = 0; row < 8; ++row) {
+        engine::Button* b =
+            addButton(*scene, "btn" + std::to_string(row), {240, 50.f + 100 * row}, {480, 96});
+        b->addClickEventListener([&](engine::Node*) { ++clicks; });
+    }
+    engine::Node* toast = platform::desktop::showToast(*director, "Achievement unlocked!");
+    ASSERT_NE(toast, nullptr);
+    ASSERT_FALSE(coveredButtons(*scene, *toast).empty());
+    engine::Rect box = toast->getBoundingBox();
+    engine::Vec2 centre(box.getMidX(), box.getMidY());
+    EXPECT_TRUE(director->handleTouchBegan(0, centre));
+    director->handleTouchEnded(0, centre);
+    EXPECT_EQ(clicks, 1);
+}
+
+// On the real main menu, a one-line toast and a tall leaderboard toast cover none of its
+// buttons.
+TEST_F(Headless, ToastsOnTheMainMenuCoverNoneOfItsButtons) {
+    director->runWithScene(gui::EntryScene::createScene());
+    director->advance(3.0 / 60);
+    engine::Scene* scene = director->getRunningScene();
+    ASSERT_NE(scene->getChildByName("MainMenuScene"), nullptr);
+    for (const char* text :
+         {"Your free daily hints are here!",
+          "Leaderboard\n1. Ada  900\n2. Bob  800\n3. Cy  700\n4. Di  600\n5. Ed  500"}) {
+        engine::Node* toast = platform::desktop::showToast(*director, text);
+        ASSERT_NE(toast, nullptr);
+        director->flushLayouts();
+        EXPECT_EQ(coveredButtons(*scene, *toast), std::vector<std::string>{}) << text;
+    }
 }
 
 TEST_F(Headless, PostedAnswersArriveAtTheNextFrameOnce) {

@@ -5,6 +5,8 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <map>
 
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
@@ -21,6 +23,9 @@ struct HostFixture : ::testing::Test {
     std::vector<std::string> toasts;
     std::vector<std::vector<std::string>> programs;
     std::string clipboard;
+    bool clipboardWorks = true;
+    bool programsWork = true;
+    std::map<std::string, std::string, std::less<>> texts;  // the language file's texts
     bool quitRequested = false;
     std::int64_t clock = 1'800'000'000;
     HostRegistry registry;  // never the process-wide one: only the globals are shared
@@ -41,11 +46,15 @@ struct HostFixture : ::testing::Test {
         s.showToast = [this](const std::string& t) { toasts.push_back(t); };
         s.setClipboard = [this](const std::string& t) {
             clipboard = t;
-            return true;
+            return clipboardWorks;
         };
         s.runProgram = [this](const std::vector<std::string>& argv) {
             programs.push_back(argv);
-            return true;
+            return programsWork;
+        };
+        s.localize = [this](std::string_view key) {
+            auto it = texts.find(key);
+            return it == texts.end() ? std::string() : it->second;
         };
         s.wallClock = [this] { return clock; };
         s.quit = [this] { quitRequested = true; };
@@ -329,6 +338,66 @@ TEST_F(HostFixture, ShareCopiesTheMessageAndSaysSo) {
     EXPECT_EQ(clipboard, "Play Sudoku!");
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_NE(toasts[0].find("lipboard"), std::string::npos);
+}
+
+// Every toast is in the player's language: the text of its key, English only when the
+// language file lacks the key.
+TEST_F(HostFixture, ToastsSpeakThePlayersLanguageWithEnglishAsFallback) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string translated;
+        std::string english;
+    };
+    const std::vector<Case> cases = {
+        {"share",
+         [&] {
+             call("shareApp", {std::string("m"), std::string("t"), std::string("s")});
+         },
+         "Message copié", "Message copied to the clipboard."},
+        {"share without clipboard",
+         [&] {
+             clipboardWorks = false;
+             call("shareApp", {std::string("m"), std::string("t"), std::string("s")});
+             clipboardWorks = true;
+         },
+         "Copie impossible", "Could not copy the message to the clipboard."},
+        {"achievement", [&] { call("unlockAchievement", {std::string("A" + clipboard)}); },
+         "Succès débloqué", "Achievement unlocked!"},
+        {"achievements", [&] { call("showAchievements"); }, "Succès : 1",
+         "Achievements unlocked: 2"},
+        {"empty leaderboard", [&] { call("showLeaderboards"); }, "Classement\nJouez d'abord",
+         "Leaderboard\nFinish a game to get ranked."},
+        {"daily reward", [&] { call("showTostMessage"); }, "Vos indices",
+         "Your free daily hints are here!"},
+        {"no browser",
+         [&] {
+             programsWork = false;
+             call("gotoRatingPage");
+             programsWork = true;
+         },
+         "Navigateur introuvable", "Could not open the web browser."},
+    };
+    const std::map<std::string, std::string, std::less<>> french = {
+        {"msgShareCopied", "Message copié"},
+        {"msgShareFailed", "Copie impossible"},
+        {"msgAchievementUnlocked", "Succès débloqué"},
+        {"fmtAchievements", "Succès : %d"},
+        {"lblLeaderboard", "Classement"},
+        {"msgLeaderboardEmpty", "Jouez d'abord"},
+        {"msgDailyReward", "Vos indices"},
+        {"msgBrowserFailed", "Navigateur introuvable"},
+    };
+    for (bool translated : {true, false}) {
+        texts = translated ? french : decltype(texts){};
+        for (const Case& c : cases) {
+            toasts.clear();
+            clipboard = translated ? "1" : "2";  // a new achievement id each round
+            c.act();
+            ASSERT_EQ(toasts.size(), 1u) << c.what;
+            EXPECT_EQ(toasts[0], translated ? c.translated : c.english) << c.what;
+        }
+    }
 }
 
 TEST_F(HostFixture, RewardToastExitAndOddArguments) {

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "gui/LocGUIID.h"
+
 extern char** environ;
 
 namespace platform::desktop {
@@ -27,6 +29,15 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kMaxNameChars = 24;
 constexpr std::size_t kLeaderboardToastRows = 5;
+
+// The text with its first "%d" replaced by `n` (a translation without one stays as it is).
+std::string withNumber(std::string text, std::size_t n) {
+    auto at = text.find("%d");
+    if (at != std::string::npos) {
+        text.replace(at, 2, std::to_string(n));
+    }
+    return text;
+}
 
 std::string trim(std::string_view s) {
     auto first = s.find_first_not_of(" \t\r\n");
@@ -300,15 +311,19 @@ void DesktopHost::post(std::function<void()> task) {
     }
 }
 
+std::string DesktopHost::localized(std::string_view locKey, std::string_view fallback) const {
+    std::string text = services_.localize ? services_.localize(locKey) : std::string();
+    return text.empty() ? std::string(fallback) : text;
+}
+
+void DesktopHost::showToastText(const std::string& text) {
+    if (services_.showToast) {
+        services_.showToast(text);
+    }
+}
+
 void DesktopHost::toast(std::string_view locKey, std::string_view fallback) {
-    if (!services_.showToast) {
-        return;
-    }
-    std::string text;
-    if (!locKey.empty() && services_.localize) {
-        text = services_.localize(locKey);
-    }
-    services_.showToast(text.empty() ? std::string(fallback) : text);
+    showToastText(localized(locKey, fallback));
 }
 
 void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
@@ -319,7 +334,7 @@ void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
         return;
     }
     if (!services_.runProgram({"xdg-open", url})) {
-        toast("", "Could not open the browser");
+        toast(gui::LocGUIID::MSG_BROWSER_FAILED, "Could not open the web browser.");
     }
 }
 
@@ -412,7 +427,7 @@ void DesktopHost::unlock(const std::string& id) {
     }
     list.push_back(id);
     store_.setStringForKey(keys::ACHIEVEMENTS, dumpJson(list));
-    toast("", "Achievement unlocked!");
+    toast(gui::LocGUIID::MSG_ACHIEVEMENT_UNLOCKED, "Achievement unlocked!");
 }
 
 void DesktopHost::handle(std::string_view method, const HostArgs& args) {
@@ -439,21 +454,27 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
     } else if (method == "shareApp") {
         std::string message = argText(args, 0);
         bool copied = services_.setClipboard && services_.setClipboard(message);
-        toast("", copied ? "Copied to the clipboard: paste it to share"
-                         : "Could not copy to the clipboard");
+        if (copied) {
+            toast(gui::LocGUIID::MSG_SHARE_COPIED, "Message copied to the clipboard.");
+        } else {
+            toast(gui::LocGUIID::MSG_SHARE_FAILED, "Could not copy the message to the clipboard.");
+        }
     } else if (method == "showLeaderboards") {
         auto entries = leaderboard(totalScoreLeaderboard_);
-        std::string text = "Leaderboard";
+        std::string text = localized(gui::LocGUIID::LBL_LEADERBOARD, "Leaderboard");
         if (entries.empty()) {
-            text += "\nFinish a game to get ranked";
+            text.append("\n").append(
+                localized(gui::LocGUIID::MSG_LEADERBOARD_EMPTY, "Finish a game to get ranked."));
         }
         for (std::size_t i = 0; i < entries.size() && i < kLeaderboardToastRows; ++i) {
             text.append("\n").append(std::to_string(entries[i].rank)).append(". ");
             text.append(entries[i].name).append("  ").append(std::to_string(entries[i].score));
         }
-        toast("", text);
+        showToastText(text);
     } else if (method == "showAchievements") {
-        toast("", "Achievements unlocked: " + std::to_string(achievements().size()));
+        std::string format =
+            localized(gui::LocGUIID::FMT_ACHIEVEMENTS, "Achievements unlocked: %d");
+        showToastText(withNumber(format, achievements().size()));
     } else if (method == "googleSignIn") {
         post([] { nativeGoogleSignInSuccess(); });
     } else if (method == "getLrank") {
@@ -474,7 +495,7 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
     } else if (method == "CBJniHintRemainTime") {
         answerHintTime();
     } else if (method == "showTostMessage") {
-        toast("DailyHintDlgTitle", "Your daily free hints have been added");
+        toast(gui::LocGUIID::MSG_DAILY_REWARD, "Your free daily hints are here!");
     } else if (method == "updateLeaderboardScore") {
         int score = 0;
         if (argInt(args, 1, score)) {

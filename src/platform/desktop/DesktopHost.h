@@ -109,7 +109,10 @@ class DesktopHost {
   private:
     void handle(std::string_view method, const HostArgs& args);
     void post(std::function<void()> task);
+    // The text of a language key, or `fallback` (English) when it is missing.
+    std::string localized(std::string_view locKey, std::string_view fallback) const;
     void toast(std::string_view locKey, std::string_view fallback);
+    void showToastText(const std::string& text);
     void openPage(std::string_view key, std::string_view fallback);
     void handOverHintTime(int seconds);
     void answerHintTime();

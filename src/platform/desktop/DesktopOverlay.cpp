@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Widget.h"
 
 namespace platform::desktop {
 
@@ -21,8 +23,80 @@ constexpr int kToastZ = 100000;  // above every dialog
 constexpr float kToastWidth = 400;
 constexpr float kToastPadding = 14;
 constexpr float kToastFontSize = 18;
-constexpr float kToastBottom = 110;
+constexpr float kToastMargin = 12;  // from the screen's edges
+constexpr float kControlGap = 6;    // kept clear around a control
+constexpr float kPlacementStep = 4;
+// A touch widget covering this share of the screen or more is a backdrop (a dimmer that
+// catches stray taps, a whole-screen list), not a control to keep clear of.
+constexpr float kBackdropShare = 0.5f;
+
+// The box around a node's content in scene space.
+engine::Rect sceneRect(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    engine::AffineTransform t = node.getNodeToWorldTransform();
+    engine::Vec2 corners[] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({0, size.height}),
+                              t.apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const engine::Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+float overlapArea(const engine::Rect& a, const engine::Rect& b) {
+    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+void collectControls(const engine::Node& node, float screenArea, std::vector<engine::Rect>& out) {
+    if (!node.isVisible()) {
+        return;  // nothing under a hidden node can be touched
+    }
+    auto* widget = dynamic_cast<const engine::Widget*>(&node);
+    if (widget && widget->isTouchEnabled() && widget->isEnabled()) {
+        engine::Rect r = sceneRect(node);
+        if (r.size.width > 0 && r.size.height > 0 &&
+            r.size.width * r.size.height < kBackdropShare * screenArea) {
+            out.push_back(r);
+        }
+    }
+    for (const engine::Node* child : node.getChildren()) {
+        collectControls(*child, screenArea, out);
+    }
+}
+
 }  // namespace
+
+float toastBottomFor(const engine::Scene& scene, engine::Size screen, engine::Size box) {
+    std::vector<engine::Rect> controls;
+    collectControls(scene, screen.width * screen.height, controls);
+    const float left = (screen.width - box.width) / 2;
+    const float top = screen.height - kToastMargin - box.height;
+    // The lowest place that covers no control; where every place covers one (a screen full
+    // of buttons), the one covering least.
+    float best = kToastMargin;
+    float bestOverlap = -1;
+    for (float y = kToastMargin; y <= std::max(top, kToastMargin); y += kPlacementStep) {
+        engine::Rect area(left - kControlGap, y - kControlGap, box.width + 2 * kControlGap,
+                          box.height + 2 * kControlGap);
+        float overlap = 0;
+        for (const engine::Rect& c : controls) {
+            overlap += overlapArea(area, c);
+        }
+        if (bestOverlap < 0 || overlap < bestOverlap) {
+            best = y;
+            bestOverlap = overlap;
+        }
+        if (overlap == 0) {
+            break;
+        }
+    }
+    return best;
+}
 
 engine::Node* showToast(engine::Director& director, const std::string& text) {
     engine::Scene* scene = director.getContentScene();
@@ -42,7 +116,10 @@ engine::Node* showToast(engine::Director& director, const std::string& text) {
 
     auto box = engine::LayerColor::create(engine::Color4B(30, 30, 30, 220), kToastWidth, height);
     box->setName(TOAST_NODE_NAME);
-    box->setPosition((design.width - kToastWidth) / 2, kToastBottom);
+    // Away from every control, so it hides no button while it shows (it takes no touches
+    // either: a colour layer has no listener, so taps reach what lies under it).
+    box->setPosition((design.width - kToastWidth) / 2,
+                     toastBottomFor(*scene, design, engine::Size(kToastWidth, height)));
     label->setPosition(kToastWidth / 2, height / 2);
     label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     box->addChild(std::move(label));

@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/Types.h"
+
 namespace engine {
 class Director;
 class Node;
+class Scene;
 }  // namespace engine
 
 namespace platform::desktop {
@@ -18,9 +21,14 @@ inline constexpr float TOAST_SHOW_SECONDS = 2.5f;
 inline constexpr float TOAST_FADE_SECONDS = 0.5f;
 
 // Puts a toast with `text` on the scene the player is in (replacing one still shown): a
-// dark rounded box near the bottom that stays a moment and fades out. Answers the toast
-// node, or null when there is no scene.
+// dark box with white text that stays a moment and fades out. It sits as low as it can
+// without covering a control (a visible, enabled touch widget), and takes no touches.
+// Answers the toast node, or null when there is no scene.
 engine::Node* showToast(engine::Director& director, const std::string& text);
+
+// Where a toast box of `box` size goes on `scene` (its bottom edge, centred across): the
+// lowest place clear of every control, else the one covering the least of them.
+float toastBottomFor(const engine::Scene& scene, engine::Size screen, engine::Size box);
 
 // Runs `task` once at the next frame of the director's scheduler.
 void postToNextFrame(engine::Director& director, std::function<void()> task);

@@ -96,9 +96,9 @@ report() {
 
 if [[ $window_only == yes ]]; then
     report window "$bin"
-    # The same with SDL's own software renderer instead of the GL one (under Xvfb the GL
-    # renderer is Mesa's llvmpipe, whose start-up and libraries dominate both figures).
-    SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 report "window/sw" "$bin"
+    # The same with the GL renderer the game used to take (under Xvfb that is Mesa's
+    # llvmpipe, whose start-up and libraries dominate both figures).
+    SDL_RENDER_DRIVER=opengl report "window/gl" "$bin"
     exit 0
 fi
 report headless "$bin" --headless
