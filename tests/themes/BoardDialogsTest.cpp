@@ -102,4 +102,11 @@ TEST_F(BoardDialogs, TheMenuButtonLeavesForTheMainMenu) {
     EXPECT_FALSE(state->getCanResumeGame());
 }
 
+TEST_F(BoardDialogs, TheGameWiresBothDialogsIntoTheBoardsSlots) {
+    gui::GameplayScene* b = open();
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(gui::makeGameplayDialog(Slot::Theme, *b), nullptr);
+    EXPECT_NE(gui::makeGameplayDialog(Slot::Settings, *b), nullptr);
+}
+
 }  // namespace

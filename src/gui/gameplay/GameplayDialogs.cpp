@@ -18,6 +18,12 @@
 #if SUDOKU_HAVE_CHAPTER
 #include "gui/chapter/ChapterSelectScene.h"
 #endif
+#if SUDOKU_HAVE_THEMES
+#include "gui/themes/ThemeSelectDialog.h"
+#endif
+#if SUDOKU_HAVE_OPTIONS
+#include "gui/options/OptionsSettingDailogue.h"
+#endif
 
 namespace gui {
 
@@ -36,9 +42,16 @@ std::unique_ptr<engine::Node> makeGameplayDialog(GameplayScene::Slot slot, Gamep
             return GameInfoLayer::createInfoLayer(
                 GUIIDs::MODE_NAMES[static_cast<std::size_t>(core::toIndex(GameplayScene::mode))]);
 #endif
+#if SUDOKU_HAVE_THEMES
+        case GameplayScene::Slot::Theme:
+            return ThemeSelectDialog::createScene();
+#endif
+#if SUDOKU_HAVE_OPTIONS
+        case GameplayScene::Slot::Settings:
+            return OptionsSettingDailogue::createScene();
+#endif
         default:
-            // The theme dialog, the in-game settings dialog and the rank-info layer join here
-            // once they are built.
+            // The rank-info layer joins here once it is built.
             return nullptr;
     }
 }

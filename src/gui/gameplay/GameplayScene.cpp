@@ -481,8 +481,13 @@ void GameplayScene::initEventHandlers() {
         },
         [this](Ev*) { removeThemeSettingDlg(); },
         [this](Ev*) {
+            // The settings dialog's menu button: the dialog slides to the menu, so the board
+            // keeps the player's notes log and stops hearing events as goBack does.
+            m_state.setAutoFillNotes(m_game.getnotestr());
             handOverHintTime();
             prepareToLeave();
+            pauseTimer();
+            removeListeners();
             SoundUtils::getInstance()->playEfxBtnClick();
         },
         [](Ev*) { SoundUtils::getInstance()->playEfxBtnClick(); },
