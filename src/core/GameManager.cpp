@@ -986,40 +986,26 @@ void GameManager::toggleHistoryNotes(int index, std::string_view digits) {
     }
 }
 
-Cell GameManager::getUndoUnhighlightCell() {
-    if (!loaded_ || undoHistory_.empty()) {
-        return historyResult();
+bool GameManager::readyForHistoryStep(const History& history) {
+    if (!loaded_ || history.empty()) {
+        return false;
     }
     unselectPreviousCell();
-    if (undoHistory_.empty()) {  // a listener may have replaced the history
+    return !history.empty();  // a listener may have replaced the history
+}
+
+Cell GameManager::getUndoUnhighlightCell() {
+    if (!readyForHistoryStep(undoHistory_)) {
         return historyResult();
     }
     HistoryRecord record = std::move(undoHistory_.back());
     undoHistory_.pop_back();
     redoHistory_.push_back(record);
-    const int index = historyCellIndex(record.first);
-    switch (historyKind(record.first)) {
-        case HistoryKind::Erase:
-            return setAndSelect(index, record.second[0] - '0');
-        case HistoryKind::Digit:
-            return setAndSelect(index, 0);
-        case HistoryKind::Notes: {
-            Cell result = historyResult();
-            toggleHistoryNotes(index, record.second);
-            return result;
-        }
-        case HistoryKind::Invalid:
-            break;
-    }
-    return historyResult();
+    return applyHistoryRecord(record, HistoryStep::Undo);
 }
 
 Cell GameManager::getUndohighlightCell() {
-    if (!loaded_ || undoHistory_.empty()) {
-        return historyResult();
-    }
-    unselectPreviousCell();
-    if (undoHistory_.empty()) {
+    if (!readyForHistoryStep(undoHistory_)) {
         return historyResult();
     }
     const HistoryRecord newest = undoHistory_.back();
@@ -1051,13 +1037,15 @@ Cell GameManager::getUndohighlightCell() {
     return result;
 }
 
-Cell GameManager::applyRedoRecord(const HistoryRecord& record) {
+Cell GameManager::applyHistoryRecord(const HistoryRecord& record, HistoryStep step) {
     const int index = historyCellIndex(record.first);
+    const int digit = record.second[0] - '0';
+    const bool undo = step == HistoryStep::Undo;
     switch (historyKind(record.first)) {
         case HistoryKind::Erase:
-            return setAndSelect(index, 0);
+            return setAndSelect(index, undo ? digit : 0);
         case HistoryKind::Digit:
-            return setAndSelect(index, record.second[0] - '0');
+            return setAndSelect(index, undo ? 0 : digit);
         case HistoryKind::Notes: {
             Cell result = historyResult();
             toggleHistoryNotes(index, record.second);
@@ -1070,25 +1058,21 @@ Cell GameManager::applyRedoRecord(const HistoryRecord& record) {
 }
 
 Cell GameManager::getRedohighlightCell() {
-    if (!loaded_ || redoHistory_.empty()) {
-        return historyResult();
-    }
-    unselectPreviousCell();
-    if (redoHistory_.empty()) {
+    if (!readyForHistoryStep(redoHistory_)) {
         return historyResult();
     }
     HistoryRecord record = std::move(redoHistory_.back());
     redoHistory_.pop_back();
     undoHistory_.push_back(record);
     if (historyKind(record.first) != HistoryKind::Notes) {
-        return applyRedoRecord(record);
+        return applyHistoryRecord(record, HistoryStep::Redo);
     }
-    Cell result = applyRedoRecord(record);
+    Cell result = applyHistoryRecord(record, HistoryStep::Redo);
     if (record.second.size() > 1 && !redoHistory_.empty()) {
         HistoryRecord next = std::move(redoHistory_.back());
         redoHistory_.pop_back();
         undoHistory_.push_back(next);
-        return applyRedoRecord(next);
+        return applyHistoryRecord(next, HistoryStep::Redo);
     }
     return result;
 }

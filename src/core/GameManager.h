@@ -194,7 +194,13 @@ class GameManager {
     void toggleHistoryNotes(int index, std::string_view digits);
     Cell historyResult();
     Cell setAndSelect(int index, int number);
-    Cell applyRedoRecord(const HistoryRecord& record);
+    enum class HistoryStep { Undo, Redo };
+    // Unselects the previous cell before a step through `history`; false when there is no
+    // step to take (nothing loaded, an empty history, or a listener emptied it meanwhile).
+    bool readyForHistoryStep(const History& history);
+    // One step through a record: an undo gives the cell what it showed before the record,
+    // a redo what it showed after; notes are toggles, the same either way.
+    Cell applyHistoryRecord(const HistoryRecord& record, HistoryStep step);
     History validHistory(History records, const char* what) const;
 
     engine::EventDispatcher& dispatcher_;
