@@ -43,6 +43,13 @@ constexpr const char* kResumeLabel = "txtBtnResume";
 constexpr const char* kResumeDisabledLabel = "txtResumeDisable";
 constexpr int kConfirmZ = 10;
 
+// Shows or hides the tick mark of a mode button ("promodeNode", "trainingmodeNode").
+void showModeTick(engine::Node& screen, const char* modeNode, bool on) {
+    if (auto* tick = screen.findChild(std::string(modeNode) + "/" + GUIIDs::SPR_TICK_MARK)) {
+        tick->setVisible(on);
+    }
+}
+
 // The text of a language key, or `fallback` when the language file lacks it.
 [[maybe_unused]] std::string localizedOr(const char* key, const char* fallback) {
     std::string text = LocManager::GetInstance()->GetString(key);
@@ -191,13 +198,8 @@ void ChapterSelectScene::onClick(engine::Node* sender) {
 }
 
 void ChapterSelectScene::updateProModeTickMark() {
-    if (auto* tick =
-            findChild(std::string(GUIIDs::NODE_TRAINING_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(m_state.IsTrainingModeOpened());
-    }
-    if (auto* tick = findChild(std::string(GUIIDs::NODE_PRO_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(m_state.IsProModeOpened());
-    }
+    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, m_state.IsTrainingModeOpened());
+    showModeTick(*this, GUIIDs::NODE_PRO_MODE, m_state.IsProModeOpened());
 }
 
 void ChapterSelectScene::initResumeBtn() {
@@ -300,15 +302,17 @@ void ChapterSelectScene::CBBtnProMode(const std::string&) {
     if (m_state.IsProModeOpened()) {
         return;
     }
-    if (auto* tick = findChild(std::string(GUIIDs::NODE_PRO_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(true);
-    }
+    showModeTick(*this, GUIIDs::NODE_PRO_MODE, true);
     m_state.SetProModeOpned(true);
     m_state.SetTrainingModeOpned(false);
-    if (auto* tick =
-            findChild(std::string(GUIIDs::NODE_TRAINING_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(false);
-    }
+    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, false);
+    forgetResumableGame();
+    // Auto-fill notes is a training aid: put the choice away while pro mode is on.
+    m_state.setProModeAutoFillNotes(m_state.getAutoFillNotesBtn());
+    m_state.setAutoFillNotesBtn(false);
+}
+
+void ChapterSelectScene::forgetResumableGame() {
     if (auto* label = getChildByName(kResumeLabel)) {
         label->setVisible(false);
     }
@@ -318,33 +322,17 @@ void ChapterSelectScene::CBBtnProMode(const std::string&) {
     if (auto* status = getChildByName(LocGUIID::TXT_GAME_STATUS)) {
         status->setVisible(false);  // nothing is in progress any more
     }
-    // Auto-fill notes is a training aid: put the choice away while pro mode is on.
-    m_state.setProModeAutoFillNotes(m_state.getAutoFillNotesBtn());
-    m_state.setAutoFillNotesBtn(false);
 }
 
 void ChapterSelectScene::CBBtnTrainingMode(const std::string&) {
     if (m_state.IsTrainingModeOpened()) {
         return;
     }
-    if (auto* tick =
-            findChild(std::string(GUIIDs::NODE_TRAINING_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(true);
-    }
+    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, true);
     m_state.SetTrainingModeOpned(true);
-    if (auto* tick = findChild(std::string(GUIIDs::NODE_PRO_MODE) + "/" + GUIIDs::SPR_TICK_MARK)) {
-        tick->setVisible(false);
-    }
+    showModeTick(*this, GUIIDs::NODE_PRO_MODE, false);
     m_state.SetProModeOpned(false);
-    if (auto* label = getChildByName(kResumeLabel)) {
-        label->setVisible(false);
-    }
-    toggleResumeBtn(false);
-    m_state.setCanResumeGame(false);
-    m_resumable = false;
-    if (auto* status = getChildByName(LocGUIID::TXT_GAME_STATUS)) {
-        status->setVisible(false);
-    }
+    forgetResumableGame();
     m_state.setAutoFillNotesBtn(m_state.getProModeAutoFillNotes());
 }
 

@@ -80,6 +80,8 @@ class ChapterSelectScene : public engine::Node,
     void updateProModeTickMark();
     void initResumeBtn();
     void toggleResumeBtn(bool on);
+    // A switch of mode ends the game in progress: no resume button, nothing to resume.
+    void forgetResumableGame();
 
     bool isResumable() const { return m_resumable; }
     engine::Node* getConfirmDialog() const { return m_confirmDialog.get(); }
