@@ -90,6 +90,16 @@ struct Carving {
         }
         return false;
     }
+
+    // Empties a random number of cells within the band's range, in a random order; false
+    // when fewer than the band's least could go.
+    bool carveToRandomTarget(const Band& band) {
+        const int target = band.minEmpty + rng.below(band.maxEmpty - band.minEmpty + 1);
+        shuffle();
+        while (p.empty < target && removeOne()) {
+        }
+        return p.empty >= band.minEmpty;
+    }
 };
 
 bool tooHard(const Band& band, const Grade& g) {
@@ -100,11 +110,7 @@ bool tooHard(const Band& band, const Grade& g) {
 
 std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
     Carving k(seed);
-    int target = band.minEmpty + k.rng.below(band.maxEmpty - band.minEmpty + 1);
-    k.shuffle();
-    while (k.p.empty < target && k.removeOne()) {
-    }
-    if (k.p.empty < band.minEmpty) {
+    if (!k.carveToRandomTarget(band)) {
         return std::nullopt;
     }
     k.p.grade = grade(k.p.puzzle);
@@ -113,11 +119,7 @@ std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
 
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
     Carving k(seed);
-    int target = band.minEmpty + k.rng.below(band.maxEmpty - band.minEmpty + 1);
-    k.shuffle();
-    while (k.p.empty < target && k.removeOne()) {
-    }
-    if (k.p.empty < band.minEmpty) {
+    if (!k.carveToRandomTarget(band)) {
         return std::nullopt;
     }
     Puzzle& p = k.p;
