@@ -9,15 +9,19 @@
 #include "core/StoreConfig.h"
 #include "engine/Director.h"
 #include "engine/Font.h"
+#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
+#include "gui/LocGUIID.h"
 #include "gui/entry/EntryScene.h"
 #include "modules/CommonUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOverlay.h"
 #include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
+#include "platform/rating/RatingDialog.h"
+#include "platform/rating/ReviewRatingManager.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace {
@@ -39,6 +43,41 @@ AppDelegate::~AppDelegate() {
     if (engine::Director* d = getDirector()) {
         d->getScheduler()->unschedule(kDateSchedule, nullptr);
     }
+    // Its presenter reaches the director.
+    platform::rating::RatingPrompt::getInstance().bind(nullptr, {});
+}
+
+void AppDelegate::startRatingPrompt(engine::Director& director) {
+    // The prompt waits for the main menu: never over a game in progress.
+    engine::Director* d = &director;
+    auto onMainMenu = [d] {
+        engine::Scene* scene = d->getContentScene();
+        return scene && !d->isTransitionRunning() && scene->getChildByName("MainMenuScene");
+    };
+    auto texts = [] {
+        gui::LocManager* loc = gui::LocManager::GetInstance();
+        auto text = [loc](const char* key, const char* english) {
+            std::string t = loc->GetString(key);
+            return t.empty() ? std::string(english) : t;
+        };
+        return platform::rating::RatingTexts{
+            text(gui::LocGUIID::LBL_RATING_TITLE, "Enjoying Sudoku?"),
+            text(gui::LocGUIID::LBL_RATING_TEXT,
+                 "If you like the game, please take a moment to rate it. Thank you!"),
+            text(gui::LocGUIID::MAIN_MENU_RATE_US, "Rate us"),
+            text(gui::LocGUIID::LBL_UPDATE_RANK_DLG_MAYBE_LATER, "Maybe later"),
+            text(gui::LocGUIID::LBL_RATING_NO_THANKS, "No, thanks")};
+    };
+    auto& prompt = platform::rating::RatingPrompt::getInstance();
+    prompt.bind(&store_, [d, onMainMenu, texts, &prompt] {
+        platform::rating::presentRatingDialogWhen(*d, onMainMenu, texts, prompt);
+    });
+    // The plug-in as it comes, asked to show itself if its own conditions hold; then the
+    // game's manager sets it up with its default configuration and listens.
+    prompt.init();
+    prompt.showIfConditionsMet(false);
+    ReviewRatingManager::bindState(&store_, &files_);
+    ReviewRatingManager::getInstance()->initReviewRating();
 }
 
 int AppDelegate::chooseScaleFactor(engine::Size frameSize) {
@@ -75,6 +114,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SoundUtils::bindState(&store_, &files_);
     SoundUtils::getInstance()->initSoundEngine();
     gui::LocManager::bindState(&store_, &files_);
+
+    startRatingPrompt(*director);
 
     CommonUtils::CConfig::FONT_FILE = core::Config::FONT_FILE;
     engine::LayoutLoader::getInstance().setDefaultFont(CommonUtils::CConfig::FONT_FILE);

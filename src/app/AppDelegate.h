@@ -8,6 +8,7 @@
 #include "platform/analytics/AnalyticsManager.h"
 
 namespace engine {
+class Director;
 class FileUtils;
 class SettingsStore;
 }  // namespace engine
@@ -32,6 +33,9 @@ class AppDelegate : public engine::Application {
     static int chooseScaleFactor(engine::Size frameSize);
 
   private:
+    // The rating prompt and ReviewRatingManager, set up as the start sequence asks.
+    void startRatingPrompt(engine::Director& director);
+
     engine::SettingsStore& store_;
     engine::FileUtils& files_;
     std::unique_ptr<platform::desktop::DesktopHost> host_;

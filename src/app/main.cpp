@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "platform/localization/LocManager.h"
+#include "platform/rating/ReviewRatingManager.h"
 #include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         AppDelegate app(*options, *store, files);
         status = app.run();
     }
+    ReviewRatingManager::bindState(nullptr, nullptr);
     SoundUtils::bindState(nullptr, nullptr);
     gui::LocManager::DestroyInstance();
     gui::LocManager::bindState(nullptr, nullptr);

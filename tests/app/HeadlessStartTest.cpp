@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/store/SqliteSettingsStore.h"
+#include "platform/rating/RatingPrompt.h"
+
 extern char** environ;
 
 namespace {
@@ -139,6 +142,36 @@ TEST(HeadlessStart, StderrStaysQuietWhenNoAudioDriverIsChosen) {
     EXPECT_EQ(r.out.find("\"ok\":false"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("GameplayScene"), std::string::npos) << "the board was reached";
     EXPECT_EQ(r.err, "");
+    std::filesystem::remove_all(dataDir);
+}
+
+// A player who has played on many days is asked for a rating once the main menu has
+// settled; "later" is kept in the store.
+TEST(HeadlessStart, ARegularPlayerIsAskedForARatingOverTheMainMenu) {
+    auto dataDir =
+        std::filesystem::temp_directory_path() / ("sudoku-rating-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    {
+        engine::SqliteSettingsStore store(dataDir);
+        store.setStringForKey(platform::rating::keys::FIRST_LAUNCH, "1000000000");
+        store.setIntegerForKey(platform::rating::keys::LAUNCHES, 20);
+    }
+    RunResult r =
+        runFull({SUDOKU_BINARY, "--headless", "--automation", "--data-dir", dataDir.string()},
+                "advance 1\nfind desktopRatingPrompt\nadvance 2\nfind desktopRatingPrompt\n"
+                "tap btnRatingLater\nadvance 0.1\nfind desktopRatingPrompt\n"
+                "key DESKTOP_RATING_REMIND_LAUNCHES\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(r.out.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 9u) << r.out;
+    EXPECT_NE(lines[1].find("\"ok\":false"), std::string::npos) << "not at once: " << lines[1];
+    EXPECT_NE(lines[3].find("\"visibleInTree\":true"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("\"claimed\":true"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[6].find("\"ok\":false"), std::string::npos) << "closed: " << lines[6];
+    EXPECT_NE(lines[7].find("\"value\":21"), std::string::npos) << lines[7];
     std::filesystem::remove_all(dataDir);
 }
 
