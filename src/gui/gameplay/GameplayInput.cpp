@@ -215,14 +215,7 @@ void GameplayScene::updateNoteNumberClick(int digit) {
     }
     Cell blocker = m_game.notAllowingNotes(selected, digit);
     if (m_game.isProMode()) {
-        m_noteRemovalSave = true;
-        toggleUndoBtn(true);
-        if (m_game.getSizeOfRedoVector() == 1) {
-            m_game.resetRedoGridIndexNums();
-            toggleRedoBtn(false);
-        }
-        m_game.updateProModeNote(selected, digit, true);
-        saveProHistory();
+        proModeNoteEntry(selected, digit);
         return;
     }
     if (blocker.getNumber() == -1) {
@@ -531,20 +524,24 @@ void GameplayScene::numpadFunc(Cell cell, int digit) {
     proModeDigitEntry(cell, digit);
 }
 
+void GameplayScene::proModeNoteEntry(const Cell& cell, int digit) {
+    m_noteRemovalSave = true;
+    toggleUndoBtn(true);
+    if (m_game.getSizeOfRedoVector() == 1) {
+        m_game.resetRedoGridIndexNums();
+        toggleRedoBtn(false);
+    }
+    m_game.updateProModeNote(cell, digit, true);
+    saveProHistory();
+}
+
 void GameplayScene::notepadFunc(Cell cell, int digit) {
     if (digit < 1 || digit > 9) {
         return;
     }
     Cell blocker = m_game.notAllowingNotes(cell, digit);
     if (m_game.isProMode()) {
-        m_noteRemovalSave = true;
-        toggleUndoBtn(true);
-        if (m_game.getSizeOfRedoVector() == 1) {
-            m_game.resetRedoGridIndexNums();
-            toggleRedoBtn(false);
-        }
-        m_game.updateProModeNote(cell, digit, true);
-        saveProHistory();
+        proModeNoteEntry(cell, digit);
         return;
     }
     if (blocker.getNumber() == -1) {

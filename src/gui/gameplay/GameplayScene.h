@@ -24,6 +24,8 @@
 
 namespace gui {
 
+class RankDisplay;
+
 // Opens the board for a theme's layout file.
 class GameplayContainer {
   public:
@@ -211,6 +213,8 @@ class GameplayScene : public engine::Node,
     void numpadFunc(core::Cell cell, int digit);
     void notepadFunc(core::Cell cell, int digit);
     void proModeDigitEntry(const core::Cell& cell, int digit);
+    // A note in pro mode: recorded in the undo history (which ends the redo side) and saved.
+    void proModeNoteEntry(const core::Cell& cell, int digit);
     void handleAnimOnWrongNote(const core::Cell& blocker, int digit);
     void handleFloatingKeysDialog();
     engine::Vec2 getBlockPosition(int row, int column) const;
@@ -296,6 +300,8 @@ class GameplayScene : public engine::Node,
     void toggleMistakeSpr(int count, bool on);
     void updateBrokenRunText(int count);
     void startRankTimer();
+    // Ends the rank polls when the game is over or the board is left or rebuilt.
+    void stopRankTimers();
     std::string getRankLabel() const;
     void CBScoreUpdated(engine::EventCustom* e);
     void CBMultiplierUpdated(engine::EventCustom* e);
@@ -341,6 +347,7 @@ class GameplayScene : public engine::Node,
     bool m_rememberedAutoFill = false;
     int m_hintCountdown = -2;
     std::array<engine::NodeHandle, SLOT_COUNT> m_slots;
+    engine::Handle<RankDisplay> m_rank;  // the rank polls and label, a child of the board
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_touchListener;
     std::shared_ptr<engine::EventListenerKeyboard> m_keyListener;
     DialogFactory m_dialogFactory;
