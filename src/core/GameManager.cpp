@@ -221,16 +221,10 @@ void GameManager::handleCorrectAttempt(Cell cell, int digit, bool autoRemove) {
         dispatchEvent(Events::EVENT_INVALID_ATTEMPT);
         return;
     }
-    const int index = cell.getIndex();
     addScore(static_cast<long long>(digit) * multiplier_);
     dispatchScoreUpdated();
 
-    boardAt(index).setNumber(digit);
-    cell.setNumber(digit);
-    clearAllNotes(cell);
-    autoRemoveNotes(autoRemove, cell);
-    dispatchEvent(Events::EVENT_CELL_COMPLETED, cell);
-    completedCellHighlight_ = true;
+    placeDigit(cell, digit, autoRemove);
 
     if (isNumberCompleted(cell)) {
         dispatchEvent(Events::EVENT_NUMBER_COMPLETED, digit);
@@ -914,12 +908,7 @@ void GameManager::hanldeProModeCorrectAttempt(Cell cell, int digit, bool autoRem
         addScore(static_cast<long long>(Config::PRO_MODE_SCORE_FACTOR) * multiplier_);
         dispatchScoreUpdated();
     }
-    boardAt(index).setNumber(digit);
-    cell.setNumber(digit);
-    clearAllNotes(cell);
-    autoRemoveNotes(autoRemove, cell);
-    dispatchEvent(Events::EVENT_CELL_COMPLETED, cell);
-    completedCellHighlight_ = true;
+    placeDigit(cell, digit, autoRemove);
     if (isProModeNUmberCompleted(cell, digit)) {
         dispatchEvent(Events::EVENT_NUMBER_COMPLETED, digit);
     }
@@ -927,6 +916,15 @@ void GameManager::hanldeProModeCorrectAttempt(Cell cell, int digit, bool autoRem
         dispatchEvent(Events::EVENT_GAME_COMPLETED, getGridState());
     }
     dispatchEvent(Events::EVENT_COMPLETED_SET, getCompletedSet(cell));
+}
+
+void GameManager::placeDigit(Cell& cell, int digit, bool autoRemove) {
+    boardAt(cell.getIndex()).setNumber(digit);
+    cell.setNumber(digit);
+    clearAllNotes(cell);
+    autoRemoveNotes(autoRemove, cell);
+    dispatchEvent(Events::EVENT_CELL_COMPLETED, cell);
+    completedCellHighlight_ = true;
 }
 
 Cell GameManager::historyResult() {

@@ -191,6 +191,9 @@ class GameManager {
     std::vector<Cell> collect(const std::vector<int>& indexes) const;
     void addScore(long long points);
     void publishFilledUnselect(const Cell& cell);
+    // A right digit goes in: board and `cell` take it, the cell's notes are cleared,
+    // autoRemoveNotes runs, and the cell is published as completed.
+    void placeDigit(Cell& cell, int digit, bool autoRemove);
     void toggleHistoryNotes(int index, std::string_view digits);
     Cell historyResult();
     Cell setAndSelect(int index, int number);
