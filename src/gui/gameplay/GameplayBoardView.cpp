@@ -446,16 +446,22 @@ void GameplayScene::CBFilledCellUnSelect(engine::EventCustom* e) {
     }
 }
 
-void GameplayScene::CBEmptyCellSelectRowCol(engine::EventCustom* e, bool on) {
-    const std::vector<Cell>* cells = cellsPayload(e);
-    if (!cells) {
-        return;
-    }
-    for (const Cell& cell : *cells) {
-        if (!isCellOnBoard(cell) || !cellView(cell).node) {
-            continue;
+std::vector<std::pair<Cell, GameplayScene::CellView*>> GameplayScene::shownCellsOf(
+    engine::EventCustom* e) {
+    std::vector<std::pair<Cell, CellView*>> shown;
+    if (const std::vector<Cell>* cells = cellsPayload(e)) {
+        for (const Cell& cell : *cells) {
+            if (isCellOnBoard(cell) && cellView(cell).node) {
+                shown.emplace_back(cell, &cellView(cell));
+            }
         }
-        CellView& v = cellView(cell);
+    }
+    return shown;
+}
+
+void GameplayScene::CBEmptyCellSelectRowCol(engine::EventCustom* e, bool on) {
+    for (auto& [cell, view] : shownCellsOf(e)) {
+        CellView& v = *view;
         if (m_dark) {
             setDigitColour(v, on ? highlightInk() : defaultInk());
             updateNoteColor(cell, on);
@@ -466,15 +472,8 @@ void GameplayScene::CBEmptyCellSelectRowCol(engine::EventCustom* e, bool on) {
 }
 
 void GameplayScene::CBFilledCellSelectMatching(engine::EventCustom* e, bool on) {
-    const std::vector<Cell>* cells = cellsPayload(e);
-    if (!cells) {
-        return;
-    }
-    for (const Cell& cell : *cells) {
-        if (!isCellOnBoard(cell) || !cellView(cell).node) {
-            continue;
-        }
-        CellView& v = cellView(cell);
+    for (auto& [cell, view] : shownCellsOf(e)) {
+        CellView& v = *view;
         if (m_dark) {
             setDigitColour(v, on ? engine::Color3B::WHITE : defaultInk());
             v.filledSelect->setVisible(on);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Cell.h"
@@ -190,6 +191,8 @@ class GameplayScene : public engine::Node,
     void CBEmptyCellUnSelect(engine::EventCustom* e);
     void CBFilledCellSelect(engine::EventCustom* e);
     void CBFilledCellUnSelect(engine::EventCustom* e);
+    // The cells of an event's cell list that are on the board and drawn, with their views.
+    std::vector<std::pair<core::Cell, CellView*>> shownCellsOf(engine::EventCustom* e);
     void CBEmptyCellSelectRowCol(engine::EventCustom* e, bool on);
     void CBFilledCellSelectMatching(engine::EventCustom* e, bool on);
     void CBFilledCellSelectNotes(engine::EventCustom* e, bool on);
