@@ -72,8 +72,12 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         // SDL's own software renderer is the default: a GL context costs far more to start
         // and to keep, above all a software GL (Mesa's llvmpipe maps some 55 MB of LLVM).
         // SDL_RENDER_DRIVER=opengl (or another) still picks a GPU renderer; default-priority
-        // hints yield to it. SDL stops batching for a driver named by the hint unless told.
+        // hints yield to it. The software renderer presents through the window surface,
+        // which SDL would otherwise back with a GL texture when it deems GL fast (and load
+        // GL just to find out). SDL stops batching for a driver named by the hint unless
+        // told.
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "engine: SDL video init failed: %s\n", SDL_GetError());

@@ -273,8 +273,8 @@ TEST(AutomationProcess, CommandsBehindAnAdvanceRunInAWindowWithoutAWakeUp) {
     std::filesystem::remove_all(dir);
 }
 
-// A real X display (Xvfb): the window drawn by SDL's software renderer unless asked
-// otherwise, and the hide-and-show of a new window is no trip to the background.
+// A real X display (Xvfb): the window drawn by SDL's software renderer without any GL
+// library, and the hide-and-show of a new window is no trip to the background.
 TEST(WindowRun, UnderXvfbTheWindowStartsInTheForegroundWithTheSoftwareRenderer) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -307,6 +307,7 @@ TEST(WindowRun, UnderXvfbTheWindowStartsInTheForegroundWithTheSoftwareRenderer) 
     EXPECT_EQ(replies[1]["renderer"], "software");
     EXPECT_EQ(err.find("demo: background"), std::string::npos) << err;
     EXPECT_EQ(err.find("demo: foreground"), std::string::npos) << err;
+    EXPECT_EQ(err.find("demo: GL loaded"), std::string::npos) << "the window surface took GL";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,7 +1,9 @@
 // A tiny program on the engine's Application: a soft background, a title and a button that
 // counts its clicks into a settings store. The engine tests drive it through automation.
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Button.h"
@@ -65,6 +67,16 @@ class DemoApp final : public engine::Application {
     // Written so tests can tell when the run loop thinks the window went away and back.
     void applicationDidEnterBackground() override { std::cerr << "demo: background\n"; }
     void applicationWillEnterForeground() override { std::cerr << "demo: foreground\n"; }
+    // Whether drawing the window pulled in a GL library (still mapped until SDL_Quit).
+    void applicationWillTerminate() override {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find("/libGL") != std::string::npos) {
+                std::cerr << "demo: GL loaded\n";
+                break;
+            }
+        }
+    }
 
   private:
     engine::MemorySettingsStore store_;
