@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/mainmenu/MainMenuScene.h"
+#include "gui/rank/RankInfoSlideLayer.h"
 
 #if SUDOKU_HAVE_DIALOGS
 #include "gui/dialogs/GameExitDialog.h"
@@ -50,8 +51,9 @@ std::unique_ptr<engine::Node> makeGameplayDialog(GameplayScene::Slot slot, Gamep
         case GameplayScene::Slot::Settings:
             return OptionsSettingDailogue::createScene();
 #endif
+        case GameplayScene::Slot::RankInfo:
+            return RankInfoSlideLayer::createRankInfoLayer();
         default:
-            // The rank-info layer joins here once it is built.
             return nullptr;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/Action.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
+#include "gui/rank/RankDisplay.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -163,19 +164,25 @@ void GameplayScene::CBBrokenRunUpdated(engine::EventCustom* e) {
     }
 }
 
-// The rank label keeps what an earlier board of this game learnt; fetching the rank from the
-// host belongs to the rank display.
+// The rank display asks the host for the player's rank and the entries around it; a new
+// player's first request shows the toast and stops the clock meanwhile.
 void GameplayScene::startRankTimer() {
-    if (engine::Node* rank = child(GUIIDs::BTN_RANK)) {
-        rank->setVisible(false);
+    if (!m_rank) {
+        if (auto r = RankDisplay::create([this] {
+                openDialog(Slot::Toast, makeDialog(Slot::Toast));
+                pauseTimer();
+            })) {
+            m_rank = addChild(std::move(r));
+        }
     }
-    if (engine::Node* update = child(GUIIDs::BTN_UPDATE_RANK)) {
-        update->setVisible(false);
+    if (m_rank) {
+        m_rank->startRankTimer();
     }
-    engine::Node* txt = child(GUIIDs::TXT_NODE);
-    auto* label = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_RANK_NO) : nullptr;
-    if (label) {
-        label->setString(m_state.getUpdatedRank() ? m_state.getLeaderboardRank() : "");
+}
+
+void GameplayScene::stopRankTimers() {
+    if (m_rank) {
+        m_rank->stopRankTimers();
     }
 }
 
@@ -287,6 +294,7 @@ void GameplayScene::onAnimationComplete() {
         }
     }
     dispacthEventGameplayCompleted();
+    stopRankTimers();
     pauseTimer();
     resetWrongAttempts();
     saveStats();

@@ -203,6 +203,7 @@ void GameplayScene::restartBoard(bool resetButtons) {
     m_state.setCanResumeGame(false);
     m_state.setLeaderboardRank(getRankLabel());
     pauseTimer();
+    stopRankTimers();
     removeListeners();
     startGameplayScreen();
 }

@@ -465,6 +465,7 @@ void GameplayScene::initEventHandlers() {
         [this](Ev*) {
             // Play more on the result layer: a fresh puzzle of the same mode and theme.
             pauseTimer();
+            stopRankTimers();
             removeListeners();
             startGameplayScreen();
         },
@@ -487,6 +488,7 @@ void GameplayScene::initEventHandlers() {
             handOverHintTime();
             prepareToLeave();
             pauseTimer();
+            stopRankTimers();
             removeListeners();
             SoundUtils::getInstance()->playEfxBtnClick();
         },
@@ -505,6 +507,7 @@ void GameplayScene::initEventHandlers() {
         [this](Ev*) {
             // The result layer leaves for the menu.
             handOverHintTime();
+            stopRankTimers();
             m_state.setUpdatedRank(false);
             m_state.setLeaderboardRank("");
         },
@@ -774,6 +777,7 @@ void GameplayScene::goBack() {
     m_state.setAutoFillNotes(m_game.getnotestr());
     handOverHintTime();
     pauseTimer();
+    stopRankTimers();
     removeListeners();
     if (m_state.isLevelPackOpned()) {
         m_state.setCanResumeGame(false);
@@ -793,6 +797,7 @@ void GameplayScene::switchTheme(core::THEME_TYPE theme) {
     m_state.setLeaderboardRank(getRankLabel());
     m_state.setAutoFillNotes(m_game.getnotestr());
     pauseTimer();
+    stopRankTimers();
     removeListeners();
     startGameplayScreen();
 }
