@@ -9,12 +9,18 @@ inline constexpr int GRID_SIZE = 9;
 inline constexpr int CELL_COUNT = 81;
 
 // Cell index: row * 9 + column, 0-80, row-major (the order of boards and stored strings).
-constexpr int cellIndex(int row, int column) { return row * GRID_SIZE + column; }
-constexpr bool isCellIndex(int index) { return index >= 0 && index < CELL_COUNT; }
-constexpr bool isRowOrColumn(int v) { return v >= 0 && v < GRID_SIZE; }
+constexpr int cellIndex(int row, int column) {
+    return row * GRID_SIZE + column;
+}
+constexpr bool isCellIndex(int index) {
+    return index >= 0 && index < CELL_COUNT;
+}
+constexpr bool isRowOrColumn(int v) {
+    return v >= 0 && v < GRID_SIZE;
+}
 
 class Cell {
-public:
+  public:
     // number: 0 empty, 1-9 the digit shown, -1 no cell, -2 a history step with no digit.
     static constexpr int NO_CELL = -1;
     static constexpr int NO_DIGIT_STEP = -2;
@@ -46,7 +52,7 @@ public:
 
     bool operator==(const Cell&) const = default;
 
-private:
+  private:
     int rowId_ = -1;
     int columnId_ = -1;
     int number_ = -1;

@@ -30,9 +30,12 @@ TEST(EventDispatcher, RemovingByTargetDropsOnlyThatTargetsListeners) {
     EventDispatcher d;
     int owner1 = 0, owner2 = 0;
     int calls = 0;
-    d.addCustomEventListener("A", [&](EventCustom*) { ++calls; }, &owner1);
-    d.addCustomEventListener("B", [&](EventCustom*) { ++calls; }, &owner1);
-    d.addCustomEventListener("A", [&](EventCustom*) { calls += 10; }, &owner2);
+    d.addCustomEventListener(
+        "A", [&](EventCustom*) { ++calls; }, &owner1);
+    d.addCustomEventListener(
+        "B", [&](EventCustom*) { ++calls; }, &owner1);
+    d.addCustomEventListener(
+        "A", [&](EventCustom*) { calls += 10; }, &owner2);
     d.removeEventListenersForTarget(&owner1);
     d.dispatchCustomEvent("A");
     d.dispatchCustomEvent("B");
@@ -80,10 +83,13 @@ TEST(EventDispatcher, ListenerMayRemoveItselfAndEveryoneWhileRunning) {
     int owner = 0;
     std::string captured = "kept alive";
     std::string seen;
-    d.addCustomEventListener("A", [&, captured](EventCustom*) {
-        d.removeAllEventListeners();
-        seen = captured;  // the running callback's captures stay valid after removal
-    }, &owner);
+    d.addCustomEventListener(
+        "A",
+        [&, captured](EventCustom*) {
+            d.removeAllEventListeners();
+            seen = captured;  // the running callback's captures stay valid after removal
+        },
+        &owner);
     d.addCustomEventListener("A", [&](EventCustom*) { seen = "must not run"; });
     d.dispatchCustomEvent("A");
     EXPECT_EQ(seen, "kept alive");
@@ -106,7 +112,10 @@ TEST(EventDispatcher, NestedDeliveryIsImmediateAndOrdered) {
 TEST(EventDispatcher, StopPropagationEndsDeliveryAndEmptyCallbacksAreRefused) {
     EventDispatcher d;
     int calls = 0;
-    d.addCustomEventListener("A", [&](EventCustom* e) { ++calls; e->stopPropagation(); });
+    d.addCustomEventListener("A", [&](EventCustom* e) {
+        ++calls;
+        e->stopPropagation();
+    });
     d.addCustomEventListener("A", [&](EventCustom*) { ++calls; });
     d.dispatchCustomEvent("A");
     EXPECT_EQ(calls, 1);

@@ -2,11 +2,11 @@
 // the game's end stops asking, and the rank button opens the rank-info layer.
 #include <gtest/gtest.h>
 
+#include "BoardFixture.h"
+#include "core/Events.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "platform/bridge/FakeHost.h"
 #include "platform/bridge/HostBridge.h"
-#include "BoardFixture.h"
-#include "core/Events.h"
 
 namespace {
 

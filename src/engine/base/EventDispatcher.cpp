@@ -103,8 +103,8 @@ std::size_t EventDispatcher::listenerCount(std::string_view name) const {
     if (it == buckets_.end()) {
         return 0;
     }
-    return static_cast<std::size_t>(
-        std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return e.alive; }));
+    return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                                  [](const Entry& e) { return e.alive; }));
 }
 
 bool EventDispatcher::hasListener(ListenerId id) const {
@@ -124,9 +124,9 @@ void EventDispatcher::compactIfIdle() {
     }
     for (auto it = buckets_.begin(); it != buckets_.end();) {
         auto& bucket = it->second;
-        bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                                    [](const Entry& e) { return !e.alive; }),
-                     bucket.end());
+        bucket.erase(
+            std::remove_if(bucket.begin(), bucket.end(), [](const Entry& e) { return !e.alive; }),
+            bucket.end());
         it = bucket.empty() ? buckets_.erase(it) : std::next(it);
     }
     hasDead_ = false;

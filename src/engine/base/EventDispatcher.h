@@ -16,7 +16,7 @@ namespace engine {
 // One published event. The payload pointer belongs to the publisher and is only valid
 // during delivery: listeners copy what they need and never keep it.
 class EventCustom {
-public:
+  public:
     explicit EventCustom(std::string name, void* userData = nullptr)
         : name_(std::move(name)), userData_(userData) {}
 
@@ -28,7 +28,7 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     std::string name_;
     void* userData_;
     bool stopped_ = false;
@@ -44,7 +44,7 @@ inline constexpr ListenerId INVALID_LISTENER = 0;
 //   same delivery; the callback that is running stays alive until it returns;
 // - an event published from inside a listener is delivered at once (nested).
 class EventDispatcher {
-public:
+  public:
     using Callback = std::function<void(EventCustom*)>;
 
     EventDispatcher() = default;
@@ -67,7 +67,7 @@ public:
     std::size_t listenerCount(std::string_view name) const;
     bool hasListener(ListenerId id) const;
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         const void* target;
@@ -86,8 +86,8 @@ private:
 
     std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>> buckets_;
     ListenerId nextId_ = 1;
-    int depth_ = 0;          // nesting level of dispatchEvent
-    bool hasDead_ = false;   // entries marked dead wait for the outermost delivery to end
+    int depth_ = 0;         // nesting level of dispatchEvent
+    bool hasDead_ = false;  // entries marked dead wait for the outermost delivery to end
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class FileSource {
-public:
+  public:
     virtual ~FileSource() = default;
 
     // The whole file as text, or nullopt when no search path has it or it cannot be read.
@@ -21,7 +21,7 @@ public:
 
 // Files held in memory, for tests.
 class MemoryFileSource final : public FileSource {
-public:
+  public:
     void add(std::string name, std::string contents) {
         files_.insert_or_assign(std::move(name), std::move(contents));
     }
@@ -32,12 +32,14 @@ public:
         }
         return it->second;
     }
-    bool isFileExist(std::string_view name) const override { return files_.find(name) != files_.end(); }
+    bool isFileExist(std::string_view name) const override {
+        return files_.find(name) != files_.end();
+    }
     std::string fullPathForFilename(std::string_view name) const override {
         return isFileExist(name) ? "memory:" + std::string(name) : std::string();
     }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> files_;
 };
 

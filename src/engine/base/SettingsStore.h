@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 // cannot turn into a plausible number. Every setter returns false when the write did not
 // reach the store (and the store reports why); the value is then unchanged.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual bool getBoolForKey(std::string_view key, bool defaultValue) const = 0;
@@ -42,7 +42,7 @@ public:
 
 // In-memory store for tests and for running with no writable data folder.
 class MemorySettingsStore final : public SettingsStore {
-public:
+  public:
     using Value = std::variant<bool, int, std::string, Bytes>;
 
     bool getBoolForKey(std::string_view key, bool defaultValue) const override {
@@ -87,7 +87,7 @@ public:
     void failNextWrites(int failures) { failures_ = failures; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
-private:
+  private:
     template <typename T>
     std::optional<T> get(std::string_view key) const {
         auto it = values_.find(key);
