@@ -378,17 +378,18 @@ void MainMenuScene::CBLeaderboard(engine::Node*) {
     m_signInDialog = addChild(gui::SignInDialog::createScene(true), SIGN_IN_DIALOG_Z);
 #else
     core::GameStateManager* state = &m_state;
-    gui::ConfirmPanel::Spec spec{localizedOr("settingsTitle", "Settings"),
-                                 localizedOr("LeaderBoard", "Sign in to see the leaderboards."),
-                                 localizedOr("SignIn", "Sign in"),
-                                 core::Events::EVENT_SIGNIN_SKIP,
-                                 localizedOr("Skip", "Skip"),
-                                 core::Events::EVENT_SIGNIN_SKIP,
-                                 [state] {
-                                     platform::showLeaderboards();
-                                     state->setGoogleSignedIn(true);
-                                 }};
-    m_signInDialog = addChild(gui::ConfirmPanel::create(std::move(spec)), SIGN_IN_DIALOG_Z);
+    gui::ConfirmPanel::Content content{
+        localizedOr("settingsTitle", "Settings"),
+        localizedOr("LeaderBoard", "Sign in to see the leaderboards."),
+        localizedOr("SignIn", "Sign in"),
+        core::Events::EVENT_SIGNIN_SKIP,
+        localizedOr("Skip", "Skip"),
+        core::Events::EVENT_SIGNIN_SKIP,
+        [state] {
+            platform::showLeaderboards();
+            state->setGoogleSignedIn(true);
+        }};
+    m_signInDialog = addChild(gui::ConfirmPanel::create(std::move(content)), SIGN_IN_DIALOG_Z);
 #endif
 }
 

@@ -26,13 +26,13 @@ const engine::Color4B kInk{63, 58, 50, 255};
 constexpr float kButtonScale = 0.42f;
 }  // namespace
 
-std::unique_ptr<ConfirmPanel> ConfirmPanel::create(Spec spec) {
-    auto panel = std::make_unique<ConfirmPanel>(std::move(spec));
+std::unique_ptr<ConfirmPanel> ConfirmPanel::create(Content content) {
+    auto panel = std::make_unique<ConfirmPanel>(std::move(content));
     panel->build();
     return panel;
 }
 
-ConfirmPanel::ConfirmPanel(Spec spec) : m_spec(std::move(spec)) {
+ConfirmPanel::ConfirmPanel(Content content) : m_content(std::move(content)) {
     setName("confirmPanel");
 }
 
@@ -50,15 +50,15 @@ void ConfirmPanel::build() {
     panel->setName("panel");
     engine::ImageView* box = addChild(std::move(panel), 1);
 
-    auto title =
-        engine::Label::createWithTTF(m_spec.title, core::Config::CHAPTER_SELECTION_FONT_FILE, 26);
+    auto title = engine::Label::createWithTTF(m_content.title,
+                                              core::Config::CHAPTER_SELECTION_FONT_FILE, 26);
     title->setTextColor(kInk);
     title->setPosition(kPanel.width / 2, kPanel.height - 44);
     title->setName("lblTitle");
     box->addChild(std::move(title));
 
     auto message = engine::Label::createWithTTF(
-        m_spec.message, core::Config::CHAPTER_SELECTION_FONT_FILE, 18,
+        m_content.message, core::Config::CHAPTER_SELECTION_FONT_FILE, 18,
         engine::Size(kPanel.width - 48, 0), engine::TextHAlignment::CENTER);
     message->setTextColor(kInk);
     message->setPosition(kPanel.width / 2, kPanel.height / 2 + 8);
@@ -88,10 +88,10 @@ void ConfirmPanel::build() {
         });
         box->addChild(std::move(b));
     };
-    makeButton("btnCancel", kSecondary, kSecondaryDown, m_spec.cancelText, kPanel.width * 0.25f,
-               m_spec.cancelEvent, engine::Color3B(63, 58, 50), nullptr);
-    makeButton("btnOkay", kPrimary, kPrimaryDown, m_spec.okText, kPanel.width * 0.75f,
-               m_spec.okEvent, engine::Color3B(255, 255, 255), m_spec.onOk);
+    makeButton("btnCancel", kSecondary, kSecondaryDown, m_content.cancelText, kPanel.width * 0.25f,
+               m_content.cancelEvent, engine::Color3B(63, 58, 50), nullptr);
+    makeButton("btnOkay", kPrimary, kPrimaryDown, m_content.okText, kPanel.width * 0.75f,
+               m_content.okEvent, engine::Color3B(255, 255, 255), m_content.onOk);
 }
 
 void ConfirmPanel::onEnter() {

@@ -13,7 +13,7 @@ namespace gui {
 
 class ConfirmPanel : public engine::Node {
   public:
-    struct Spec {
+    struct Content {
         std::string title;
         std::string message;
         std::string okText;
@@ -24,8 +24,8 @@ class ConfirmPanel : public engine::Node {
     };
 
     // A full-screen node (design size) that dims what is under it and swallows its touches.
-    static std::unique_ptr<ConfirmPanel> create(Spec spec);
-    explicit ConfirmPanel(Spec spec);
+    static std::unique_ptr<ConfirmPanel> create(Content content);
+    explicit ConfirmPanel(Content content);
     const char* getTypeName() const override { return "ConfirmPanel"; }
 
     void onEnter() override;
@@ -35,7 +35,7 @@ class ConfirmPanel : public engine::Node {
     void build();
     void publish(const std::string& event);
 
-    Spec m_spec;
+    Content m_content;
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_swallow;
 };
 
