@@ -65,6 +65,21 @@ inline constexpr float NOTE_ANIMATE_TIME = 0.3f;
 // The rank-info layer's layout file.
 inline constexpr const char* CSB_RANK_INFO = "RankInfoLayer.csb";
 
+// Sprite sheets: the main menu's, the sign-in prompt's (also loaded by the menu) and the
+// difficulty screen's.
+inline constexpr const char* MAIN_MENU_PLIST_FILE = "Sudoku_mainMenu.plist";
+inline constexpr const char* SIGIN_DIALOG_PLIST_FILE = "Sudoku_SignInDialog.plist";
+inline constexpr const char* CHAPTER_SELECTION_PLIST_FILE = "Sudoku_ChapterSelection.plist";
+// The board's sheet per look; glass has none, so it is never offered.
+inline constexpr const char* TILE_PLIST_FILE = "Sudoku_Tiles.plist";
+inline constexpr const char* METAL_PLIST_FILE = "Sudoku_Metal.plist";
+inline constexpr const char* WOOD_PLIST_FILE = "Sudoku_Wood.plist";
+inline constexpr const char* CHALKBOARD_PLIST_FILE = "Sudoku_Chalkboard.plist";
+inline constexpr const char* FABRIC_PLIST_FILE = "Sudoku_Fabric.plist";
+inline constexpr const char* GLASS_PLIST_FILE = "";
+inline constexpr const char* NIGHTMODE_PLIST_FILE = "Sudoku_NightMode.plist";
+inline constexpr const char* COFFEE_PLIST_FILE = "Sudoku_Coffee.plist";
+
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
 // The game's own font: the widget helpers' default from the start on, and the font of

@@ -4,6 +4,7 @@
 #include <array>
 #include <iostream>
 
+#include "core/Config.h"
 #include "core/Events.h"
 #include "core/GameMode.h"
 #include "engine/Director.h"
@@ -65,7 +66,7 @@ std::unique_ptr<engine::Scene> ChapterSelectScene::createScene() {
     // The layout's tick marks are frames of the screen's sheet: it must be there before the
     // layout is read (entering loads it again after emptying the cache).
     if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->addSpriteFramesWithFile(PLIST_FILE);
+        frames->addSpriteFramesWithFile(core::Config::CHAPTER_SELECTION_PLIST_FILE);
     }
     // A broken layout (the loader has said why) still leaves the player a way back.
     return loadScreenScene<ChapterSelectSceneReader>(READER_NAME, LAYOUT_FILE, [] {
@@ -144,7 +145,7 @@ void ChapterSelectScene::onExit() {
 }
 
 void ChapterSelectScene::initCocosPListFile() {
-    loadScreenSheets({PLIST_FILE});
+    loadScreenSheets({core::Config::CHAPTER_SELECTION_PLIST_FILE});
 }
 
 void ChapterSelectScene::addBackButtonListener() {
@@ -351,11 +352,11 @@ void ChapterSelectScene::replaceScene(std::unique_ptr<engine::Scene> scene, floa
 }
 
 void ChapterSelectScene::goBack() {
-    replaceScene(MainMenuScene::createScene(), TRANSITION_TIME, false);
+    replaceScene(MainMenuScene::createScene(), core::Config::TRANSITION_TIME, false);
 }
 
 void ChapterSelectScene::launchTutorial(bool fromMenu) {
-    replaceScene(NewUserExperience::createScene(fromMenu), TRANSITION_TIME, true);
+    replaceScene(NewUserExperience::createScene(fromMenu), core::Config::TRANSITION_TIME, true);
 }
 
 void ChapterSelectScene::startGameplayScreen() {

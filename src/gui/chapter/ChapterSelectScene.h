@@ -45,8 +45,6 @@ class ChapterSelectScene : public engine::Node,
   public:
     static constexpr const char* LAYOUT_FILE = "ChapterSelectScene.csb";
     static constexpr const char* READER_NAME = "ChapterSelectSceneReader";
-    static constexpr const char* PLIST_FILE = "Sudoku_ChapterSelection.plist";
-    static constexpr float TRANSITION_TIME = 0.5f;
     // The board slides in almost at once.
     static constexpr float GAMEPLAY_TRANSITION_TIME = 0.001f;
     static constexpr double FRAME_INTERVAL = 0.033333335;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -19,8 +20,8 @@ std::unique_ptr<engine::Scene> SignInDialog::createScene(bool leaderBoard) {
     isLeaderBoard = leaderBoard;
     // The menu loads this sheet; a prompt opened anywhere else brings its own.
     if (engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance()) {
-        if (!frames->isSpriteFramesWithFileLoaded(SHEET)) {
-            frames->addSpriteFramesWithFile(SHEET);
+        if (!frames->isSpriteFramesWithFileLoaded(core::Config::SIGIN_DIALOG_PLIST_FILE)) {
+            frames->addSpriteFramesWithFile(core::Config::SIGIN_DIALOG_PLIST_FILE);
         }
     }
     return loadScreenScene<SignInDialogReader>(READER_NAME, LAYOUT_FILE);

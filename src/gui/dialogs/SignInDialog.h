@@ -14,7 +14,6 @@ class SignInDialog : public LayoutDialog, public AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "SignInDialog.csb";
     static constexpr const char* READER_NAME = "SignInDialogReader";
-    static constexpr const char* SHEET = "Sudoku_SignInDialog.plist";
     static constexpr const char* PANEL_NODE = "signInDlgNode";
     static constexpr const char* MASK_NODE = "bkgMask";
     static constexpr const char* TEXT_NODE = "textNode";

@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
+#include "gui/common/BackKey.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
@@ -20,7 +21,6 @@
 namespace gui {
 
 namespace {
-constexpr float kTransitionTime = 0.5f;
 // Loose pictures are drawn at two pixels per design unit.
 constexpr float kLoosePixelsPerUnit = 2.0f;
 const engine::Color4B kTitleColour{80, 70, 45, 255};
@@ -108,29 +108,16 @@ void LanguageSelection::onEnterTransitionDidFinish() {
 }
 
 void LanguageSelection::onExit() {
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     m_root = m_header = m_languageList = nullptr;
     removeAllChildrenWithCleanup(true);
     engine::Scene::onExit();
 }
 
 void LanguageSelection::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void LanguageSelection::createUI() {
@@ -142,7 +129,7 @@ void LanguageSelection::createUI() {
     // The flags are the main menu's; a visit that did not come through the menu loads them.
     if (auto* frames = engine::SpriteFrameCache::getInstance();
         frames && !frames->getSpriteFrameByName(kLanguages[0].flag)) {
-        frames->addSpriteFramesWithFile(FLAG_SHEET);
+        frames->addSpriteFramesWithFile(core::Config::MAIN_MENU_PLIST_FILE);
     }
 
     m_root = UiUtil::addCommonLayout(this, {W, H}, Layout::VERTICAL);
@@ -279,8 +266,8 @@ void LanguageSelection::goBack() {
         return;
     }
     m_leaving = true;
-    d->replaceScene(
-        engine::TransitionSlideInL::create(kTransitionTime, MainMenuScene::createScene()));
+    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
+                                                       MainMenuScene::createScene()));
 }
 
 }  // namespace gui

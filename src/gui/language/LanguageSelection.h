@@ -41,7 +41,6 @@ class LanguageSelection : public engine::Scene,
     static constexpr const char* BACK_PICTURE = "btnBack.png";
     static constexpr const char* ROW_PICTURE = "btnLanguage.png";
     static constexpr const char* ROW_CHOSEN_PICTURE = "btnLanguage-disable.png";
-    static constexpr const char* FLAG_SHEET = "Sudoku_mainMenu.plist";
 
     // The screen itself (an empty scene, with a message, when the game has no settings
     // store to read).

@@ -12,6 +12,8 @@
 #include "engine/Layout.h"
 #include "engine/Texture.h"
 #include "engine/base/EventDispatcher.h"
+#include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/levelpacks/LevelPackStyle.h"
 #include "gui/levelpacks/TouchSceneLayer.h"
 #include "gui/placeholders/PlaceholderScreen.h"
@@ -119,10 +121,7 @@ void LevelPackScene::onEnterTransitionDidFinish() {
 
 void LevelPackScene::onExit() {
     removeListeners();
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     unschedule("checkScrollIndex");
     m_levelButtons.clear();
     removeAllChildrenWithCleanup(true);
@@ -130,26 +129,13 @@ void LevelPackScene::onExit() {
 }
 
 void LevelPackScene::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void LevelPackScene::loadSheet() {
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->removeSpriteFrames();
-        frames->addSpriteFramesWithFile(PLIST_FILE);
-    }
+    gui::loadScreenSheets({PLIST_FILE});
 }
 
 void LevelPackScene::createBackground() {

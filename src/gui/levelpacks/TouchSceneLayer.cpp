@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -11,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/base/EventDispatcher.h"
+#include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/levelpacks/LevelPackScene.h"
 #include "gui/levelpacks/LevelPackStyle.h"
 #include "gui/mainmenu/MainMenuScene.h"
@@ -97,10 +100,7 @@ void TouchSceneLayer::onEnter() {
 
 void TouchSceneLayer::onExit() {
     removeListeners();
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     m_tabs.clear();
     m_packButtons.clear();
     removeAllChildrenWithCleanup(true);
@@ -108,26 +108,13 @@ void TouchSceneLayer::onExit() {
 }
 
 void TouchSceneLayer::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void TouchSceneLayer::loadSheet() {
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->removeSpriteFrames();
-        frames->addSpriteFramesWithFile(PLIST_FILE);
-    }
+    gui::loadScreenSheets({PLIST_FILE});
 }
 
 void TouchSceneLayer::createBackground() {
@@ -437,9 +424,11 @@ void TouchSceneLayer::replaceScene(std::unique_ptr<engine::Scene> scene, bool fr
     }
     m_leaving = true;
     if (fromRight) {
-        d->replaceScene(engine::TransitionSlideInR::create(TRANSITION_TIME, std::move(scene)));
+        d->replaceScene(
+            engine::TransitionSlideInR::create(core::Config::TRANSITION_TIME, std::move(scene)));
     } else {
-        d->replaceScene(engine::TransitionSlideInL::create(TRANSITION_TIME, std::move(scene)));
+        d->replaceScene(
+            engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME, std::move(scene)));
     }
 }
 

@@ -24,7 +24,6 @@ class TouchSceneLayer : public engine::Node, public LayoutCallbacks, public Even
     static constexpr const char* LAYOUT_FILE = "TouchSceneLayer.csb";
     static constexpr const char* READER_NAME = "TouchSceneLayerReader";
     static constexpr const char* PLIST_FILE = "PuzzlePackScene.plist";
-    static constexpr float TRANSITION_TIME = 0.5f;
     // Tab index of the all-packs tab (the five difficulties come first).
     static constexpr int ALL_PACKS_TAB = 5;
 

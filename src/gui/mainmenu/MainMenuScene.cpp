@@ -50,13 +50,10 @@
 #endif
 
 namespace {
-constexpr const char* kMainMenuPlist = "Sudoku_mainMenu.plist";
-constexpr const char* kSignInPlist = "Sudoku_SignInDialog.plist";
 constexpr const char* kBackground = "BG-gradient.jpg";
 constexpr const char* kProfilePicture = "profilePicMainmenu.png";
 constexpr const char* kTitleFrame = "sprMainMenuTitle.png";
 constexpr const char* kDailyRewardKey = "updateForDailyReward";
-constexpr float kTransitionTime = 0.5f;
 constexpr float kTitleFontSize = 12;
 // Loose pictures are drawn at two pixels per design unit.
 constexpr float kLooseScale = 0.5f;
@@ -117,7 +114,8 @@ bool MainMenuScene::init() {
 
 void MainMenuScene::initCocosPListFile() {
     // The sign-in prompt opens over the menu and draws from its sheet.
-    gui::loadScreenSheets({kMainMenuPlist, kSignInPlist});
+    gui::loadScreenSheets(
+        {core::Config::MAIN_MENU_PLIST_FILE, core::Config::SIGIN_DIALOG_PLIST_FILE});
 }
 
 void MainMenuScene::createMainMenuUi() {
@@ -339,7 +337,8 @@ void MainMenuScene::transitionScene(std::unique_ptr<engine::Scene> scene) {
     if (!d || !scene || d->hasPendingScene() || d->isTransitionRunning()) {
         return;
     }
-    d->replaceScene(engine::TransitionSlideInR::create(kTransitionTime, std::move(scene)));
+    d->replaceScene(
+        engine::TransitionSlideInR::create(core::Config::TRANSITION_TIME, std::move(scene)));
 }
 
 void MainMenuScene::CBPlay(engine::Node*) {

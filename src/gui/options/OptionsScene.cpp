@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
+#include "gui/common/BackKey.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "modules/CommonUtils.h"
@@ -23,7 +24,6 @@
 namespace gui {
 
 namespace {
-constexpr float kTransitionTime = 0.5f;
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
 
@@ -120,29 +120,16 @@ void OptionsScene::onEnterTransitionDidFinish() {
 }
 
 void OptionsScene::onExit() {
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     m_btnMap.clear();
     removeAllChildrenWithCleanup(true);
     engine::Node::onExit();
 }
 
 void OptionsScene::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void OptionsScene::initBtnCBMap() {
@@ -296,8 +283,8 @@ void OptionsScene::goBack() {
         return;
     }
     m_leaving = true;
-    d->replaceScene(
-        engine::TransitionSlideInL::create(kTransitionTime, MainMenuScene::createScene()));
+    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
+                                                       MainMenuScene::createScene()));
 }
 
 // ---------------------------------------------------------------------------------------

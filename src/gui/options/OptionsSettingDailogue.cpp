@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
 #include "engine/Button.h"
@@ -18,7 +19,6 @@ namespace {
 namespace E = core::Events;
 using GSM = core::GameStateManager;
 
-constexpr float kTransitionTime = 0.5f;
 constexpr const char* kMask = "bkgMask";
 constexpr const char* kBtnClose = "btnClose";
 constexpr const char* kBtnMenu = "btnMenu";
@@ -366,8 +366,8 @@ void OptionsSettingDailogue::CBBtnMenu(engine::Node*) {
         s.setLevelPackOpened(false);
     }
     if (engine::Director* d = engine::Director::getInstance()) {
-        d->replaceScene(
-            engine::TransitionSlideInL::create(kTransitionTime, MainMenuScene::createScene()));
+        d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
+                                                           MainMenuScene::createScene()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "gui/common/BackKey.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -98,24 +99,13 @@ void PlaceholderScreen::onEnter() {
     if (m_onEnter) {
         m_onEnter();
     }
-    engine::Director* d = engine::Director::getInstance();
-    if (d && !m_keys) {
-        m_keys = engine::EventListenerKeyboard::create();
-        m_keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-            if (key == engine::KeyCode::KEY_BACK) {
-                SoundUtils::getInstance()->playEfxBtnTouched();
-                goBack();
-            }
-        };
-        d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keys, this);
+    if (!m_keys) {
+        m_keys = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
 }
 
 void PlaceholderScreen::onExit() {
-    if (engine::Director* d = engine::Director::getInstance(); d && m_keys) {
-        d->getInputDispatcher()->removeEventListener(m_keys.get());
-    }
-    m_keys.reset();
+    gui::removeBackKeyListener(m_keys);
     engine::Node::onExit();
 }
 

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -11,6 +12,7 @@
 #include "engine/Texture.h"
 #include "engine/base/EventDispatcher.h"
 #include "gui/LocGUIID.h"
+#include "gui/common/BackKey.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "modules/CommonUtils.h"
@@ -116,28 +118,15 @@ void StatsScene::onEnterTransitionDidFinish() {
 }
 
 void StatsScene::onExit() {
-    if (engine::Director* d = engine::Director::getInstance(); d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    m_backListener.reset();
+    gui::removeBackKeyListener(m_backListener);
     removeAllChildrenWithCleanup(true);
     engine::Node::onExit();
 }
 
 void StatsScene::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { goBack(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        goBack();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void StatsScene::initLists() {
@@ -209,8 +198,8 @@ void StatsScene::goBack() {
         return;
     }
     m_leaving = true;
-    d->replaceScene(
-        engine::TransitionSlideInL::create(TRANSITION_TIME, MainMenuScene::createScene()));
+    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
+                                                       MainMenuScene::createScene()));
 }
 
 }  // namespace gui

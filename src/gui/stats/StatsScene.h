@@ -21,7 +21,6 @@ class StatsScene : public engine::Node, public LayoutCallbacks, public Analytics
   public:
     static constexpr const char* LAYOUT_FILE = "StatsScene.csb";
     static constexpr const char* READER_NAME = "StatsSceneReader";
-    static constexpr float TRANSITION_TIME = 0.5f;
 
     // The screen loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).

@@ -14,6 +14,8 @@
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/chapter/ChapterSelectScene.h"
+#include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
@@ -75,7 +77,7 @@ std::unique_ptr<engine::Scene> NewUserExperience::createScene(bool tutorialBtnPr
     isTutorialBtnPressed = tutorialBtnPressed;
     // The scenes show frames of the board sheet: it must be there before the layout is read.
     if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->addSpriteFramesWithFile(PLIST_FILE);
+        frames->addSpriteFramesWithFile(core::Config::TILE_PLIST_FILE);
     }
     return loadScreenScene<NewUserExperienceReader>(READER_NAME, LAYOUT_FILE,
                                                     [] { return createFallback(); });
@@ -150,14 +152,10 @@ void NewUserExperience::onEnter() {
 }
 
 void NewUserExperience::onExit() {
-    engine::Director* d = engine::Director::getInstance();
-    if (d && m_backListener) {
-        d->getInputDispatcher()->removeEventListener(m_backListener.get());
-    }
-    if (d && m_touchListener) {
+    gui::removeBackKeyListener(m_backListener);
+    if (engine::Director* d = engine::Director::getInstance(); d && m_touchListener) {
         d->getInputDispatcher()->removeEventListener(m_touchListener.get());
     }
-    m_backListener.reset();
     m_touchListener.reset();
     clearAnimationState();
     removeAllChildrenWithCleanup(true);
@@ -165,26 +163,13 @@ void NewUserExperience::onExit() {
 }
 
 void NewUserExperience::initCocosPListFile() {
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->removeSpriteFrames();
-        frames->addSpriteFramesWithFile(PLIST_FILE);
-    }
+    gui::loadScreenSheets({core::Config::TILE_PLIST_FILE});
 }
 
 void NewUserExperience::addBackButtonListener() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_backListener) {
-        return;
+    if (!m_backListener) {
+        m_backListener = gui::addBackKeyListener(*this, [this] { handleBackButton(); });
     }
-    m_backListener = engine::EventListenerKeyboard::create();
-    m_backListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key != engine::KeyCode::KEY_BACK) {
-            return;
-        }
-        SoundUtils::getInstance()->playEfxBtnTouched();
-        handleBackButton();
-    };
-    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_backListener, this);
 }
 
 void NewUserExperience::addTouchListener() {

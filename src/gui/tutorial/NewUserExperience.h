@@ -57,8 +57,6 @@ class NewUserExperience : public engine::Node,
   public:
     static constexpr const char* LAYOUT_FILE = "NewUserExperience.csb";
     static constexpr const char* READER_NAME = "NewUserExperienceReader";
-    // The scenes show the default board look.
-    static constexpr const char* PLIST_FILE = "Sudoku_Tiles.plist";
     static constexpr int SCENE_COUNT = 5;
     static constexpr float SCALE_TIME = 0.4f;
     static constexpr float FADE_IN_TIME = 0.4f;
