@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/HeadlessGame.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
@@ -28,15 +29,8 @@ namespace dialogtest {
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::resetHostGlobals();
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        gui::LocManager::bindState(&store, &files);
-        SoundUtils::bindState(&store, &files);
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         host = std::make_unique<platform::FakeHost>();
 
         makeOpener();
@@ -71,10 +65,7 @@ class DialogTest : public ::testing::Test {
 
     void TearDown() override {
         host.reset();
-        director.reset();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
-        platform::resetHostGlobals();
+        testsupport::stopHeadlessGame(director);
     }
 
     // Records every publication of the given event names, in order.
@@ -113,8 +104,7 @@ class DialogTest : public ::testing::Test {
         director->handleKey(engine::KeyCode::KEY_BACK, false);
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<platform::FakeHost> host;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/Scene.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/SettingsStore.h"
@@ -19,28 +19,14 @@
 #include "gui/levelpacks/LevelPackScene.h"
 #include "gui/levelpacks/TouchSceneLayer.h"
 #include "platform/bridge/FakeHost.h"
-#include "platform/localization/FontAliases.h"
-#include "platform/localization/LocManager.h"
-#include "platform/sound/SoundUtils.h"
 
 namespace packtest {
 
 class PackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::resetHostGlobals();
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-        engine::FileUtils* f = &files;
-        director->getFontCache()->setResolver(
-            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
-        gui::LocManager::bindState(&store, &files);
-        SoundUtils::bindState(&store, &files);
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         host = std::make_unique<platform::FakeHost>();
         automation = std::make_unique<engine::Automation>(*director);
         state = std::make_unique<core::GameStateManager>(store, files);
@@ -48,12 +34,8 @@ class PackTest : public ::testing::Test {
 
     void TearDown() override {
         automation.reset();
-        director.reset();
+        testsupport::stopHeadlessGame(director);
         host.reset();
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
-        platform::resetHostGlobals();
     }
 
     // Runs `scene` (replacing whatever is shown) and lets its entering finish.
@@ -120,8 +102,7 @@ class PackTest : public ::testing::Test {
         return node->convertToWorldSpace({s.width / 2, s.height / 2});
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<platform::FakeHost> host;

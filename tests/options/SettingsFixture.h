@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/HeadlessGame.h"
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Scene.h"
@@ -43,15 +44,8 @@ class RecordingPlayer final : public platform::AudioPlayer {
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::resetHostGlobals();
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        gui::LocManager::bindState(&store, &files);
-        SoundUtils::bindState(&store, &files);
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         auto p = std::make_unique<RecordingPlayer>();
         player = p.get();
         SoundUtils::useAudioPlayer(std::move(p));
@@ -61,10 +55,7 @@ class SettingsTest : public ::testing::Test {
 
     void TearDown() override {
         host.reset();
-        director.reset();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
-        platform::resetHostGlobals();
+        testsupport::stopHeadlessGame(director);
     }
 
     // Shows `scene` (replacing whatever is shown) and lets its entering finish.
@@ -128,8 +119,7 @@ class SettingsTest : public ::testing::Test {
         return s ? s->findDescendantByName(name) : nullptr;
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<platform::FakeHost> host;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/base/EventDispatcher.h"
@@ -18,7 +18,6 @@
 #include "engine/files/FileUtils.h"
 #include "gui/stats/StatsScene.h"
 #include "platform/bridge/FakeHost.h"
-#include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 
@@ -29,31 +28,16 @@ using core::GAME_MODE;
 class Stats : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::resetHostGlobals();
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-        engine::FileUtils* f = &files;
-        director->getFontCache()->setResolver(
-            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
-        gui::LocManager::bindState(&store, &files);
-        SoundUtils::bindState(&store, &files);
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         host = std::make_unique<platform::FakeHost>();
         automation = std::make_unique<engine::Automation>(*director);
         state = std::make_unique<core::GameStateManager>(store, files);
     }
     void TearDown() override {
         automation.reset();
-        director.reset();
+        testsupport::stopHeadlessGame(director);
         host.reset();
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
-        platform::resetHostGlobals();
     }
 
     gui::StatsScene* open() {
@@ -76,8 +60,7 @@ class Stats : public ::testing::Test {
         return s && s->getChildrenCount() > 0 ? s->getChildren()[0]->getName() : "";
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<platform::FakeHost> host;

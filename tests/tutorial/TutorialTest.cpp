@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/HeadlessGame.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "core/Keys.h"
@@ -46,15 +47,8 @@ TEST(TutorialPages, CaptionIsCutAtEveryUnderscore) {
 class TutorialTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::resetHostGlobals();
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        ASSERT_TRUE(director->isValid());
-        director->setFileSource(&files);
-        director->setSettingsStore(&store);
-        gui::LocManager::bindState(&store, &files);
-        SoundUtils::bindState(&store, &files);
+        director = testsupport::startHeadlessGame(files, store);
+        ASSERT_NE(director, nullptr);
         host = std::make_unique<platform::FakeHost>();
         director->getEventDispatcher()->addCustomEventListener(
             core::Events::EVENT_ANDROID_BACK_MAINMENU,
@@ -66,10 +60,7 @@ class TutorialTest : public ::testing::Test {
     }
     void TearDown() override {
         host.reset();
-        director.reset();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
-        platform::resetHostGlobals();
+        testsupport::stopHeadlessGame(director);
     }
 
     // The shipped tutorial, opened from the difficulty screen.
@@ -121,8 +112,7 @@ class TutorialTest : public ::testing::Test {
         return children.empty() ? "" : children.front()->getName();
     }
 
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
     core::GameStateManager state{store, files};
     std::unique_ptr<engine::Director> director;

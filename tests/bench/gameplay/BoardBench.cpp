@@ -1,50 +1,33 @@
 // Board figures, headless: opening the board (layout read to first frame drawn) and one move
 // (the tap on a number key to the stored write), in normal and pro mode.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../../support/HeadlessGame.h"
+#include "../../support/TempDir.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "gui/gameplay/GameplayScene.h"
-#include "platform/localization/FontAliases.h"
-#include "platform/localization/LocManager.h"
-#include "platform/sound/SoundUtils.h"
 
 namespace {
 
 struct Env {
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
-    std::filesystem::path dir;
+    engine::FileUtils files{testsupport::gameResourceFolders()};
+    testsupport::TempDir dir{"board-bench"};
     std::unique_ptr<engine::SqliteSettingsStore> store;
     std::unique_ptr<engine::Director> director;
     std::unique_ptr<core::GameStateManager> state;
 
     explicit Env(bool pro) {
-        dir = std::filesystem::temp_directory_path() / ("board-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = std::make_unique<engine::SqliteSettingsStore>(dir);
-        engine::DirectorOptions o;
-        o.headless = true;
-        director = std::make_unique<engine::Director>(o);
-        director->setFileSource(&files);
-        director->setSettingsStore(store.get());
-        auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-        engine::FileUtils* f = &files;
-        director->getFontCache()->setResolver(
-            [aliases, f](std::string_view name) { return aliases->resolve(name, *f); });
-        SoundUtils::bindState(store.get(), &files);
-        gui::LocManager::bindState(store.get(), &files);
+        store = std::make_unique<engine::SqliteSettingsStore>(dir.path());
+        director = testsupport::startHeadlessGame(files, *store);
         gui::GameplayScene::isTimer = false;
         state = std::make_unique<core::GameStateManager>(*store, files);
         state->setGameMode(core::GAME_MODE::EASY);
@@ -53,13 +36,9 @@ struct Env {
         state->setUseAutoSelect(false);
     }
     ~Env() {
-        director.reset();
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        SoundUtils::bindState(nullptr, nullptr);
+        testsupport::stopHeadlessGame(director);
         state.reset();
         store.reset();
-        std::filesystem::remove_all(dir);
     }
     gui::GameplayScene* open() {
         director->replaceScene(gui::GameplayContainer::createScene(state->getSelectedThemeFile()));
