@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/HeadlessGame.h"
 #include "core/GameStateManager.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "gui/levelpacks/LevelPackScene.h"
 #include "gui/levelpacks/TouchSceneLayer.h"
 #include "gui/stats/StatsScene.h"
-#include "platform/localization/FontAliases.h"
-#include "platform/localization/LocManager.h"
-#include "platform/sound/SoundUtils.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -34,22 +31,12 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
-    engine::DirectorOptions o;
-    o.headless = true;
-    auto director = std::make_unique<engine::Director>(o);
-    if (!director->isValid()) {
+    auto director = testsupport::startHeadlessGame(files, store);
+    if (!director) {
         return 1;
     }
-    director->setFileSource(&files);
-    director->setSettingsStore(&store);
-    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-    director->getFontCache()->setResolver(
-        [aliases, &files](std::string_view name) { return aliases->resolve(name, files); });
-    gui::LocManager::bindState(&store, &files);
-    SoundUtils::bindState(&store, &files);
     core::GameStateManager state(store, files);
     state.setProModeLevelsUpdated(true);
     state.setProModeCompletedLevels(3, "_0__2__5__9_");
@@ -90,9 +77,6 @@ int main(int argc, char** argv) {
     std::printf("level list (50 cards), open to first frame: %.2f ms\n", median(list));
     std::printf("next batch of 50 cards, made and drawn:   %.2f ms\n", median(batch));
     std::printf("statistics, open to first frame:          %.2f ms\n", median(stats));
-    director.reset();
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
+    testsupport::stopHeadlessGame(director);
     return 0;
 }

@@ -5,16 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
 #include "core/GameStateManager.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "gui/levelpacks/LevelPackScene.h"
 #include "gui/levelpacks/TouchSceneLayer.h"
-#include "platform/localization/FontAliases.h"
-#include "platform/localization/LocManager.h"
-#include "platform/sound/SoundUtils.h"
 
 namespace {
 bool save(engine::Director& director, const std::filesystem::path& file) {
@@ -30,22 +27,12 @@ bool save(engine::Director& director, const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path dir = argc > 1 ? argv[1] : ".";
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
-    engine::DirectorOptions o;
-    o.headless = true;
-    auto director = std::make_unique<engine::Director>(o);
-    if (!director->isValid()) {
+    auto director = testsupport::startHeadlessGame(files, store);
+    if (!director) {
         return 1;
     }
-    director->setFileSource(&files);
-    director->setSettingsStore(&store);
-    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-    director->getFontCache()->setResolver(
-        [aliases, &files](std::string_view name) { return aliases->resolve(name, files); });
-    gui::LocManager::bindState(&store, &files);
-    SoundUtils::bindState(&store, &files);
 
     core::GameStateManager state(store, files);
     state.setProModeLevelsUpdated(true);
@@ -64,9 +51,6 @@ int main(int argc, char** argv) {
     director->advance(0.1);
     ok = save(*director, dir / "levelpacks-list.png") && ok;
 
-    director.reset();
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
+    testsupport::stopHeadlessGame(director);
     return ok ? 0 : 1;
 }

@@ -7,34 +7,21 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
 #include "core/GameStateManager.h"
 #include "engine/Director.h"
-#include "engine/Font.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "gui/stats/StatsScene.h"
-#include "platform/localization/FontAliases.h"
-#include "platform/localization/LocManager.h"
-#include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path dir = argc > 1 ? argv[1] : ".";
-    engine::FileUtils files{{std::filesystem::path(SUDOKU_SOURCE_ROOT) / "res",
-                             std::filesystem::path(SUDOKU_SOURCE_ROOT) / "data"}};
+    engine::FileUtils files{testsupport::gameResourceFolders()};
     engine::MemorySettingsStore store;
-    engine::DirectorOptions o;
-    o.headless = true;
-    auto director = std::make_unique<engine::Director>(o);
-    if (!director->isValid()) {
+    auto director = testsupport::startHeadlessGame(files, store);
+    if (!director) {
         return 1;
     }
-    director->setFileSource(&files);
-    director->setSettingsStore(&store);
-    auto aliases = std::make_shared<platform::FontAliases>(platform::FontAliases::load(files));
-    director->getFontCache()->setResolver(
-        [aliases, &files](std::string_view name) { return aliases->resolve(name, files); });
-    gui::LocManager::bindState(&store, &files);
-    SoundUtils::bindState(&store, &files);
 
     core::GameStateManager state(store, files);
     const int language = argc > 2 ? std::atoi(argv[2]) : 1;
@@ -63,9 +50,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << file << "\n";
-    director.reset();
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
+    testsupport::stopHeadlessGame(director);
     return 0;
 }
