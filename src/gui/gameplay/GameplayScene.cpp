@@ -26,7 +26,7 @@ using core::Cell;
 
 namespace {
 constexpr double kBoardFrameInterval = 0.033333335;
-constexpr float kTransitionTime = 0.5f;
+constexpr float kTransitionTime = core::Config::TRANSITION_TIME;
 constexpr float kRebuildTransitionTime = 0.001f;
 constexpr const char* kClockKey = "gameplayTimer";
 
