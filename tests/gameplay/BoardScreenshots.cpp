@@ -1,8 +1,11 @@
 // Writes a mid-game picture of the board in every look (selection, notes, highlights, a
-// mistake) to $BOARD_SCREENSHOT_DIR as board-<look>.png. Not a test: run it by hand.
+// mistake, the rank beside its button) to $BOARD_SCREENSHOT_DIR as board-<look>.png. Not a
+// test: run it by hand.
 #include <cstdlib>
 
 #include "BoardFixture.h"
+#include "platform/bridge/FakeHost.h"
+#include "platform/bridge/HostBridge.h"
 
 namespace {
 
@@ -16,10 +19,20 @@ TEST_P(Screenshot, MidGame) {
     if (!out) {
         GTEST_SKIP() << "set BOARD_SCREENSHOT_DIR";
     }
+    platform::resetHostGlobals();
+    platform::FakeHost host;
+    platform::googleSignInSuccess = true;
     state->setSelectedTheme(static_cast<core::THEME_TYPE>(GetParam()));
     state->setHighlightNotes(true);
     gui::GameplayScene* b = open();
     ASSERT_NE(b, nullptr);
+    // The signed-in player's rank, so the header shows it next to the rank button.
+    host.fireLeaderBoardRank("You");
+    advance(10.1);
+    host.firePlayersData(
+        "1259_Ana_1900_#1260_Ben_1880_#1261_You_1870_#1262_Cas_1850_#"
+        "1263_Dee_1840_#");
+    advance(1.1);
     auto& game = b->gameManager();
     // A few right digits, one wrong one.
     int placed = 0;
@@ -57,6 +70,7 @@ TEST_P(Screenshot, MidGame) {
     std::string path = std::string(out) + "/board-" + kLookNames[GetParam()] + ".png";
     EXPECT_TRUE(director->saveScreenshot(path, &err)) << err;
     EXPECT_EQ(placed, 3);
+    platform::resetHostGlobals();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, Screenshot, ::testing::Values(0, 1, 2, 3, 4, 6, 7));

@@ -43,6 +43,12 @@ STATUS_Y = 716
 PAD_Y = 200
 TOOLS_Y = 124
 KEY_PITCH = 50
+# Header: the score sits left of the middle so that a six-digit rank fits between a five-digit
+# score and the rank (trophy) button, whose 44-wide picture starts at RANK_BUTTON_X - 22.
+SCORE_X = 208
+RANK_BUTTON_X = 328
+RANK_RIGHT = RANK_BUTTON_X - 26
+RANK_WIDTH = 56
 
 
 def cell_offset(index):
@@ -122,21 +128,23 @@ def layout(stem, colours):
         button("btnBack", (34, HEADER_Y), "btnBack.png", "btnBack-down.png"),
         node("Node", "btnThemesNode", (394, HEADER_Y)),
         node("Node", "btnSettingsNode", (446, HEADER_Y)),
-        node("Node", "txtNode", (220, HEADER_Y), children=[
+        node("Node", "txtNode", (SCORE_X, HEADER_Y), children=[
             node("Scale9Sprite", "headerHighlighter", (0, 0), size=[150, 44], visible=False,
                  picture={"frame": "headerHighlighter.png"}),
             label("lblScore", (0, 11), "SCORE", 12, header, size=[150, 16], hAlign="center",
                   vAlign="center"),
             label("lblScoreNo", (0, -8), "0", 22, header, size=[150, 26], hAlign="center",
                   vAlign="center"),
-            label("lblRankNo", (98, -8), "", 16, header, size=[50, 22], hAlign="left",
-                  vAlign="center"),
+            # Right-aligned so that the number ends just left of the trophy, however long.
+            label("lblRankNo", (RANK_RIGHT - RANK_WIDTH // 2 - SCORE_X, -8), "", 16, header,
+                  size=[RANK_WIDTH, 22], hAlign="right", vAlign="center"),
         ]),
-        button("btnRank", (328, HEADER_Y), "btnRank.png", "btnRank-down.png", visible=False),
-        node("Sprite", "sprRankUpdating", (328, HEADER_Y), visible=False,
-             picture={"frame": "sprRankUpdating.png"}),
-        button("btnUpdateRank", (328, HEADER_Y), "btnUpdateRank.png", "btnUpdateRank-down.png",
+        button("btnRank", (RANK_BUTTON_X, HEADER_Y), "btnRank.png", "btnRank-down.png",
                visible=False),
+        node("Sprite", "sprRankUpdating", (RANK_BUTTON_X, HEADER_Y), visible=False,
+             picture={"frame": "sprRankUpdating.png"}),
+        button("btnUpdateRank", (RANK_BUTTON_X, HEADER_Y), "btnUpdateRank.png",
+               "btnUpdateRank-down.png", visible=False),
         node("Node", "timerNode", (60, STATUS_Y), children=[
             node("Node", "sprTimerIconNode", (-18, 0)),
             label("txtTimer", (42, 0), "00:00:00", 18, header, size=[100, 24], hAlign="center",
