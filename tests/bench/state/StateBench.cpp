@@ -1,11 +1,11 @@
 // Cost of saving one move through GameStateManager on the SQLite store, as the board screen
 // does it: every change written at once.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../../support/TempDir.h"
 #include "core/GameStateManager.h"
 #include "engine/base/FileSource.h"
 #include "engine/files/FileUtils.h"
@@ -22,11 +22,9 @@ const char* const SOLUTION =
 
 struct Fixture {
     Fixture() {
-        std::string pattern = (fs::temp_directory_path() / "sudoku-state-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
         files.add("levels-flash", std::string(PUZZLE) + "\n");
         files.add("solutions-flash", std::string(SOLUTION) + "\n");
-        store = std::make_unique<engine::SqliteSettingsStore>(dir);
+        store = std::make_unique<engine::SqliteSettingsStore>(dir.path());
         gsm = std::make_unique<core::GameStateManager>(*store, files);
         gsm->getGameLevel(core::GAME_MODE::FLASH);
         gsm->getGameSolution(core::GAME_MODE::FLASH);
@@ -35,10 +33,8 @@ struct Fixture {
     ~Fixture() {
         gsm.reset();
         store.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    fs::path dir;
+    testsupport::TempDir dir{"sudoku-state-bench"};
     engine::MemoryFileSource files;
     std::unique_ptr<engine::SqliteSettingsStore> store;
     std::unique_ptr<core::GameStateManager> gsm;

@@ -1,7 +1,6 @@
 // Cost of settings writes: the SQLite store against a store that rewrites one XML file per
 // write, for single writes of each type and for all the writes of one move.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,16 +11,12 @@
 #include <string>
 #include <variant>
 
+#include "../../support/TempDir.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path makeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "sudoku-bench-XXXXXX").string();
-    return ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
-}
 
 // The baseline: what simple key-value stores of game engines do. Nothing is read back; each
 // write serialises every key to XML and replaces the file (temp file + rename), which is as
@@ -146,20 +141,16 @@ struct XmlFile {
 
 template <typename Store, typename Write>
 void runWrites(benchmark::State& state, Write write) {
-    fs::path dir = makeTempDir();
-    {
-        auto store = Store::open(dir);
-        fillTypicalKeys(*store);
-        int i = 0;
-        for (auto _ : state) {
-            if (!write(*store, i++)) {
-                state.SkipWithError("write failed");
-                break;
-            }
+    testsupport::TempDir dir("sudoku-bench");
+    auto store = Store::open(dir.path());
+    fillTypicalKeys(*store);
+    int i = 0;
+    for (auto _ : state) {
+        if (!write(*store, i++)) {
+            state.SkipWithError("write failed");
+            break;
         }
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // Each write changes its value: SQLite skips rewriting a record whose bytes are unchanged,
