@@ -89,6 +89,84 @@ TEST_F(Dialogs, ButtonsUnderAnOpenDialogDoNothing) {
     EXPECT_EQ(b->gameManager().getSelectedCell().getNumber(), -1);
 }
 
+// A whole screen pushed over the board (the director's scene stack) and popped again: the
+// board comes back as it was, without being built anew, and answers as before.
+class CoveredBoard : public Dialogs {
+  public:
+    void cover() {
+        director->pushScene(engine::Scene::create());
+        advance(0.05);
+    }
+    void uncover() {
+        director->popScene();
+        advance(0.05);
+    }
+    std::string scoreText() {
+        return static_cast<engine::Label*>(find("GameplayScene/txtNode/lblScoreNo"))->getString();
+    }
+};
+
+TEST_F(CoveredBoard, AnswersTapsTheBackKeyAndEventsAgainAndItsClocksGoOn) {
+    state->setHints(0);
+    state->setHintElapsedTime(100);
+    GameplayScene* b = openWithStandIns();
+    ASSERT_TRUE(tap("btnPencil"));
+    int n = 80;  // a note in the last empty cell
+    while (b->gameManager().getGridState()[static_cast<std::size_t>(n)].getNumber() != 0) {
+        --n;
+    }
+    ASSERT_TRUE(tap(cellName("cellEmpty", n / 9, n % 9)));
+    for (int d = 1; d <= 9; ++d) {
+        if (b->gameManager().notAllowingNotes(b->gameManager().getSelectedCell(), d).getNumber() ==
+            -1) {
+            ASSERT_TRUE(tap("btnNoteOn" + std::to_string(d)));
+            break;
+        }
+    }
+    ASSERT_TRUE(tap("btnPen"));
+    int openings = 0;
+    engine::EventDispatcher& events = *director->getEventDispatcher();
+    engine::ListenerId opened = events.addCustomEventListener(
+        core::Events::OPENED_GAMEPLAY, [&openings](engine::EventCustom*) { ++openings; }, this);
+    advance(3);
+    ASSERT_EQ(b->elapsedSeconds(), 3);
+    const int hintLeft = state->getHintElapsedTime();
+
+    cover();
+    ASSERT_FALSE(b->isRunning());
+    advance(5);
+    EXPECT_EQ(b->elapsedSeconds(), 3) << "the clock waits while the board is covered";
+    uncover();
+    ASSERT_EQ(board(), b) << "the same board, not a new one";
+    ASSERT_TRUE(b->isRunning());
+    EXPECT_EQ(openings, 0) << "coming back is not a second opening of the board";
+    events.removeEventListener(opened);
+
+    advance(2);
+    EXPECT_EQ(b->elapsedSeconds(), 5);
+    EXPECT_EQ(state->getHintElapsedTime(), hintLeft - 2) << "the hint countdown goes on";
+    int i = firstEmpty();
+    playRight(i);
+    EXPECT_EQ(b->gameManager().getGridState()[static_cast<std::size_t>(i)].getNumber(),
+              solution(i));
+    EXPECT_NE(scoreText(), "0") << "the board hears the rules engine's events again";
+    EXPECT_EQ(std::to_string(state->getScore()), scoreText());
+    ASSERT_TRUE(back());
+    EXPECT_NE(b->getDialog(Slot::Exit), nullptr) << "the back key asks to leave again";
+}
+
+// The pause-info layer closes on a touch anywhere; that touch listener comes back too.
+TEST_F(CoveredBoard, ATouchStillClosesThePauseInfoLayer) {
+    GameplayScene* b = openWithStandIns();
+    b->handleInfoBtnClick();
+    ASSERT_NE(b->getDialog(Slot::GameInfo), nullptr);
+    cover();
+    uncover();
+    ASSERT_TRUE(automation->execute("touch 240 40"));
+    advance(0);
+    EXPECT_EQ(b->getDialog(Slot::GameInfo), nullptr);
+}
+
 TEST_F(Dialogs, LeavingADifficultyGameKeepsItResumableAndALevelPackGameDoesNot) {
     for (bool pack : {false, true}) {
         SCOPED_TRACE(pack ? "level pack" : "difficulty");

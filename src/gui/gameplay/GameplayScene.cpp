@@ -99,7 +99,8 @@ engine::Node* GameplayScene::child(const char* name) const {
 void GameplayScene::onEnter() {
     engine::Node::onEnter();
     if (m_built) {
-        return;  // re-entering (a pushed scene popped): the board is already built
+        reenter();
+        return;
     }
     m_built = true;
     mode = m_state.getGameMode();
@@ -130,8 +131,30 @@ void GameplayScene::onEnter() {
     uiScaleFactor();
 }
 
+// A scene pushed over the board has been popped: the board is built and its game goes on,
+// so only what onExit took away comes back. Its schedules (clock, hint countdown, host
+// poll, the rank display's polls) were only paused while it was covered.
+void GameplayScene::reenter() {
+    addBackButtonListener();
+    if (m_listenAgain) {
+        initListeners(this, &m_events);
+    }
+    if (m_touchListener) {
+        initTouchHandlers();
+    }
+    if (engine::Director* d = engine::Director::getInstance()) {
+        d->setAnimationInterval(kBoardFrameInterval);
+    }
+}
+
 void GameplayScene::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
+    if (m_entered) {
+        // Back from a covering scene: the notes log and the opening reports are not redone.
+        onSceneEnter(GAMEPLAY_SCENE);
+        return;
+    }
+    m_entered = true;
     initAutoFillNotes();
     core::EventUtils::dispatchEvent(m_events, E::OPENED_GAMEPLAY);
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -142,8 +165,10 @@ void GameplayScene::onEnterTransitionDidFinish() {
 }
 
 void GameplayScene::onExit() {
+    // Schedules are kept: they wait while the board is not running (a covering scene) and
+    // go with the board when it is left.
+    m_listenAgain = listenerCount() > 0;
     removeListeners();
-    unscheduleAllCallbacks();
     removeBackKeyListener(m_keyListener);
     if (engine::Director* d = engine::Director::getInstance()) {
         if (m_touchListener) {

@@ -137,6 +137,7 @@ class GameplayScene : public engine::Node,
 
     // ---- lifecycle (GameplayScene.cpp)
     void addBackButtonListener();
+    void reenter();
     void createMultiplayerUi();
     void initMemberVars();
     void initCocosPListFile();
@@ -366,7 +367,9 @@ class GameplayScene : public engine::Node,
     engine::Color3B m_noteColour{60, 74, 94};
     engine::Vec2 m_bubbleHome;
     bool m_built = false;
-    bool m_haveGivens = false;  // the given cells are known (older saves lack them)
+    bool m_entered = false;      // the first entering has finished
+    bool m_listenAgain = false;  // the board heard events when a scene covered it
+    bool m_haveGivens = false;   // the given cells are known (older saves lack them)
 };
 
 using GameplaySceneReader = ScreenReader<GameplayScene>;
