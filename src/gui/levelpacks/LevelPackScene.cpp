@@ -27,13 +27,11 @@
 namespace gui {
 
 namespace {
-constexpr const char* kBackground = "BG-gradient.jpg";
 constexpr const char* kHeaderFile = "bkgHeaderMask.png";
 constexpr const char* kSpacerFile = "sprDummyLevel.png";
 constexpr const char* kLoadingFile = "sprLevelLoading.png";
 constexpr const char* kTitleFrame = "sprPuzzleP.png";
 constexpr const char* kBackButton = "btnback";
-constexpr float kLooseScale = 0.5f;  // loose pictures are drawn at two pixels per unit
 constexpr float kItemsMargin = 10;
 constexpr int kHeaderZ = 20;
 constexpr int kButtonsZ = 50;
@@ -139,30 +137,12 @@ void LevelPackScene::loadSheet() {
 }
 
 void LevelPackScene::createBackground() {
-    auto bkg = engine::Sprite::create(kBackground);
-    bkg->setAnchorPoint({0.5f, 0.5f});
-    bkg->setPosition(240, 400);
-    bkg->setScale(kLooseScale);
-    bkg->setName("sprBkg");
-    addChild(std::move(bkg), -1);
+    levelpacks::addBackground(*this);
 }
 
 void LevelPackScene::createListView() {
-    engine::Director* d = engine::Director::getInstance();
-    const engine::Size visible = d ? d->getVisibleSize() : engine::Size(480, 800);
-    const engine::Vec2 origin = d ? d->getVisibleOrigin() : engine::Vec2::ZERO;
-    auto list = PackListView::create();
-    list->setLayoutType(engine::Layout::Type::VERTICAL);
-    list->setContentSize({480, 650});
-    list->setBackGroundImage(kBackground);
-    list->setBounceEnabled(true);
-    list->setClippingEnabled(true);
-    list->setInertiaScrollEnabled(true);
-    list->setItemsMargin(kItemsMargin);
-    list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    list->setName("scrollingNode");
-    m_list = addChild(std::move(list));
+    m_list = addChild(
+        levelpacks::makePackList({480, 650}, kItemsMargin, true, levelpacks::BACKGROUND_FILE));
 }
 
 std::string LevelPackScene::emptyCellsText(core::GAME_MODE mode, int levelIndex) const {
@@ -181,7 +161,7 @@ void LevelPackScene::addSpacer(int tag) {
     PackListView* list = m_list.get();
     auto spacer = engine::Sprite::create(kSpacerFile);
     spacer->setAnchorPoint({0.5f, 0.5f});
-    spacer->setScale(kLooseScale);
+    spacer->setScale(levelpacks::LOOSE_SCALE);
     spacer->setTag(tag);
     centreItem(spacer.get(), list->getContentSize().width);
     list->pushBackCustomItem(std::move(spacer));
@@ -232,8 +212,8 @@ void LevelPackScene::createHeader() {
         auto header = engine::Sprite::create(kHeaderFile);
         header->setAnchorPoint({0.5f, 0.5f});
         header->setPosition(placeholder->getPosition());
-        header->setScale(kLooseScale * placeholder->getScaleX(),
-                         kLooseScale * placeholder->getScaleY());
+        header->setScale(levelpacks::LOOSE_SCALE * placeholder->getScaleX(),
+                         levelpacks::LOOSE_SCALE * placeholder->getScaleY());
         header->setName("bkgHeaderMask");
         addChild(std::move(header), kHeaderZ);
     }
@@ -274,7 +254,7 @@ void LevelPackScene::createButtons() {
 void LevelPackScene::createLoadingImage() {
     auto loading = engine::Sprite::create(kLoadingFile);
     loading->setAnchorPoint({0.5f, 0.5f});
-    loading->setScale(kLooseScale);
+    loading->setScale(levelpacks::LOOSE_SCALE);
     loading->setPosition(240, 100);
     loading->setName("sprLoading");
     loading->setVisible(false);

@@ -1,10 +1,42 @@
 // Texts shared by the level-pack screens, in the player's language.
 #include "gui/levelpacks/LevelPackStyle.h"
 
+#include "engine/Director.h"
+#include "engine/Sprite.h"
 #include "gui/LocGUIID.h"
 #include "platform/localization/LocManager.h"
 
 namespace gui::levelpacks {
+
+void addBackground(engine::Node& screen) {
+    auto bkg = engine::Sprite::create(BACKGROUND_FILE);
+    bkg->setAnchorPoint({0.5f, 0.5f});
+    bkg->setPosition(240, 400);
+    bkg->setScale(LOOSE_SCALE);
+    bkg->setName("sprBkg");
+    screen.addChild(std::move(bkg), -1);
+}
+
+std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin, bool clipping,
+                                           const char* backgroundImage) {
+    engine::Director* d = engine::Director::getInstance();
+    const engine::Size visible = d ? d->getVisibleSize() : engine::Size(480, 800);
+    const engine::Vec2 origin = d ? d->getVisibleOrigin() : engine::Vec2::ZERO;
+    auto list = PackListView::create();
+    list->setLayoutType(engine::Layout::Type::VERTICAL);
+    list->setContentSize(size);
+    if (backgroundImage) {
+        list->setBackGroundImage(backgroundImage);
+    }
+    list->setBounceEnabled(true);
+    list->setClippingEnabled(clipping);
+    list->setInertiaScrollEnabled(true);
+    list->setItemsMargin(itemsMargin);
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    list->setName("scrollingNode");
+    return list;
+}
 
 std::string localized(const char* key, const char* english) {
     std::string text = LocManager::GetInstance()->GetString(key);

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/GameMode.h"
+#include "engine/Node.h"
 #include "engine/Types.h"
+#include "gui/levelpacks/PackListView.h"
 
 namespace gui::levelpacks {
 
@@ -24,6 +27,16 @@ inline constexpr std::array<const char*, core::GAME_MODE_COUNT> PACK_CODES = {"F
 inline constexpr std::array<const char*, core::GAME_MODE_COUNT> PACK_FRAMES = {
     "btnFlashPack.png", "btnEasyPack.png", "btnMediumPack.png", "btnHardPack.png",
     "btnExpertPack.png"};
+
+inline constexpr const char* BACKGROUND_FILE = "BG-gradient.jpg";
+inline constexpr float LOOSE_SCALE = 0.5f;  // loose pictures are drawn at two pixels per unit
+
+// The screen's soft background picture, below everything else, named "sprBkg".
+void addBackground(engine::Node& screen);
+// The vertical, bouncing, inertial list both screens scroll their cards in, centred on the
+// visible area and named "scrollingNode"; `backgroundImage` may be null.
+std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin, bool clipping,
+                                           const char* backgroundImage);
 
 // The text of a language key, or `english` when the language file lacks it.
 std::string localized(const char* key, const char* english);

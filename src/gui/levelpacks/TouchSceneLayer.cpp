@@ -24,12 +24,10 @@
 namespace gui {
 
 namespace {
-constexpr const char* kBackground = "BG-gradient.jpg";
 constexpr const char* kHeaderFile = "bkgHeaderMask.png";
 constexpr const char* kSpacerFile = "sprDummyLevel.png";
 constexpr const char* kBackFrame = "btnback";
 constexpr const char* kBackButton = "btnBack";
-constexpr float kLooseScale = 0.5f;  // loose pictures are drawn at two pixels per unit
 constexpr float kItemsMargin = 20;
 constexpr int kFooterZ = 10;
 constexpr int kHeaderZ = 20;  // over the list, which scrolls under it
@@ -118,30 +116,14 @@ void TouchSceneLayer::loadSheet() {
 }
 
 void TouchSceneLayer::createBackground() {
-    auto bkg = engine::Sprite::create(kBackground);
-    bkg->setAnchorPoint({0.5f, 0.5f});
-    bkg->setPosition(240, 400);
-    bkg->setScale(kLooseScale);
-    bkg->setName("sprBkg");
-    addChild(std::move(bkg), -1);
+    levelpacks::addBackground(*this);
 }
 
 void TouchSceneLayer::createListView() {
     engine::Director* d = engine::Director::getInstance();
     const engine::Size visible = d ? d->getVisibleSize() : engine::Size(480, 800);
-    const engine::Vec2 origin = d ? d->getVisibleOrigin() : engine::Vec2::ZERO;
 
-    auto list = PackListView::create();
-    list->setLayoutType(engine::Layout::Type::VERTICAL);
-    list->setContentSize({480, 800});
-    list->setBounceEnabled(true);
-    list->setClippingEnabled(false);
-    list->setInertiaScrollEnabled(true);
-    list->setItemsMargin(kItemsMargin);
-    list->setAnchorPoint({0.5f, 0.5f});
-    list->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
-    list->setName("scrollingNode");
-    m_list = addChild(std::move(list));
+    m_list = addChild(levelpacks::makePackList({480, 800}, kItemsMargin, false, nullptr));
 
     // The footer band the cards scroll under.
     auto footer = engine::Layout::create();
@@ -153,7 +135,7 @@ void TouchSceneLayer::createListView() {
     // A hairline along its top edge, so the band reads as a footer the cards pass under.
     auto rule = engine::Sprite::create("ui/sectionRule.png");
     rule->setAnchorPoint({0.5f, 0.5f});
-    rule->setScale(0.6f, kLooseScale);
+    rule->setScale(0.6f, levelpacks::LOOSE_SCALE);
     rule->setPosition(visible.width / 2, 0.1f * visible.height);
     rule->setName("footerRule");
     footer->addChild(std::move(rule));
@@ -169,8 +151,8 @@ void TouchSceneLayer::createHeader() {
     auto header = engine::Sprite::create(kHeaderFile);
     header->setAnchorPoint({0.5f, 0.5f});
     header->setPosition(placeholder->getPosition());
-    header->setScale(kLooseScale * placeholder->getScaleX(),
-                     kLooseScale * placeholder->getScaleY());
+    header->setScale(levelpacks::LOOSE_SCALE * placeholder->getScaleX(),
+                     levelpacks::LOOSE_SCALE * placeholder->getScaleY());
     header->setName("bkgHeaderMask");
     addChild(std::move(header), kHeaderZ);
 }
@@ -337,7 +319,7 @@ void TouchSceneLayer::addSpacer(bool first) {
     PackListView* list = m_list.get();
     auto spacer = engine::Sprite::create(kSpacerFile);
     spacer->setAnchorPoint({0.5f, 0.5f});
-    spacer->setScale(kLooseScale);
+    spacer->setScale(levelpacks::LOOSE_SCALE);
     engine::Margin m;
     if (first) {
         m.top = kTopRoom;
