@@ -14,6 +14,7 @@
 #include "gui/chapter/ChapterSceneAnimation.h"
 #include "gui/chapter/ChapterSceneUiCreation.h"
 #include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/localization/LocManager.h"
@@ -77,12 +78,7 @@ std::unique_ptr<engine::Scene> ChapterSelectScene::createScene() {
 }
 
 std::unique_ptr<ChapterSelectScene> ChapterSelectScene::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "difficulty screen: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<ChapterSelectScene>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<ChapterSelectScene>("difficulty screen");
 }
 
 ChapterSelectScene::ChapterSelectScene(engine::SettingsStore& store,

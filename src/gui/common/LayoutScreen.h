@@ -4,18 +4,32 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Widget.h"
 #include "engine/layout/LayoutLoader.h"
 
 namespace gui {
+
+// Screen T built on the running game's settings store and resources, or null with a message
+// naming `what` when the game has neither (never the case once the app has started).
+template <class T>
+std::unique_ptr<T> createOnGameState(const char* what) {
+    engine::Director* d = engine::Director::getInstance();
+    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
+        std::cerr << what << ": no settings store or resources; not shown\n";
+        return nullptr;
+    }
+    return std::make_unique<T>(*d->getSettingsStore(), *d->getFileSource());
+}
 
 // Writes a line for the screens' diagnostic callbacks when $SUDOKU_LOG is set (quiet by
 // default: touches come often).

@@ -70,12 +70,7 @@ std::unique_ptr<engine::Scene> LevelPackScene::createScene(int packNumber,
 }
 
 std::unique_ptr<LevelPackScene> LevelPackScene::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "level list: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<LevelPackScene>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<LevelPackScene>("level list");
 }
 
 LevelPackScene::LevelPackScene(engine::SettingsStore& store, const engine::FileSource& files)

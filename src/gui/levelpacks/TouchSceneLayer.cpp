@@ -58,12 +58,7 @@ std::unique_ptr<engine::Scene> TouchSceneLayer::createScene() {
 }
 
 std::unique_ptr<TouchSceneLayer> TouchSceneLayer::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "level packs: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<TouchSceneLayer>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<TouchSceneLayer>("level packs");
 }
 
 TouchSceneLayer::TouchSceneLayer(engine::SettingsStore& store, const engine::FileSource& files)

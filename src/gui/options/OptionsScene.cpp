@@ -13,6 +13,7 @@
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "modules/CommonUtils.h"
@@ -78,12 +79,7 @@ std::unique_ptr<engine::Scene> OptionsScene::createScene() {
 }
 
 std::unique_ptr<OptionsScene> OptionsScene::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "options screen: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<OptionsScene>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<OptionsScene>("options screen");
 }
 
 OptionsScene::OptionsScene(engine::SettingsStore& store, const engine::FileSource& files)

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/LocGUIID.h"
+#include "gui/common/LayoutScreen.h"
 #include "platform/localization/LocManager.h"
 #include "util/SudokuUtils.h"
 
@@ -27,12 +28,7 @@ std::unique_ptr<RankInfoSlideLayer> RankInfoSlideLayer::createRankInfoLayer() {
 }
 
 std::unique_ptr<RankInfoSlideLayer> RankInfoSlideLayer::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "rank-info layer: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<RankInfoSlideLayer>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<RankInfoSlideLayer>("rank-info layer");
 }
 
 RankInfoSlideLayer::RankInfoSlideLayer(engine::SettingsStore& store,

@@ -13,6 +13,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
+#include "gui/common/LayoutScreen.h"
 #include "gui/mainmenu/MainMenuScene.h"
 #include "gui/placeholders/PlaceholderScreen.h"
 #include "modules/CommonUtils.h"
@@ -69,12 +70,7 @@ std::unique_ptr<engine::Scene> StatsScene::createScene() {
 }
 
 std::unique_ptr<StatsScene> StatsScene::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "statistics: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<StatsScene>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<StatsScene>("statistics");
 }
 
 StatsScene::StatsScene(engine::SettingsStore& store, const engine::FileSource& files)

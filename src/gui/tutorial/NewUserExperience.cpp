@@ -91,12 +91,7 @@ std::unique_ptr<engine::Node> NewUserExperience::createFallback() {
 }
 
 std::unique_ptr<NewUserExperience> NewUserExperience::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "tutorial: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    return std::make_unique<NewUserExperience>(*d->getSettingsStore(), *d->getFileSource());
+    return createOnGameState<NewUserExperience>("tutorial");
 }
 
 NewUserExperience::NewUserExperience(engine::SettingsStore& store, const engine::FileSource& files)
