@@ -38,6 +38,37 @@ class SettingsStore {
 
     virtual bool hasKey(std::string_view key) const = 0;
     virtual bool deleteValueForKey(std::string_view key) = 0;
+
+    // Groups the writes that follow, up to the matching commitTransaction(), into one
+    // all-or-nothing change: a process killed inside the group keeps none of it. Nested
+    // groups join the outermost one. A store that cannot group writes keeps writing each at
+    // once (these defaults).
+    virtual void beginTransaction() {}
+    // Ends a group; false when the group's writes did not reach the store.
+    virtual bool commitTransaction() { return true; }
+};
+
+// One group of writes for a scope: begun on construction, committed by commit() or, at the
+// latest, on destruction.
+class StoreTransaction {
+  public:
+    explicit StoreTransaction(SettingsStore& store) : store_(store) { store_.beginTransaction(); }
+    ~StoreTransaction() {
+        if (!done_) {
+            store_.commitTransaction();
+        }
+    }
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    bool commit() {
+        done_ = true;
+        return store_.commitTransaction();
+    }
+
+  private:
+    SettingsStore& store_;
+    bool done_ = false;
 };
 
 // In-memory store for tests and for running with no writable data folder.
