@@ -23,6 +23,9 @@
 #include "platform/rating/RatingDialog.h"
 #include "platform/rating/ReviewRatingManager.h"
 #include "platform/sound/SoundUtils.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserServices.h"
+#endif
 
 namespace {
 constexpr double kFrameInterval = 1.0 / 60;
@@ -128,6 +131,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         platform::desktop::showToast(*director, text);
     };
     services.setClipboard = platform::desktop::setClipboardText;
+#ifdef __EMSCRIPTEN__
+    platform::web::useBrowserServices(services);
+#endif
     services.quit = [director] { director->end(); };
     services.localize = [](std::string_view key) {
         return gui::LocManager::GetInstance()->GetString(std::string(key));

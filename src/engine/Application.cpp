@@ -123,7 +123,11 @@ int Application::run() {
     } else if (options_.headless) {
         rc = loopHeadlessPlain();
     } else {
+#ifdef __EMSCRIPTEN__
+        rc = loopBrowser();
+#else
         rc = loopWindow();
+#endif
     }
     // Scenes go while the application (which they may reach) still exists.
     director_.reset();
@@ -195,6 +199,75 @@ KeyCode keyFor(SDL_Keycode k) {
 
 }  // namespace
 
+void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
+    Director& d = *director_;
+    auto stillHidden = [&d] {
+        Uint32 flags = d.getWindow() ? SDL_GetWindowFlags(d.getWindow()) : 0;
+        return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+    };
+    switch (ev.type) {
+        case SDL_QUIT:
+            d.end();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!state.background && state.exposed && stillHidden()) {
+                        state.background = true;
+                        applicationDidEnterBackground();
+                        d.pause();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (state.background) {
+                        state.background = false;
+                        d.resume();
+                        state.lastFrame = d.getClock().now();  // no catch-up for the time away
+                        applicationWillEnterForeground();
+                    }
+                    d.requestRedraw();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    state.exposed = true;
+                    d.requestRedraw();
+                    break;
+                default:
+                    d.requestRedraw();  // resized, moved, ...
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) {
+                state.mouseDown = true;
+                d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (state.mouseDown) {
+                d.handleTouchMoved(0, d.windowToDesign(ev.motion.x, ev.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && state.mouseDown) {
+                state.mouseDown = false;
+                d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat) {
+                d.handleKey(keyFor(ev.key.keysym.sym), true);
+            }
+            break;
+        case SDL_KEYUP:
+            d.handleKey(keyFor(ev.key.keysym.sym), false);
+            break;
+        default:
+            break;
+    }
+}
+
 int Application::loopWindow() {
     Director& d = *director_;
     const Clock& clock = d.getClock();
@@ -226,83 +299,12 @@ int Application::loopWindow() {
         }).detach();
     }
 
-    bool background = false;
-    bool mouseDown = false;
-    // A new window may report itself hidden and shown again before it is first on screen
-    // (X11 without a window manager, Xvfb): that is no trip to the background. Visibility
-    // counts once the window has been exposed, and a hide only while the window still is.
-    bool exposed = false;
-    auto stillHidden = [&d] {
-        Uint32 flags = d.getWindow() ? SDL_GetWindowFlags(d.getWindow()) : 0;
-        return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
-    };
+    WindowState& w = window_;
     // The first scene is in place (and shown) before the first event or command.
     d.tick(0);
     d.drawFrame();
-    double last = clock.now();
-    auto handle = [&](const SDL_Event& ev) {
-        switch (ev.type) {
-            case SDL_QUIT:
-                d.end();
-                break;
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        if (!background && exposed && stillHidden()) {
-                            background = true;
-                            applicationDidEnterBackground();
-                            d.pause();
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        if (background) {
-                            background = false;
-                            d.resume();
-                            last = clock.now();  // no catch-up for the time away
-                            applicationWillEnterForeground();
-                        }
-                        d.requestRedraw();
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        exposed = true;
-                        d.requestRedraw();
-                        break;
-                    default:
-                        d.requestRedraw();  // resized, moved, ...
-                        break;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) {
-                    d.handleTouchMoved(0, d.windowToDesign(ev.motion.x, ev.motion.y));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (!ev.key.repeat) {
-                    d.handleKey(keyFor(ev.key.keysym.sym), true);
-                }
-                break;
-            case SDL_KEYUP:
-                d.handleKey(keyFor(ev.key.keysym.sym), false);
-                break;
-            default:
-                break;
-        }
-    };
+    w.lastFrame = clock.now();
+    auto handle = [&](const SDL_Event& ev) { handleWindowEvent(ev, w); };
     auto reply = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     // Carries out the queued commands in order until one (an advance) must wait.
     auto runQueued = [&] {
@@ -336,11 +338,11 @@ int Application::loopWindow() {
     while (!d.isEnding()) {
         double now = clock.now();
         double interval = d.getAnimationInterval();
-        bool animating = !background && d.isAnimating();
+        bool animating = !w.background && d.isAnimating();
         double wait = std::numeric_limits<double>::infinity();
         if (animating) {
-            wait = std::max(0.0, last + interval - now);
-        } else if (!background) {
+            wait = std::max(0.0, w.lastFrame + interval - now);
+        } else if (!w.background) {
             wait = d.timeUntilNextTimer();
         }
         if (automation && automation->hasPending()) {
@@ -364,13 +366,13 @@ int Application::loopWindow() {
             }
         }
         runQueued();
-        if (background) {
+        if (w.background) {
             continue;
         }
         now = clock.now();
-        if (now - last >= interval - 0.0005 || !animating) {
-            float dt = static_cast<float>(now - last);
-            last = now;
+        if (now - w.lastFrame >= interval - 0.0005 || !animating) {
+            float dt = static_cast<float>(now - w.lastFrame);
+            w.lastFrame = now;
             d.tick(dt);
             if (d.needsRedraw()) {
                 d.drawFrame();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace engine {
 
 class Director;
@@ -57,13 +59,31 @@ class Application {
     virtual void applicationWillTerminate() {}
 
   private:
+    // What the window's events leave behind between two of them.
+    struct WindowState {
+        bool background = false;
+        bool mouseDown = false;
+        // A new window may report itself hidden and shown again before it is first on
+        // screen (X11 without a window manager, Xvfb): that is no trip to the background.
+        // Visibility counts once the window has been exposed.
+        bool exposed = false;
+        double lastFrame = 0;
+    };
+
     int loopWindow();
     int loopHeadlessAutomation();
     int loopHeadlessPlain();
+    // A browser page runs the frames itself (one call per animation frame); this hands
+    // them over and does not come back.
+    int loopBrowser();
+    void browserFrame();
+    // One window event: touches, keys, visibility, quit.
+    void handleWindowEvent(const SDL_Event& ev, WindowState& state);
 
     AppOptions options_;
     std::unique_ptr<Director> director_;
     SettingsStore* store_ = nullptr;
+    WindowState window_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -161,9 +162,20 @@ std::string PlistValue::asString() const {
         case Type::Integer:
             return std::to_string(std::get<int>(data_));
         case Type::Double: {
-            char buf[64];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<double>(data_));
-            return ec == std::errc() ? std::string(buf, end) : std::string();
+            // The shortest text that reads back as the same number (std::to_chars for
+            // doubles is missing from some standard libraries the game builds with).
+            double v = std::get<double>(data_);
+            std::string best;
+            for (int digits = 1; digits <= 17; ++digits) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+                std::string text(buf);
+                if ((std::strtod(buf, nullptr) == v || digits == 17) &&
+                    (best.empty() || text.size() < best.size())) {
+                    best = std::move(text);
+                }
+            }
+            return best;
         }
         case Type::String:
             return std::get<std::string>(data_);

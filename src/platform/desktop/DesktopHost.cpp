@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -245,7 +246,11 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     }
     raw.push_back(nullptr);
     pid_t pid = 0;
+#ifdef __EMSCRIPTEN__
+    int rc = ENOSYS;  // a browser page starts no programs (links go to the page instead)
+#else
     int rc = posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ);
+#endif
     if (rc != 0) {
         std::cerr << "desktop host: could not start " << argv[0] << ": " << std::strerror(rc)
                   << "\n";
@@ -453,6 +458,9 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         openPage(keys::URL_FEEDBACK, defaults::URL_FEEDBACK);
     } else if (method == "shareApp") {
         std::string message = argText(args, 0);
+        if (services_.share && services_.share(message)) {
+            return;
+        }
         bool copied = services_.setClipboard && services_.setClipboard(message);
         if (copied) {
             toast(gui::LocGUIID::MSG_SHARE_COPIED, "Message copied to the clipboard.");

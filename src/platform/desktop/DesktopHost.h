@@ -79,6 +79,8 @@ struct Services {
     std::function<void(std::function<void()>)> post;
     std::function<void(const std::string&)> showToast;
     std::function<bool(const std::string&)> setClipboard;
+    // A system share sheet; when it takes the text, sharing skips the clipboard.
+    std::function<bool(const std::string&)> share;
     // Starts a program; the default is spawnDetached.
     std::function<bool(const std::vector<std::string>&)> runProgram;
     std::function<std::int64_t()> wallClock;  // seconds since the epoch; default the system
