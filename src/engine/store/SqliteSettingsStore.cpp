@@ -1,6 +1,10 @@
 // SQLite-backed settings store: open with damage recovery, typed reads, one-statement writes.
 #include "engine/store/SqliteSettingsStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -192,6 +196,16 @@ SqliteSettingsStore::LockResult SqliteSettingsStore::acquireInstanceLock(std::st
         why = "the data folder " + dir_.string() + " cannot be locked: " + std::strerror(err);
         return LockResult::Unwritable;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser locks no files between its tabs; the page holds a lock for the tab that owns
+    // the saves (web/web-host.js) and tells the others.
+    if (EM_ASM_INT({ return Module.sudokuSecondCopy ? 1 : 0; }) != 0) {
+        why =
+            "the game is open in another tab; this tab shows the saved settings but will not "
+            "save changes";
+        return LockResult::HeldByAnotherCopy;
+    }
+#endif
     return LockResult::Ok;
 }
 
