@@ -117,6 +117,15 @@ std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
     return k.p;
 }
 
+Puzzle minimalPuzzle(std::uint64_t seed) {
+    Carving k(seed);
+    k.shuffle();
+    while (k.removeOne()) {
+    }
+    k.p.grade = grade(k.p.puzzle);
+    return k.p;
+}
+
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
     Carving k(seed);
     if (!k.carveToRandomTarget(band)) {

@@ -46,6 +46,10 @@ int difficultyKey(const Grade& g);
 // when the uniqueness check stopped the removal short of the band's fewest empty cells.
 std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed);
 
+// A minimal puzzle made from `seed`: clues leave in a random order until none can go without a
+// second solution (every clue left is needed). Graded with the whole ladder.
+Puzzle minimalPuzzle(std::uint64_t seed);
+
 // One generation attempt, fully determined by `seed`: a candidate as above; when it comes out too
 // hard, a few clues are put back one at a time, and when too easy, carving goes on, grading after
 // each clue, until the puzzle fits the band or overshoots it. Nothing when it never fits.
