@@ -44,12 +44,13 @@ int gradeLines() {
             std::cerr << "not a puzzle: " << line << '\n';
             continue;
         }
-        Grade g = grade(*d);
+        Grade g = gradeSingles(*d);
         std::cout << line << ' ' << emptyCount(*d) << ' '
                   << (g.contradiction ? "contradiction"
                       : g.solved      ? techniqueName(g.hardest)
                                       : "needs-guessing")
-                  << " steps=" << g.steps << " score=" << g.score << '\n';
+                  << " steps=" << g.steps << " score=" << g.score << " key=" << difficultyKey(g)
+                  << " effort=" << effort(g) << '\n';
     }
     return 0;
 }

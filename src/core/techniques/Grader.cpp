@@ -11,6 +11,8 @@ namespace {
 constexpr Mask ROW_IN_BOX[3] = {0x007, 0x038, 0x1C0};  // unit indexes of one box row
 constexpr Mask COL_IN_BOX[3] = {0x049, 0x092, 0x124};  // unit indexes of one box column
 constexpr int MAX_CHAIN = 6;                           // longest XY-chain tried, in cells
+constexpr int SCARCITY_POINTS = 12;                    // a single that is the only one open
+constexpr int MAX_ALS = 4;                             // cells of the largest almost locked set
 
 struct TechniqueInfo {
     const char* name;
@@ -143,6 +145,7 @@ class Ladder {
         Grade g;
         g.contradiction = !givensConsistent(value_);
         while (!g.contradiction && empty_ > 0) {
+            const int open = measureSingles_ ? openSingles() : 0;
             if (!step(allowed)) {
                 g.contradiction = broken_;
                 break;
@@ -154,6 +157,9 @@ class Ladder {
             if (t > g.hardest) {
                 g.hardest = t;
             }
+            if (measureSingles_ && t <= Technique::HiddenSingle && open > 0) {
+                g.scarcity += SCARCITY_POINTS / open;
+            }
             if (trace_ != nullptr) {
                 trace_->push_back(step_);
             }
@@ -161,6 +167,28 @@ class Ladder {
         g.solved = !g.contradiction && empty_ == 0;
         g.grid = value_;
         return g;
+    }
+
+    void measureSingles() { measureSingles_ = true; }
+
+    // Cells a single would fill now: a full house, a naked single or a hidden single.
+    int openSingles() {
+        computePositions();
+        CellSet open;
+        for (int c = 0; c < CELLS; ++c) {
+            if (value_[c] == 0 && popcount(cand_[c]) == 1) {
+                open.add(c);
+            }
+        }
+        for (int u = 0; u < UNITS; ++u) {
+            for (int d = 0; d < 9; ++d) {
+                Mask p = pos_[u][d];
+                if (p && (p & (p - 1)) == 0) {
+                    open.add(GEO.unitCells[u][__builtin_ctz(p)]);
+                }
+            }
+        }
+        return open.size();
     }
 
     const Step& last() const { return step_; }
@@ -838,9 +866,38 @@ class Ladder {
                     if (popcount(all) <= k) {
                         return false;  // a plain fish, or less
                     }
-                    return forSubsets(all, k, 0, [&](Mask covers) {
-                        return finnedFishWith(d, bit, base, cover, lines, covers);
-                    });
+                    // The fins share one box: a third of the base lines (`band`) crossed with a
+                    // third of the cover lines (`stack`). Everything outside it must be covered;
+                    // the covers left to choose come from the stack.
+                    for (int band = 0; band < 3; ++band) {
+                        if (!(lines & (7u << (band * 3)))) {
+                            continue;
+                        }
+                        for (int stack = 0; stack < 3; ++stack) {
+                            const Mask stackLines = static_cast<Mask>(7u << (stack * 3));
+                            Mask required = 0;
+                            for (Mask m = lines; m; m &= static_cast<Mask>(m - 1)) {
+                                int i = __builtin_ctz(m);
+                                Mask p = pos_[base + i][d];
+                                required |= i / 3 == band ? static_cast<Mask>(p & ~stackLines) : p;
+                            }
+                            const int free = k - popcount(required);
+                            if (free < 0) {
+                                continue;
+                            }
+                            Mask extra = static_cast<Mask>(all & stackLines & ~required);
+                            if (popcount(extra) <= free) {
+                                continue;  // no fin left outside the covers
+                            }
+                            bool hit = forSubsets(extra, free, required, [&](Mask covers) {
+                                return finnedFishWith(d, bit, base, cover, lines, covers);
+                            });
+                            if (hit) {
+                                return true;
+                            }
+                        }
+                    }
+                    return false;
                 });
                 if (found) {
                     return true;
@@ -1028,10 +1085,12 @@ class Ladder {
         CellSet cells;
         Mask digits;
         std::array<CellSet, 9> where;  // cells of the set holding each digit
+        std::array<CellSet, 9> seen;   // cells that see every cell of the set holding each digit
         int size;
     };
 
-    // Every set of n open cells in one unit holding n + 1 digits, up to five cells.
+    // Every set of n open cells in one unit holding n + 1 digits, up to four cells (larger ones are
+    // rare in human play and costly to search).
     std::vector<Als> almostLockedSets() const {
         std::vector<Als> out;
         for (int u = 0; u < UNITS; ++u) {
@@ -1041,7 +1100,7 @@ class Ladder {
                     open |= static_cast<Mask>(1u << i);
                 }
             }
-            for (int n = 1; n <= 5 && n < popcount(open); ++n) {
+            for (int n = 1; n <= MAX_ALS && n < popcount(open); ++n) {
                 forSubsets(open, n, 0, [&](Mask pick) {
                     Mask digits = 0;
                     for (Mask m = pick; m; m &= static_cast<Mask>(m - 1)) {
@@ -1072,6 +1131,12 @@ class Ladder {
         out.erase(std::unique(out.begin(), out.end(),
                               [](const Als& x, const Als& y) { return x.cells == y.cells; }),
                   out.end());
+        for (Als& a : out) {
+            for (Mask m = a.digits; m; m &= static_cast<Mask>(m - 1)) {
+                int d = __builtin_ctz(m);
+                a.seen[d] = seenByAll(a.where[d]);
+            }
+        }
         return out;
     }
 
@@ -1092,21 +1157,24 @@ class Ladder {
                 holding[__builtin_ctz(m)].add(c);
             }
         }
-        const int n = static_cast<int>(sets.size());
-        for (int total = 2; total <= 10; ++total) {
-            for (int i = 0; i < n; ++i) {
+        // sizeStart[s]: the first set of s cells (sets are sorted by size).
+        std::array<std::size_t, 7> sizeStart{};
+        for (int sz = 1; sz <= 6; ++sz) {
+            sizeStart[sz] = static_cast<std::size_t>(
+                std::lower_bound(sets.begin(), sets.end(), sz,
+                                 [](const Als& a, int v) { return a.size < v; }) -
+                sets.begin());
+        }
+        for (int total = 2; total <= 2 * MAX_ALS; ++total) {
+            for (std::size_t i = 0; i < sets.size() && sets[i].size < total; ++i) {
                 const Als& a = sets[i];
-                if (a.size >= total) {
-                    break;
+                const int want = total - a.size;
+                if (want < a.size || want > MAX_ALS) {
+                    continue;  // each pair once: the smaller set first
                 }
-                for (int j = i + 1; j < n; ++j) {
+                for (std::size_t j = std::max(i + 1, sizeStart[want]); j < sizeStart[want + 1];
+                     ++j) {
                     const Als& b = sets[j];
-                    if (a.size + b.size != total) {
-                        if (a.size + b.size > total) {
-                            break;
-                        }
-                        continue;
-                    }
                     if (!(a.cells & b.cells).empty() || popcount(a.digits & b.digits) < 2) {
                         continue;
                     }
@@ -1123,14 +1191,13 @@ class Ladder {
         const Mask common = a.digits & b.digits;
         for (Mask xs = common; xs; xs &= static_cast<Mask>(xs - 1)) {
             const int x = __builtin_ctz(xs);
-            const CellSet ax = a.where[x];
             const CellSet bx = b.where[x];
-            if ((seenByAll(ax) & bx) != bx) {
+            if ((a.seen[x] & bx) != bx) {
                 continue;
             }
             for (Mask zs = static_cast<Mask>(common & ~(1u << x)); zs; zs &= zs - 1) {
                 const int z = __builtin_ctz(zs);
-                CellSet targets = seenByAll(a.where[z] | b.where[z]) & holding[z];
+                CellSet targets = a.seen[z] & b.seen[z] & holding[z];
                 targets = targets.minus(a.cells | b.cells);
                 targets.each([&](int c) { remove(c, bitOf(z + 1)); });
             }
@@ -1503,7 +1570,9 @@ class Ladder {
     Step step_;
     std::vector<Step>* trace_;
     const Digits* solution_;
-    bool nested_ = false;  // a branch of a forcing chain: its own forcing chains stay shallow
+    bool nested_ = false;
+    bool measureSingles_ =
+        false;  // a branch of a forcing chain: its own forcing chains stay shallow
 };
 
 }  // namespace detail
@@ -1517,6 +1586,12 @@ int techniqueWeight(Technique t) {
 
 Grade grade(const Digits& puzzle, TechniqueSet allowed, std::vector<Step>* trace) {
     detail::Ladder ladder(puzzle, trace);
+    return ladder.run(allowed & ALL_TECHNIQUES);
+}
+
+Grade gradeSingles(const Digits& puzzle, TechniqueSet allowed) {
+    detail::Ladder ladder(puzzle, nullptr);
+    ladder.measureSingles();
     return ladder.run(allowed & ALL_TECHNIQUES);
 }
 

@@ -82,7 +82,11 @@ struct Grade {
     int steps = 0;                            // deductions made
     std::array<int, TECHNIQUE_COUNT> uses{};  // deductions per technique
     int score = 0;                            // sum of the weights of every deduction
-    Digits grid{};                            // the grid where the ladder stopped
+    // How hard the singles were to spot (gradeSingles only): for each single placed, 12 divided by
+    // the number of singles open at that moment (rounded down), summed. A puzzle that always
+    // offers many singles scores near 0; one with a single open at a time, 12 a step.
+    int scarcity = 0;
+    Digits grid{};  // the grid where the ladder stopped
     // A puzzle the ladder cannot finish needs guessing (or has no single solution).
     bool needsGuessing() const { return !solved; }
     int guesses() const { return uses[static_cast<int>(Technique::Guess)]; }
@@ -91,6 +95,9 @@ struct Grade {
 // Grades a puzzle with the techniques in `allowed`. When `trace` is given every step is recorded.
 Grade grade(const Digits& puzzle, TechniqueSet allowed = ALL_TECHNIQUES,
             std::vector<Step>* trace = nullptr);
+
+// grade() that also measures how scarce the open singles were at each single it placed.
+Grade gradeSingles(const Digits& puzzle, TechniqueSet allowed = ALL_TECHNIQUES);
 
 // Grades with the whole ladder and, where it is stuck, places the solution's digit in an open cell
 // with the fewest candidates (a counted guess) and goes on, so every puzzle with that solution is
