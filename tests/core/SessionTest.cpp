@@ -16,7 +16,7 @@
 #include "core/Keys.h"
 #include "core/session/BoardSession.h"
 #include "core/session/HintRules.h"
-#include "core/session/Saturate.h"
+#include "core/Saturate.h"
 #include "core/session/SavedGame.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/FileSource.h"

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "core/Keys.h"
+#include "core/Saturate.h"
 #include "core/session/BoardStoreWriter.h"
 #include "core/session/HintRules.h"
-#include "core/session/Saturate.h"
 #include "core/session/SavedGame.h"
 
 namespace core {

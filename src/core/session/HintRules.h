@@ -2,6 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+namespace core {
+class GameStateManager;
+}
 
 namespace core::hints {
 
@@ -31,5 +36,12 @@ constexpr int countdownAfterHostAnswer(int stored, int answer) {
     }
     return answer;
 }
+
+// The free pool of a new player, filled once.
+void grantFirstPool(GameStateManager& state);
+// The daily reward for the host's date `today` (0: not known yet) and day of the week,
+// once per date; the date is stored first, so a store that cannot keep it never hands the
+// reward out twice. True when it was granted.
+bool grantDailyReward(GameStateManager& state, int today, int dayOfWeek);
 
 }  // namespace core::hints

@@ -1,4 +1,4 @@
-// Sums over stored counters never overflow: a damaged store may hold any int.
+// Counters and totals saturate instead of overflowing: a damaged store may hold any int.
 #pragma once
 
 #include <climits>
