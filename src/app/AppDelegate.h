@@ -15,7 +15,8 @@ class SettingsStore;
 
 namespace platform::desktop {
 class DesktopHost;
-}
+class StoreBanner;
+}  // namespace platform::desktop
 
 class AppDelegate : public engine::Application {
   public:
@@ -39,5 +40,6 @@ class AppDelegate : public engine::Application {
     engine::SettingsStore& store_;
     engine::FileUtils& files_;
     std::unique_ptr<platform::desktop::DesktopHost> host_;
+    std::unique_ptr<platform::desktop::StoreBanner> storeBanner_;
     gui::AnalyticsManager analytics_;
 };
