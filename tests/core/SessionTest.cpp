@@ -289,8 +289,18 @@ TEST(Session, CountersSaturateOnDamagedValues) {
     b.store->setIntegerForKey(Keys::KEY_HINTS, INT_MAX);
     b.store->setIntegerForKey(Keys::KEY_HINT_ELAPSED_TIME, 0);
     BoardSession& s = b.open();
+    // The store's reader bounds a damaged count; the sum on top of it never wraps.
+    const int before = b.state().getHints();
+    ASSERT_GT(before, 0);
     EXPECT_TRUE(s.hintTick());
-    EXPECT_EQ(b.state().getHints(), INT_MAX);
+    EXPECT_EQ(b.store->getIntegerForKey(Keys::KEY_HINTS, -1), saturatingAdd(before, 1));
+    b.store->setIntegerForKey(Keys::KEY_ELAPSED_TIME, INT_MAX);
+    b.kill();
+    BoardSession& resumed = b.open();
+    const int elapsed = resumed.elapsedSeconds();
+    resumed.tick();
+    EXPECT_EQ(resumed.elapsedSeconds(), saturatingAdd(elapsed, 1));
+    EXPECT_GT(resumed.elapsedSeconds(), 0);
 }
 
 TEST(Session, TheDailyRewardFollowsTheWeek) {
