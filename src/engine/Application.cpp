@@ -18,6 +18,9 @@
 #ifndef SUDOKU_SOURCE_ROOT
 #define SUDOKU_SOURCE_ROOT ""
 #endif
+#ifndef SUDOKU_BUILD_DIR
+#define SUDOKU_BUILD_DIR ""
+#endif
 
 namespace engine {
 
@@ -78,7 +81,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string* er
 }
 
 std::filesystem::path resourceRoot() {
-    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT)
+    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT,
+                                       SUDOKU_BUILD_DIR)
         .value_or(std::filesystem::path());
 }
 
@@ -231,7 +235,7 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     state.exposed = true;
-                    d.requestRedraw();
+                    d.refreshWindow();
                     break;
                 default:
                     d.requestRedraw();  // resized, moved, ...
@@ -240,6 +244,7 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT) {
+                state.answerNow = true;
                 state.mouseDown = true;
                 d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
             }
@@ -251,12 +256,14 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button == SDL_BUTTON_LEFT && state.mouseDown) {
+                state.answerNow = true;
                 state.mouseDown = false;
                 d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
             }
             break;
         case SDL_KEYDOWN:
             if (!ev.key.repeat) {
+                state.answerNow = true;
                 d.handleKey(keyFor(ev.key.keysym.sym), true);
             }
             break;
@@ -300,9 +307,15 @@ int Application::loopWindow() {
     }
 
     WindowState& w = window_;
-    // The first scene is in place (and shown) before the first event or command.
+    // The first scene is in place before the first event or command, and the window
+    // appears with it drawn: no black or empty frame comes first. A first scene that
+    // replaces itself at once (the entry scene) is never drawn.
     d.tick(0);
+    for (int n = 0; n < 4 && d.hasPendingScene(); ++n) {
+        d.tick(0);
+    }
     d.drawFrame();
+    d.showWindow();
     w.lastFrame = clock.now();
     auto handle = [&](const SDL_Event& ev) { handleWindowEvent(ev, w); };
     auto reply = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
@@ -370,7 +383,8 @@ int Application::loopWindow() {
             continue;
         }
         now = clock.now();
-        if (now - w.lastFrame >= interval - 0.0005 || !animating) {
+        if (now - w.lastFrame >= interval - 0.0005 || !animating || w.answerNow) {
+            w.answerNow = false;
             float dt = static_cast<float>(now - w.lastFrame);
             w.lastFrame = now;
             d.tick(dt);

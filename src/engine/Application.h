@@ -67,6 +67,8 @@ class Application {
         // screen (X11 without a window manager, Xvfb): that is no trip to the background.
         // Visibility counts once the window has been exposed.
         bool exposed = false;
+        // An input is answered on screen at once, not at the next frame slot.
+        bool answerNow = false;
         double lastFrame = 0;
     };
 

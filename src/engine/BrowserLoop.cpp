@@ -18,8 +18,13 @@ namespace engine {
 
 int Application::loopBrowser() {
     Director& d = *director_;
+    // As in a window: the page shows the first real screen, never an empty one.
     d.tick(0);
+    for (int n = 0; n < 4 && d.hasPendingScene(); ++n) {
+        d.tick(0);
+    }
     d.drawFrame();
+    d.showWindow();
     window_.lastFrame = d.getClock().now();
     // The page's frames run this from now on; main's stack stays as it is meanwhile.
     emscripten_set_main_loop_arg([](void* app) { static_cast<Application*>(app)->browserFrame(); },
@@ -42,7 +47,9 @@ void Application::browserFrame() {
         return;
     }
     double now = d.getClock().now();
-    bool due = d.isAnimating() || d.timeUntilNextTimer() <= 0 || d.needsRedraw();
+    bool due = d.isAnimating() || d.timeUntilNextTimer() <= 0 || d.needsRedraw() ||
+               window_.answerNow;
+    window_.answerNow = false;
     if (!due) {
         return;
     }
