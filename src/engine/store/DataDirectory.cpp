@@ -28,12 +28,14 @@ namespace {
 
 // Renames without ever replacing `to`; false with errno set when it did not happen.
 bool renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
+#endif
     // A file system without the no-replace flag: check, then rename. rename() would replace
     // only an empty folder, which holds nothing to lose.
     std::error_code ec;
