@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Screens.h"
+
 #include "core/Config.h"
 #include "core/StoreConfig.h"
 #include "engine/Director.h"
@@ -14,7 +16,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/LocGUIID.h"
-#include "gui/entry/EntryScene.h"
 #include "modules/CommonUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOverlay.h"
@@ -55,7 +56,7 @@ void AppDelegate::startRatingPrompt(engine::Director& director) {
         return scene && !d->isTransitionRunning() && scene->getChildByName("MainMenuScene");
     };
     auto texts = [] {
-        gui::LocManager* loc = gui::LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         auto text = [loc](const char* key, const char* english) {
             std::string t = loc->GetString(key);
             return t.empty() ? std::string(english) : t;
@@ -113,7 +114,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     SoundUtils::bindState(&store_, &files_);
     SoundUtils::getInstance()->initSoundEngine();
-    gui::LocManager::bindState(&store_, &files_);
+    platform::LocManager::bindState(&store_, &files_);
 
     startRatingPrompt(*director);
 
@@ -130,7 +131,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     services.setClipboard = platform::desktop::setClipboardText;
     services.quit = [director] { director->end(); };
     services.localize = [](std::string_view key) {
-        return gui::LocManager::GetInstance()->GetString(std::string(key));
+        return platform::LocManager::GetInstance()->GetString(std::string(key));
     };
     if (std::getenv("SUDOKU_ANALYTICS_LOG")) {
         services.analytics = [](const std::string& line) {
@@ -146,7 +147,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                        kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
                                        kDateSchedule);
 
-    director->runWithScene(gui::EntryScene::createScene());
+    app::registerScreens(gui::Navigator::current());
+    director->runWithScene(gui::Navigator::current().make(gui::ScreenId::Entry));
     analytics_.appOpened();
     return true;
 }

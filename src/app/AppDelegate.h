@@ -39,5 +39,5 @@ class AppDelegate : public engine::Application {
     engine::SettingsStore& store_;
     engine::FileUtils& files_;
     std::unique_ptr<platform::desktop::DesktopHost> host_;
-    gui::AnalyticsManager analytics_;
+    platform::AnalyticsManager analytics_;
 };

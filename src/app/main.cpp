@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     }
     ReviewRatingManager::bindState(nullptr, nullptr);
     SoundUtils::bindState(nullptr, nullptr);
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
+    platform::LocManager::DestroyInstance();
+    platform::LocManager::bindState(nullptr, nullptr);
     return status;
 }

@@ -31,11 +31,16 @@ Director* Director::getInstance() {
     return instance;
 }
 
+void Director::makeCurrent() {
+    instance = this;
+    Services::setCurrent(&services_);
+}
+
 Director::Director(const DirectorOptions& options) : options_(options) {
     if (instance) {
         std::fprintf(stderr, "engine: a second director replaces the first\n");
     }
-    instance = this;
+    makeCurrent();
     if (options_.headless) {
         clock_ = std::make_unique<VirtualClock>();
     } else {

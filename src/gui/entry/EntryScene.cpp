@@ -3,7 +3,7 @@
 
 #include "engine/Director.h"
 #include "engine/Texture.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
@@ -32,10 +32,8 @@ bool EntryScene::init() {
 
 void EntryScene::onEnter() {
     engine::Node::onEnter();
-    if (engine::Director* d = engine::Director::getInstance()) {
-        // No transition: the menu takes over at the next frame.
-        d->replaceScene(MainMenuScene::createScene());
-    }
+    // No transition: the menu takes over at the next frame.
+    navigator().go(ScreenId::MainMenu, Slide::None, 0);
     SoundUtils::getInstance()->preloadGameplayEffects();
 }
 
