@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/HostTexts.h"
 #include "app/Screens.h"
 
 #include "core/Config.h"
@@ -130,9 +131,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     };
     services.setClipboard = platform::desktop::setClipboardText;
     services.quit = [director] { director->end(); };
-    services.localize = [](std::string_view key) {
-        return platform::LocManager::GetInstance()->GetString(std::string(key));
-    };
+    services.texts = std::make_shared<app::LocalizedHostTexts>();
     if (std::getenv("SUDOKU_ANALYTICS_LOG")) {
         services.analytics = [](const std::string& line) {
             std::cerr << "analytics: " << line << "\n";

@@ -37,9 +37,8 @@ void Director::makeCurrent() {
 }
 
 Director::Director(const DirectorOptions& options) : options_(options) {
-    if (instance) {
-        std::fprintf(stderr, "engine: a second director replaces the first\n");
-    }
+    // A second director (a second game in one process, as in tests) becomes current; the
+    // first answers again once made current.
     makeCurrent();
     if (options_.headless) {
         clock_ = std::make_unique<VirtualClock>();
