@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "gui/common/EventListenerManager.h"
 #include "gui/common/LayoutScreen.h"
+#include "gui/common/Navigator.h"
 #include "modules/UiUtil.h"
 #include "util/SudokuUtils.h"
 #include "views/CommonLayout.h"
@@ -248,6 +249,29 @@ TEST_F(HeadlessDirector, BindingEventsAgainReplacesTheEarlierListeners) {
     screen.initListeners(&screen, screen.events(), director->getEventDispatcher());
     EXPECT_EQ(director->getEventDispatcher()->listenerCount("EVENT_A"), 1u) << "no duplicates";
     EXPECT_EQ(screen.eventNames(), (std::vector<std::string>{"EVENT_A", "EVENT_B"}));
+}
+
+TEST_F(HeadlessDirector, NavigatorOpensAScreenByIdOncePerVisit) {
+    gui::Navigator& nav = gui::navigator();
+    EXPECT_EQ(nav.make(gui::ScreenId::Stats), nullptr) << "no such screen in this game";
+    int made = 0;
+    nav.add(gui::ScreenId::Stats, [&made](const gui::ScreenArgs& args) {
+        ++made;
+        auto scene = engine::Scene::create();
+        scene->addChild(engine::Node::create())->setName("pack" +
+                                                         std::to_string(args.packNumber));
+        return scene;
+    });
+    bool leaving = false;
+    gui::ScreenArgs args;
+    args.packNumber = 3;
+    EXPECT_TRUE(gui::leaveOnce(leaving, gui::ScreenId::Stats, gui::Slide::None, 0, args));
+    EXPECT_FALSE(gui::leaveOnce(leaving, gui::ScreenId::Stats, gui::Slide::None, 0, args))
+        << "a second press during the change opens nothing";
+    director->advance(1.0 / 60);
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    EXPECT_NE(director->getRunningScene()->getChildByName("pack3"), nullptr);
 }
 
 struct Owner {

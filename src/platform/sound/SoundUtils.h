@@ -1,4 +1,4 @@
-// SoundUtils: the process-wide sound manager that applies the music and effects preferences
+// SoundUtils: the running game's sound manager that applies the music and effects preferences
 // and plays the game's effects.
 #pragma once
 
