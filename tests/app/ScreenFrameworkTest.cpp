@@ -258,8 +258,7 @@ TEST_F(HeadlessDirector, NavigatorOpensAScreenByIdOncePerVisit) {
     nav.add(gui::ScreenId::Stats, [&made](const gui::ScreenArgs& args) {
         ++made;
         auto scene = engine::Scene::create();
-        scene->addChild(engine::Node::create())->setName("pack" +
-                                                         std::to_string(args.packNumber));
+        scene->addChild(engine::Node::create())->setName("pack" + std::to_string(args.packNumber));
         return scene;
     });
     bool leaving = false;
