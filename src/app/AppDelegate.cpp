@@ -44,9 +44,9 @@ AppDelegate::~AppDelegate() {
     // The date schedule calls the host, which goes before the director.
     if (engine::Director* d = getDirector()) {
         d->getScheduler()->unschedule(kDateSchedule, nullptr);
+        // Its presenter reaches the director (the prompt itself goes with the director).
+        platform::rating::RatingPrompt::getInstance().bind(nullptr, {});
     }
-    // Its presenter reaches the director.
-    platform::rating::RatingPrompt::getInstance().bind(nullptr, {});
 }
 
 void AppDelegate::startRatingPrompt(engine::Director& director) {

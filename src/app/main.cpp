@@ -9,9 +9,6 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "platform/localization/LocManager.h"
-#include "platform/rating/ReviewRatingManager.h"
-#include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -51,9 +48,5 @@ int main(int argc, char** argv) {
         AppDelegate app(*options, *store, files);
         status = app.run();
     }
-    ReviewRatingManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
-    platform::LocManager::DestroyInstance();
-    platform::LocManager::bindState(nullptr, nullptr);
     return status;
 }
