@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Types.h"
 #include "platform/analytics/AnalyticsManager.h"
+#include "platform/bridge/BridgeGameServices.h"
 
 namespace engine {
 class Director;
@@ -39,5 +40,6 @@ class AppDelegate : public engine::Application {
     engine::SettingsStore& store_;
     engine::FileUtils& files_;
     std::unique_ptr<platform::desktop::DesktopHost> host_;
+    platform::BridgeGameServices gameServices_;  // core's scores and achievements to the host
     platform::AnalyticsManager analytics_;
 };
