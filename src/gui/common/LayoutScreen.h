@@ -103,9 +103,11 @@ struct ScreenDescription {
     std::vector<std::string_view> sheets{};
     // The layout names frames of those sheets, so they are added before it is read too.
     bool sheetsBeforeLayout = false;
-    // The stand-in for a broken layout: its title and note (its node takes the screen's name).
+    // The stand-in for a broken layout: its title and note (its node takes the screen's name),
+    // or, when `standIn` is set, the root that makes instead.
     std::string_view standInTitle{};
     std::string_view standInNote = kBrokenScreenNote;
+    std::function<std::unique_ptr<engine::Node>()> standIn{};
     ScreenId back = ScreenId::MainMenu;
     std::vector<std::pair<std::string, Button>> buttons{};
     std::vector<std::pair<std::string, Event>> events{};
@@ -177,6 +179,9 @@ std::unique_ptr<engine::Scene> loadScreenScene(
 // back to the described back target.
 template <class T>
 std::unique_ptr<engine::Node> makeStandIn(const ScreenDescription<T>& d) {
+    if (d.standIn) {
+        return d.standIn();
+    }
     std::string name(d.layout.substr(0, d.layout.rfind('.')));
     const ScreenId back = d.back;
     return PlaceholderScreen::create(

@@ -8,14 +8,25 @@
 
 namespace gui {
 
+const ScreenDescription<EntryScene>& EntryScene::description() {
+    static const ScreenDescription<EntryScene> d{
+        .id = ScreenId::Entry,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        // Nothing to go back to: without its layout the entry scene is built in code and
+        // still hands over to the menu.
+        .standIn = [] {
+            std::unique_ptr<engine::Node> root = EntryScene::create();
+            if (root) {
+                root->setName("EntryScene");
+            }
+            return root;
+        }};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> EntryScene::createScene() {
-    return loadScreenScene<EntrySceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        std::unique_ptr<engine::Node> root = EntryScene::create();
-        if (root) {
-            root->setName("EntryScene");
-        }
-        return root;
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<EntryScene> EntryScene::create() {
