@@ -20,6 +20,7 @@
 #include "modules/CommonUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOverlay.h"
+#include "platform/desktop/StoreBanner.h"
 #include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
 #include "platform/rating/RatingDialog.h"
@@ -148,6 +149,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                        kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
                                        kDateSchedule);
 
+    // Saving trouble is told over whatever screen shows, from the first frame on.
+    storeBanner_ = std::make_unique<platform::desktop::StoreBanner>(
+        *director, store_, [](std::string_view key) {
+            return platform::LocManager::GetInstance()->GetString(std::string(key));
+        });
+
     app::registerScreens(gui::Navigator::current());
     director->runWithScene(gui::Navigator::current().make(gui::ScreenId::Entry));
     analytics_.appOpened();
@@ -158,6 +165,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 // the foreground one.
 void AppDelegate::applicationDidEnterBackground() {
     analytics_.appBgOrFg("BG");
+    store_.checkpoint();  // the game may be closed from the background
 }
 
 void AppDelegate::applicationWillEnterForeground() {

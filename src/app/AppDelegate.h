@@ -16,7 +16,8 @@ class SettingsStore;
 
 namespace platform::desktop {
 class DesktopHost;
-}
+class StoreBanner;
+}  // namespace platform::desktop
 
 class AppDelegate : public engine::Application {
   public:
@@ -41,5 +42,6 @@ class AppDelegate : public engine::Application {
     engine::FileUtils& files_;
     std::unique_ptr<platform::desktop::DesktopHost> host_;
     platform::BridgeGameServices gameServices_;  // core's scores and achievements to the host
+    std::unique_ptr<platform::desktop::StoreBanner> storeBanner_;
     platform::AnalyticsManager analytics_;
 };

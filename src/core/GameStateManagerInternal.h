@@ -29,6 +29,22 @@ inline std::size_t slot(GAME_MODE mode) {
 
 using core::saturatingAdd;
 
+// A stored number is whatever the file holds after damage or a hand edit; each getter
+// brings it into the range that means something for its key, so no caller can overflow on
+// it. The bounds are far beyond real play.
+inline int clampTo(int value, int lowest, int highest) {
+    return value < lowest ? lowest : (value > highest ? highest : value);
+}
+namespace limits {
+inline constexpr int HINTS = 9999;
+inline constexpr int SECONDS = 10 * 366 * 24 * 3600;  // ten years of play
+inline constexpr int SCORE = 1'000'000'000;
+inline constexpr int MULTIPLIER = 1000;
+inline constexpr int COUNT = 100'000'000;  // games, mistakes, runs
+inline constexpr int LEVEL = 10'000'000;   // a line of a level file
+inline constexpr int DATE = 99'991'231;    // yyyymmdd
+}  // namespace limits
+
 inline bool isDigitString(std::string_view s, char lowest) {
     for (char c : s) {
         if (c < lowest || c > '9') {

@@ -9,7 +9,9 @@
 
 namespace core {
 
+using gsm::clampTo;
 using gsm::report;
+namespace limits = gsm::limits;
 using gsm::saturatingAdd;
 using gsm::slot;
 
@@ -39,7 +41,7 @@ bool GameStateManager::saveStatsOnGameComplete() {
 }
 
 int GameStateManager::getBestScore(GAME_MODE mode) const {
-    return readValidInt(bestScoreKey(mode), 0);
+    return clampTo(readValidInt(bestScoreKey(mode), 0), 0, limits::SCORE);
 }
 bool GameStateManager::setBestScore(GAME_MODE mode, int score) {
     int stored = 0;
@@ -49,7 +51,7 @@ bool GameStateManager::setBestScore(GAME_MODE mode, int score) {
     return writeInt(bestScoreKey(mode), score);
 }
 int GameStateManager::getBestTime(GAME_MODE mode) const {
-    return readValidInt(bestTimeKey(mode), 0);
+    return clampTo(readValidInt(bestTimeKey(mode), 0), 0, limits::SECONDS);
 }
 // 0 means no record, so a stored 0 never blocks a real time and a time of 0 (a game whose
 // clock was never saved) is not recorded.
@@ -62,13 +64,13 @@ bool GameStateManager::setBestTime(GAME_MODE mode, int seconds) {
     return writeInt(bestTimeKey(mode), seconds);
 }
 int GameStateManager::getBestRun(GAME_MODE mode) const {
-    return readValidInt(bestRunKey(mode), 0);
+    return clampTo(readValidInt(bestRunKey(mode), 0), 0, limits::COUNT);
 }
 bool GameStateManager::updateBestRun(GAME_MODE mode, int run) {
     return writeInt(bestRunKey(mode), run);
 }
 int GameStateManager::getCurrentBestRun(GAME_MODE mode) const {
-    return readValidInt(currentBestRunKey(mode), 0);
+    return clampTo(readValidInt(currentBestRunKey(mode), 0), 0, limits::COUNT);
 }
 bool GameStateManager::updateCurrentBestRun(GAME_MODE mode, int run) {
     return writeInt(currentBestRunKey(mode), run);
@@ -88,20 +90,20 @@ bool GameStateManager::setBestRun(GAME_MODE mode, bool broken) {
 }
 
 int GameStateManager::getGamesPlayed() const {
-    return readValidInt(Keys::KEY_GAMES_PLAYED, 0);
+    return clampTo(readValidInt(Keys::KEY_GAMES_PLAYED, 0), 0, INT_MAX);
 }
 bool GameStateManager::setGamesPlayed(int add) {
     return writeInt(Keys::KEY_GAMES_PLAYED, saturatingAdd(getGamesPlayed(), add));
 }
 int GameStateManager::getPlayTime() const {
-    return readValidInt(Keys::KEY_PLAYTIME, 0);
+    return clampTo(readValidInt(Keys::KEY_PLAYTIME, 0), 0, INT_MAX);
 }
 bool GameStateManager::setPlayTime(int addSeconds) {
     return writeInt(Keys::KEY_PLAYTIME, saturatingAdd(getPlayTime(), addSeconds));
 }
 
 int GameStateManager::getModeTotalScore(GAME_MODE mode) const {
-    return readValidInt(totalScoreKey(mode), getBestScore(mode));
+    return clampTo(readValidInt(totalScoreKey(mode), getBestScore(mode)), 0, INT_MAX);
 }
 bool GameStateManager::saveTotalScore(int score, GAME_MODE mode) {
     const int stored = readValidInt(totalScoreKey(mode), Config::TOTAL_SCORE_INITIAL_VAL);
@@ -202,7 +204,7 @@ void GameStateManager::updateAchievements(GAME_MODE mode) {
 }
 
 int GameStateManager::getPlayerLeaderBoardScore() const {
-    return readValidInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, 0);
+    return clampTo(readValidInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, 0), 0, INT_MAX);
 }
 bool GameStateManager::setPlayerLeaderBoadScore(int score) {
     return writeInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, score);
