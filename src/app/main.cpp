@@ -13,9 +13,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "platform/localization/LocManager.h"
-#include "platform/rating/ReviewRatingManager.h"
-#include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -66,9 +63,5 @@ int main(int argc, char** argv) {
         AppDelegate app(*options, *store, files);
         status = app.run();
     }
-    ReviewRatingManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
     return status;
 }

@@ -90,7 +90,7 @@ TEST_F(GameOverTest, CaptionsAreLocalised) {
     finishEasyGame(0, true);
     store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 2);  // French
     gui::GameOverLayer* layer = showLayer();
-    auto* loc = gui::LocManager::GetInstance();
+    auto* loc = platform::LocManager::GetInstance();
     for (const char* key :
          {"lblWinScore", "lblWinHighScore", "lblWinMistakes", "lblWinThisRun", "lblWinBestRun"}) {
         EXPECT_EQ(text(layer, key), loc->GetString(key)) << key;

@@ -15,7 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "gui/LocGUIID.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "platform/bridge/HostBridge.h"
 #include "util/SudokuUtils.h"
 
@@ -137,22 +137,10 @@ void GameOverLayer::onEnter() {
 }
 
 void GameOverLayer::initBtnCallbackMapping() {
-    m_btnNames.clear();
-    m_btnHandlers.clear();
     m_btnMap.clear();
-    initBtnGUIIIDs();
-    initBtnCallbacks();
-    m_btnMap.fill(m_btnNames, m_btnHandlers);
-}
-
-void GameOverLayer::initBtnGUIIIDs() {
-    m_btnNames = {BTN_PLAY_MORE, BTN_HOME, BTN_ACTIVATE_SCORE};
-}
-
-void GameOverLayer::initBtnCallbacks() {
-    m_btnHandlers = {[this](engine::Node* s) { CBBtnPlayMore(s); },
-                     [this](engine::Node* s) { CBBtnHome(s); },
-                     [this](engine::Node* s) { CBBtnSignIn(s); }};
+    m_btnMap.fill({{BTN_PLAY_MORE, [this](engine::Node* s) { CBBtnPlayMore(s); }},
+                   {BTN_HOME, [this](engine::Node* s) { CBBtnHome(s); }},
+                   {BTN_ACTIVATE_SCORE, [this](engine::Node* s) { CBBtnSignIn(s); }}});
 }
 
 void GameOverLayer::onClick(engine::Node* sender) {
@@ -360,7 +348,7 @@ void GameOverLayer::CBBtnHome(engine::Node*) {
         state.setCanResumeGame(false);
         state.setLevelPackOpened(false);
     }
-    SudokuUtils::transitionFromLeft(MainMenuScene::createScene());
+    SudokuUtils::transitionFromLeft(navigator().make(ScreenId::MainMenu));
 }
 
 void GameOverLayer::CBBtnSignIn(engine::Node*) {

@@ -41,7 +41,7 @@ class GameplayContainer {
 class GameplayScene : public engine::Node,
                       public LayoutCallbacks,
                       public EventListenerManager,
-                      public AnalyticsManager {
+                      public platform::AnalyticsManager {
   public:
     // The dialogs and layers that open over the board, one slot each.
     enum class Slot {
@@ -110,8 +110,8 @@ class GameplayScene : public engine::Node,
 
   protected:
     void onClick(engine::Node* sender) override;
-    void initEventStrings() override;
-    void initEventHandlers() override;
+    // The board's named events and what answers each.
+    std::vector<EventBinding> eventBindings();
 
   private:
     struct CellView {

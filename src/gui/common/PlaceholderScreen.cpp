@@ -1,5 +1,5 @@
 // PlaceholderScreen: background, title, note, back button and back key.
-#include "gui/placeholders/PlaceholderScreen.h"
+#include "gui/common/PlaceholderScreen.h"
 
 #include "core/Config.h"
 #include "engine/Button.h"
