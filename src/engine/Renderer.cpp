@@ -78,8 +78,17 @@ void Renderer::drawQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 
     // Screen order top-left, top-right, bottom-right, bottom-left: SDL's software renderer
     // recognises an axis-aligned quad given this way and copies it as a rectangle instead
     // of rasterising two triangles (about 15 times faster).
+    // An axis-aligned quad lands on whole pixels: the renderer turns its corners into a
+    // rectangle, and pieces that share an edge (a nine-slice growing in) would otherwise
+    // each be cut on their own and leave a one-pixel seam between them.
+    bool aligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                   corners[2].y == corners[3].y && corners[3].x == corners[0].x;
     for (int i = 3; i >= 0; --i) {
-        vertices_.push_back({toScreen(corners[i]), c, {uv[i].x, uv[i].y}});
+        SDL_FPoint p = toScreen(corners[i]);
+        if (aligned) {
+            p = {std::round(p.x), std::round(p.y)};
+        }
+        vertices_.push_back({p, c, {uv[i].x, uv[i].y}});
     }
     for (int k : {0, 1, 2, 0, 2, 3}) {
         indices_.push_back(base + k);

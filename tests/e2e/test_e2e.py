@@ -89,7 +89,7 @@ class E2E(unittest.TestCase):
         score = self.play_scored(START_MULTIPLIER[EASY])
         elapsed = g.number("KEY_ELAPSED_TIME")
         g.wait_for_result()
-        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        self.assertEqual(g.result_text("lblScoreCount"), f"{score:,}", "the header's format")
         # Statistics of the finished game.
         self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
         self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
@@ -173,7 +173,7 @@ class E2E(unittest.TestCase):
         score = self.play_scored()
 
         g.wait_for_result()
-        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        self.assertEqual(g.result_text("lblScoreCount"), f"{score:,}", "the header's format")
         self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
         self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
         for key in ("KEY_WRONG_ATTEMPT_CELLS_DATA", "KEY_REDO_CELLS_DATA"):

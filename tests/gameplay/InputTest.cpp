@@ -197,4 +197,56 @@ TEST_F(Input, FloatingKeysOpenBesideTheCellAndTakeOverThePad) {
     EXPECT_TRUE(find("GameplayScene/footerParentNode/footerNode1")->isVisible());
 }
 
+// The panel and its keys, wherever the selected cell is: whole on the screen, every key on
+// the panel and at least 44 units wide, the selected cell left uncovered.
+TEST_F(Input, FloatingKeysLieOnTheirPanelOnTheScreenAndAreLargeEnough) {
+    state->setFloatingKeysBtn(true);
+    GameplayScene* b = open();
+    auto worldRect = [](engine::Node* n) {
+        engine::Vec2 lo = n->getParent()->convertToWorldSpace(n->getBoundingBox().origin);
+        engine::Vec2 hi = n->getParent()->convertToWorldSpace(
+            {n->getBoundingBox().getMaxX(), n->getBoundingBox().getMaxY()});
+        return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() - 0.01f &&
+               inner.getMaxX() <= outer.getMaxX() + 0.01f &&
+               inner.getMinY() >= outer.getMinY() - 0.01f &&
+               inner.getMaxY() <= outer.getMaxY() + 0.01f;
+    };
+    int checked = 0;
+    for (int block = 0; block < 9; ++block) {
+        int i = -1;
+        for (int k = 0; k < 9 && i < 0; ++k) {
+            int r = block / 3 * 3 + k / 3;
+            int c = block % 3 * 3 + k % 3;
+            if (b->gameManager().getCell(r, c).getNumber() == 0) {
+                i = r * 9 + c;
+            }
+        }
+        if (i < 0) {
+            continue;
+        }
+        tapCell(i);
+        engine::Node* panel = find("GameplayScene/footerParentNode_0/Sprite_41");
+        ASSERT_TRUE(visibleIn(panel)) << "block " << block;
+        engine::Rect panelRect = worldRect(panel);
+        EXPECT_TRUE(inside(panelRect, engine::Rect(0, 0, 480, 800))) << "block " << block;
+        engine::Node* cell = find(cellName("cellNode", i / 9, i % 9));
+        engine::Vec2 centre = cell->getParent()->convertToWorldSpace(cell->getPosition());
+        EXPECT_FALSE(panelRect.containsPoint(centre)) << "block " << block;
+        for (int d = 1; d <= 9; ++d) {
+            engine::Node* key = panel->getChildByName("footerNode" + std::to_string(d))
+                                    ->getChildByName("footerBlock" + std::to_string(d));
+            ASSERT_NE(key, nullptr);
+            engine::Rect keyRect = worldRect(key);
+            EXPECT_TRUE(inside(keyRect, panelRect)) << "block " << block << " key " << d;
+            EXPECT_GE(keyRect.size.width, 44.0f);
+            EXPECT_GE(keyRect.size.height, 44.0f);
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
 }  // namespace

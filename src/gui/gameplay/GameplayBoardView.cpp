@@ -1,8 +1,10 @@
 // The board view: the 81 cell nodes, digits, notes, selection and highlight markers, theme
 // colours and the digits-left counters. It only shows, hides and recolours what it built.
+#include <set>
 #include <string>
 
 #include "core/Events.h"
+#include "engine/Action.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 
@@ -387,6 +389,74 @@ void GameplayScene::toggleSelectedNode(bool on) {
         if (isCellOnBoard(c)) {
             toggleHighlightSpr(c.getNumber(), cellView(c), on);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Completed-set spin
+
+namespace {
+constexpr int kSpinTag = 0x5b1;
+constexpr float kSpinTime = 0.8f;
+}  // namespace
+
+// A cell where a row and a block (say) complete together is listed once per set; it spins
+// once. Every part of the spin ends at an absolute state (level, scale 1), so a cell ends
+// level even if another spin runs on it at the same time. The cell node and the board are raised
+// while the spin runs so that the grown cell lies over its neighbours and the header.
+void GameplayScene::spinCompletedCells(const std::vector<Cell>& cells, std::function<void()> done) {
+    std::set<int> seen;
+    std::vector<CellView*> views;
+    for (const Cell& cell : cells) {
+        if (isCellOnBoard(cell) && cellView(cell).filled && seen.insert(cell.getIndex()).second) {
+            views.push_back(&cellView(cell));
+        }
+    }
+    if (views.empty()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    engine::Node* board = child(GUIIDs::CELL_PARENT_NODE);
+    if (board) {
+        board->setLocalZOrder(15);
+    }
+    engine::NodeHandle boardHandle(board);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        CellView& v = *views[i];
+        engine::Button* button = v.filled;
+        v.node->setLocalZOrder(1);
+        button->setLocalZOrder(1);
+        engine::NodeHandle cellHandle(v.node);
+        engine::NodeHandle handle(button);
+        bool last = i + 1 == views.size();
+        auto spin = engine::Spawn::create(
+            engine::RotateTo::spin(kSpinTime, 0, 1),
+            engine::Sequence::create(engine::ScaleTo::create(kSpinTime / 2, 1.5f),
+                                     engine::ScaleTo::create(kSpinTime / 2, 1.0f)));
+        auto settle = engine::CallFunc::create([handle, cellHandle, boardHandle, last, done] {
+            if (engine::Node* n = handle.get()) {
+                n->setRotation(0);
+                n->setScale(1.0f);
+                n->setLocalZOrder(0);
+            }
+            if (engine::Node* n = cellHandle.get()) {
+                n->setLocalZOrder(0);
+            }
+            if (!last) {
+                return;
+            }
+            if (engine::Node* n = boardHandle.get()) {
+                n->setLocalZOrder(0);
+            }
+            if (done) {
+                done();
+            }
+        });
+        engine::Action* a =
+            button->runAction(engine::Sequence::create(std::move(spin), std::move(settle)));
+        a->setTag(kSpinTag);
     }
 }
 

@@ -53,6 +53,8 @@ class GameplayScene : public engine::Node,
         RankInfo,
     };
     static constexpr int SLOT_COUNT = 7;
+    // The floating keys' scale: their 48-unit pictures stay at least 44 units wide.
+    static constexpr float kFloatingKeyScale = 0.92f;
     // Makes the node of a dialog (null when that dialog is not available); the scene puts it
     // in its slot and adds it as a child.
     using DialogFactory = std::function<std::unique_ptr<engine::Node>(Slot, GameplayScene&)>;
@@ -182,6 +184,8 @@ class GameplayScene : public engine::Node,
     void toggleHighlightNode(const core::Cell& cell, bool on);
     void toggleHighlightSpr(int digit, CellView& view, bool on);
     void toggleSelectedNode(bool on);
+    // Spins the cells of the completed sets once each and calls `done` when the last ends.
+    void spinCompletedCells(const std::vector<core::Cell>& cells, std::function<void()> done);
     void updateNoteColor(const core::Cell& cell, bool on);
     void setDigitColour(CellView& view, engine::Color3B colour);
     void updateDigitsLeft(int digit);
