@@ -28,6 +28,12 @@ std::unique_ptr<engine::Sprite> hiddenSprite(const std::string& frame, const cha
     return s;
 }
 
+// Note digits about 13.8 units tall in a 46-unit cell (30 %), a little larger than the
+// common phone apps' notes (about a quarter of the cell): the 14-unit note pictures, whose
+// digits are 12 tall, are drawn at 1.15, and the text looks' labels at a matching size.
+constexpr float kNoteSpriteScale = 1.15f;
+constexpr float kNoteFontSize = 19;
+
 // Note offsets per theme: digit 1 at (X, Y), 5 at the centre, 9 at (-X, -Y).
 engine::Vec2 notePadStep(int theme) {
     switch (theme) {
@@ -103,24 +109,36 @@ void GameplayScene::createCompleteGrid(int row, int column) {
     label->setTextColor(engine::Color4B(m_noteColour));
     label->setVisible(false);
 
-    std::unique_ptr<engine::Node> notes;
-    if (usesNoteSprites()) {
-        notes = engine::Node::create();
-        notes->setName(GUIIDs::NOTE_NODE);
-        notes->setLocalZOrder(100);
-        if (m_theme == 7) {
-            notes->setColor({59, 59, 59});
-        }
-        engine::Vec2 step = notePadStep(m_theme);
-        for (int d = 1; d <= 9; ++d) {
-            int k = (d - 1) % 3;
-            float x = step.x - step.x * static_cast<float>(k);
-            float y = d <= 3 ? step.y : (d <= 6 ? 0.0f : -step.y);
+    // Every look shows the notes in a fixed 3 x 3 pad, so all nine stay in view and each
+    // digit keeps its place; the text looks draw them as labels in their ink.
+    auto notes = engine::Node::create();
+    notes->setName(GUIIDs::NOTE_NODE);
+    notes->setLocalZOrder(100);
+    if (m_theme == 7) {
+        notes->setColor({59, 59, 59});
+    }
+    engine::Vec2 step = notePadStep(m_theme);
+    for (int d = 1; d <= 9; ++d) {
+        int k = (d - 1) % 3;
+        float x = step.x - step.x * static_cast<float>(k);
+        float y = d <= 3 ? step.y : (d <= 6 ? 0.0f : -step.y);
+        std::unique_ptr<engine::Node> mark;
+        if (usesNoteSprites()) {
             auto s = hiddenSprite(getSprName(GUIIDs::SPR_NOTES_COUNT, d),
                                   getSprName(GUIIDs::NOTE_SPRITE, d).c_str());
-            s->setPosition(x, y);
-            v.notes[static_cast<std::size_t>(d - 1)] = notes->addChild(std::move(s));
+            s->setScale(kNoteSpriteScale);
+            mark = std::move(s);
+        } else {
+            auto l = engine::Label::createWithTTF(
+                std::string(1, static_cast<char>('0' + d)), GUIIDs::FONT_FILE, kNoteFontSize,
+                {18, 22}, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+            l->setName(getSprName(GUIIDs::NOTE_SPRITE, d));
+            l->setTextColor(engine::Color4B(m_noteColour));
+            l->setVisible(false);
+            mark = std::move(l);
         }
+        mark->setPosition(x, y);
+        v.notes[static_cast<std::size_t>(d - 1)] = notes->addChild(std::move(mark));
     }
 
     v.empty = empty.get();
@@ -144,9 +162,7 @@ void GameplayScene::createCompleteGrid(int row, int column) {
         node->addChild(std::move(emptySelect));
     }
     node->addChild(std::move(label));
-    if (notes) {
-        v.noteNode = node->addChild(std::move(notes));
-    }
+    v.noteNode = node->addChild(std::move(notes));
 }
 
 void GameplayScene::createHighlightSprites(int row, int column, int digit) {
@@ -277,18 +293,15 @@ void GameplayScene::toggleEmptyCell(int row, int column, bool on) {
 }
 
 std::string GameplayScene::formatNotes(const std::vector<int>& notes) {
-    std::string digits;
+    // The pad's three rows, a blank where a note is not written: all nine fit.
+    std::string pad = "   \n   \n   ";
     for (int n : notes) {
-        digits += static_cast<char>('0' + n);
+        if (n >= 1 && n <= 9) {
+            pad[static_cast<std::size_t>((n - 1) / 3 * 4 + (n - 1) % 3)] =
+                static_cast<char>('0' + n);
+        }
     }
-    std::size_t count = digits.size();
-    if (count <= 2) {
-        return digits;
-    }
-    if (count <= 5) {
-        return digits.substr(0, 2) + "\n" + digits.substr(2);
-    }
-    return digits.substr(0, 3) + "\n" + digits.substr(3, 3);
+    return pad;
 }
 
 void GameplayScene::hideCellNotes(CellView& v) {
@@ -309,25 +322,23 @@ void GameplayScene::showCellNotes(const Cell& cell) {
     if (!v.node) {
         return;
     }
-    if (usesNoteSprites()) {
-        if (!v.noteNode) {
-            return;
-        }
-        for (engine::Sprite* s : v.notes) {
-            if (s) {
-                s->setVisible(false);
-            }
-        }
-        v.noteNode->setVisible(true);
-        for (int n : cell.notes()) {
-            if (n >= 1 && n <= 9 && v.notes[static_cast<std::size_t>(n - 1)]) {
-                v.notes[static_cast<std::size_t>(n - 1)]->setVisible(true);
-            }
-        }
-    } else {
-        v.noteLabel->setVisible(true);
-        v.noteLabel->setString(formatNotes(cell.notes()));
+    if (!v.noteNode) {
+        return;
     }
+    for (engine::Node* s : v.notes) {
+        if (s) {
+            s->setVisible(false);
+        }
+    }
+    v.noteNode->setVisible(true);
+    for (int n : cell.notes()) {
+        if (n >= 1 && n <= 9 && v.notes[static_cast<std::size_t>(n - 1)]) {
+            v.notes[static_cast<std::size_t>(n - 1)]->setVisible(true);
+        }
+    }
+    // The label keeps the same pad as text (for tools reading the board); it is not drawn.
+    v.noteLabel->setString(formatNotes(cell.notes()));
+    v.noteLabel->setVisible(false);
 }
 
 void GameplayScene::updateNoteColor(const Cell& cell, bool on) {

@@ -123,7 +123,7 @@ class GameplayScene : public engine::Node,
         engine::Sprite* emptySelect = nullptr;
         engine::Label* noteLabel = nullptr;
         engine::Node* noteNode = nullptr;
-        std::array<engine::Sprite*, 9> notes{};
+        std::array<engine::Node*, 9> notes{};  // sprites, or labels in the text looks
         std::array<engine::Sprite*, 9> numBlock{};
         std::array<engine::Sprite*, 9> rowcolBlock{};
     };
