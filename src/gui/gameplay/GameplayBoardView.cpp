@@ -28,11 +28,11 @@ std::unique_ptr<engine::Sprite> hiddenSprite(const std::string& frame, const cha
     return s;
 }
 
-// Note digits about 13.8 units tall in a 46-unit cell (30 %), a little larger than the
+// Note digits about 12.6 units tall in a 46-unit cell (27 %), a little larger than the
 // common phone apps' notes (about a quarter of the cell): the 14-unit note pictures, whose
-// digits are 12 tall, are drawn at 1.15, and the text looks' labels at a matching size.
-constexpr float kNoteSpriteScale = 1.15f;
-constexpr float kNoteFontSize = 19;
+// digits are 12 tall, are drawn at 1.05, and the text looks' labels at a matching size.
+constexpr float kNoteSpriteScale = 1.05f;
+constexpr float kNoteFontSize = 17.5f;
 
 // Note offsets per theme: digit 1 at (X, Y), 5 at the centre, 9 at (-X, -Y).
 engine::Vec2 notePadStep(int theme) {
@@ -59,8 +59,11 @@ engine::Color3B GameplayScene::defaultInk() const {
     return m_theme == 7 ? engine::Color3B(59, 59, 59) : engine::Color3B::WHITE;
 }
 
+// The dark looks' row, column and block band is now a light shade of the cell, so their
+// digits keep their own ink on it (they once turned dark on a bright teal band in night
+// mode and white on a dark caramel one in coffee, both far heavier than the band needs).
 engine::Color3B GameplayScene::highlightInk() const {
-    return m_theme == 7 ? engine::Color3B::WHITE : engine::Color3B(59, 59, 59);
+    return defaultInk();
 }
 
 void GameplayScene::setDigitColour(CellView& view, engine::Color3B colour) {
@@ -78,6 +81,7 @@ void GameplayScene::createGridView() {
             createCompleteGrid(r + 1, c + 1);
         }
     }
+    createBoardMarks();
 }
 
 void GameplayScene::createCompleteGrid(int row, int column) {
@@ -358,22 +362,18 @@ void GameplayScene::updateNoteColor(const Cell& cell, bool on) {
 void GameplayScene::toggleHighlightNode(const Cell& cell, bool on) {
     CellView& v = cellView(cell);
     int d = cell.getNumber();
-    if (m_theme == 0) {
-        if (v.filled->isVisible()) {
-            v.highlight->setVisible(on);
-        }
-        return;
-    }
-    if (d <= 0) {
+    // Tiles once left empty cells unmarked, so its band hardly showed; every look now
+    // marks the whole row, column and block.
+    if (m_theme == 0 || d <= 0) {
         v.highlight->setVisible(on);
         return;
     }
     if (d <= 9) {
         auto idx = static_cast<std::size_t>(d - 1);
+        // Wood once showed its matching-digit picture here, so the band could not be told
+        // from the digits matching the selection; it takes the band's wash like the others.
         if ((m_theme == 3 || m_theme == 4) && v.rowcolBlock[idx]) {
             v.rowcolBlock[idx]->setVisible(on);
-        } else if (m_theme == 2 && v.numBlock[idx]) {
-            v.numBlock[idx]->setVisible(on);
         }
     }
     if (m_theme == 3 && on) {

@@ -132,9 +132,7 @@ void GameplayScene::updateBrokenRunText(int count) {
     if (!text) {
         return;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, GUIIDs::FMT_BROKEN_RUN, count);
-    text->setString(buf);
+    text->setString(brokenRunText(count));
     text->setVisible(true);
 }
 

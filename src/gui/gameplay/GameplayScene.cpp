@@ -196,9 +196,7 @@ void GameplayScene::initMemberVars() {
     m_theme = core::toIndex(m_state.getSelectedTheme());
     AnalyticsManager::selectedTheme(GUIIDs::THEME_REPORT_NAMES[static_cast<std::size_t>(m_theme)]);
     m_dark = m_theme == 6 || m_theme == 7;
-    if (m_theme == 0) {
-        m_game.setFlatUi(true);
-    }
+    // Every look marks the selected cell's block too (tiles once left it out).
     if (auto* colours = getChildByName<engine::Label>(GUIIDs::LBL_COLOR_NOTES)) {
         const engine::Color4B& c = colours->getTextColor();
         m_noteColour = {c.r, c.g, c.b};
@@ -546,6 +544,7 @@ void GameplayScene::initEventHandlers() {
         on(&GameplayScene::CBBtnNumpaintingOff),
         on(&GameplayScene::CBBtnPromodeButtonClick),
     };
+    appendCueEvents();
 }
 
 void GameplayScene::CBInvalidAttempt(engine::EventCustom*) {

@@ -172,6 +172,14 @@ class GameplayScene : public engine::Node,
     bool isCellOnBoard(const core::Cell& cell) const { return cell.isValidPosition(); }
     bool usesNoteSprites() const;
     void createGridView();
+    // ---- cues and marks (GameplayCues.cpp)
+    void createBoardMarks();
+    void appendCueEvents();
+    void showSelectionRing(const core::Cell* cell);
+    void showMistakesCount(int count);
+    void showWrongDigit(const core::Cell& cell);
+    void explainBrokenRun();
+    static std::string brokenRunText(int count);
     void createCompleteGrid(int row, int column);
     void createHighlightSprites(int row, int column, int digit);
     void initGridView();
@@ -346,6 +354,9 @@ class GameplayScene : public engine::Node,
     bool m_dark = false;
     int m_elapsed = 0;
     int m_invalidAttempts = 0;
+    engine::Node* m_selectionRing = nullptr;
+    engine::Label* m_mistakesCount = nullptr;
+    int m_cueHints = -1;
     bool m_gameCompleted = false;
     bool m_animating = false;
     bool m_notesPainting = false;
