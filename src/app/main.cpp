@@ -35,16 +35,9 @@ int main(int argc, char** argv) {
     files.addGameSearchPaths(root);
 
     // The store outlives the app: scenes may still write while the director shuts down.
-    std::unique_ptr<engine::SettingsStore> store;
+    // With no folder at all it runs in memory, says so, and never claims a write was saved.
     std::filesystem::path dataDir = engine::resolveDataDirectory(options->dataDir);
-    if (dataDir.empty()) {
-        std::cerr << "sudoku: no folder to keep the game in; progress will not be saved\n";
-        store = std::make_unique<engine::MemorySettingsStore>();
-    } else {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        store = std::make_unique<engine::SqliteSettingsStore>(dataDir);
-    }
+    auto store = std::make_unique<engine::SqliteSettingsStore>(dataDir);
 
     int status = 0;
     {

@@ -255,8 +255,10 @@ class Game:
                 continue
             if self.try_tap("footerBlock%d" % digit):
                 board = self.board()
-                if board and board[index] == str(digit):
+                if board and len(board) == 81 and board[index] == str(digit):
                     return board
+                if board == "$$$" and not self.key("KEY_RESUME_GAME"):
+                    return board  # the winning digit ended the saved game with it
             self.advance(0.5)
         raise GameError("could not enter %d in cell %d" % (digit, index))
 
