@@ -270,7 +270,7 @@ TEST(Session, CountersSaturateOnDamagedValues) {
     b.store->setIntegerForKey(Keys::KEY_HINT_ELAPSED_TIME, 0);
     BoardSession& s = b.open();
     EXPECT_TRUE(s.hintTick());
-    EXPECT_EQ(b.state().getHints(), INT_MAX);
+    EXPECT_EQ(b.state().getHints(), 9999);  // a damaged count reads as the most hints there can be
 }
 
 TEST(Session, TheDailyRewardFollowsTheWeek) {
