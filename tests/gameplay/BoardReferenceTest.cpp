@@ -176,6 +176,9 @@ TEST_P(Reference, BoardLooksAsItsReference) {
     if (stateName == "floating") {
         state->setFloatingKeysBtn(true);
     }
+    if (stateName == "hint") {
+        state->setHints(1);  // the last one: the box then shows the countdown
+    }
     GameplayScene* b = open();
     ASSERT_NE(b, nullptr);
     // The signed-in player's rank beside its button.
@@ -217,7 +220,6 @@ TEST_P(Reference, BoardLooksAsItsReference) {
         ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(empty[20]) % 9 + 1)));
         advance(0.1);
     } else if (stateName == "hint") {
-        state->setHints(1);
         select(empty[20]);
         ASSERT_TRUE(tap("btnHintBox"));
         advance(1.0);

@@ -180,6 +180,8 @@ class GameplayScene : public engine::Node,
     void showWrongDigit(const core::Cell& cell);
     void explainBrokenRun();
     static std::string brokenRunText(int count);
+    // "4:59": the hint box's countdown to the next free hint.
+    static std::string formatCountdown(int seconds);
     void createCompleteGrid(int row, int column);
     void createHighlightSprites(int row, int column, int digit);
     void initGridView();
