@@ -126,18 +126,7 @@ class Reference : public Board, public ::testing::WithParamInterface<std::tuple<
     // The row with the fewest empty cells, all but its last one filled in.
     int prepareRow() {
         auto& game = board()->gameManager();
-        int best = -1;
-        int fewest = 10;
-        for (int r = 0; r < 9; ++r) {
-            int n = 0;
-            for (int c = 0; c < 9; ++c) {
-                n += game.getCell(r, c).getNumber() == 0;
-            }
-            if (n > 0 && n < fewest) {
-                fewest = n;
-                best = r;
-            }
-        }
+        int best = fewestEmptyRow();
         int last = -1;
         for (int c = 0; c < 9; ++c) {
             if (game.getCell(best, c).getNumber() == 0) {

@@ -142,18 +142,8 @@ TEST_F(Board, CompletedRowSpinsAndIgnoresTapsUntilItEnds) {
     GameplayScene* b = open();
     auto& game = b->gameManager();
     // The row with the fewest empty cells; all but its last empty cell first.
-    int best = 0;
-    int fewest = 10;
-    for (int r = 0; r < 9; ++r) {
-        int n = 0;
-        for (int c = 0; c < 9; ++c) {
-            n += game.getCell(r, c).getNumber() == 0;
-        }
-        if (n > 0 && n < fewest) {
-            fewest = n;
-            best = r;
-        }
-    }
+    int best = fewestEmptyRow();
+    ASSERT_GE(best, 0);
     std::vector<int> empty;
     for (int c = 0; c < 9; ++c) {
         if (game.getCell(best, c).getNumber() == 0) {
