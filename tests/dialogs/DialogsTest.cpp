@@ -213,7 +213,9 @@ TEST_F(DialogTest, SignInPromptNamesWhatSigningInIsFor) {
         };
         auto* loc = platform::LocManager::GetInstance();
         EXPECT_EQ(text("lblDlgSignInInfo"), loc->GetString(c.key));
-        EXPECT_EQ(text("lblDlgIHeading"), loc->GetString("settingsTitle"));
+        EXPECT_EQ(text("lblDlgIHeading"), loc->GetString("signInTitle"));
+        EXPECT_NE(text("lblDlgIHeading"), loc->GetString("settingsTitle"));
+        EXPECT_FALSE(text("lblDlgIHeading").empty());
         EXPECT_EQ(text("lblDlgSignIn"), loc->GetString("SignIn"));
         EXPECT_EQ(text("lblDlgSkip"), loc->GetString("Skip"));
         opener->removeChild(scene);

@@ -98,6 +98,7 @@ class GameOverLayer : public engine::Node,
     void initTxtNames();
     void updateLocalText(const std::string& key);
     void updateTextNode(const char* name, const std::string& text);
+    static std::string formatNumber(int value);
     void clearWrongAttemptsData();
     void initRankInfoLayerView();
     void getRangeOfRanks(const PlayersData& data);

@@ -467,6 +467,7 @@ std::vector<EventBinding> GameplayScene::eventBindings() {
         {E::EVENT_NUM_PAINTING_BTN_OFF, on(&GameplayScene::CBBtnNumpaintingOff)},
         {E::EVENT_ON_PROMODE_BUTTON_CLICK, on(&GameplayScene::CBBtnPromodeButtonClick)},
     };
+    appendCueEvents();
 }
 
 void GameplayScene::CBInvalidAttempt(engine::EventCustom*) {
