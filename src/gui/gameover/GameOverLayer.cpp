@@ -156,7 +156,7 @@ void GameOverLayer::updateTextNode(const char* name, const std::string& text) {
 
 std::string GameOverLayer::formatNumber(int value) {
     // The header's format, so the score reads the same on both.
-    return SudokuUtils::formatNumber(value, LocManager::GetInstance()->getLoadedFile());
+    return SudokuUtils::formatNumber(value, platform::LocManager::GetInstance()->getLoadedFile());
 }
 
 void GameOverLayer::initScoreText() {

@@ -149,7 +149,7 @@ void GameplayScene::showMistakesCount(int count) {
 
 std::string GameplayScene::brokenRunText(int count) {
     // The translated text with its one number; the English one when the file has none.
-    std::string format = LocManager::GetInstance()->GetString("fmtBrokenRun");
+    std::string format = platform::LocManager::GetInstance()->GetString("fmtBrokenRun");
     if (format.find("%d") == std::string::npos) {
         format = GUIIDs::FMT_BROKEN_RUN;
     }
@@ -161,11 +161,10 @@ std::string GameplayScene::brokenRunText(int count) {
 // ---------------------------------------------------------------------------------------
 // Cues
 
-void GameplayScene::appendCueEvents() {
+void GameplayScene::appendCueEvents(std::vector<EventBinding>& bindings) {
     namespace E = core::Events;
-    auto add = [this](const char* name, Handler h) {
-        m_eventStrings.emplace_back(name);
-        m_eventHandlers.push_back(std::move(h));
+    auto add = [&bindings](const char* name, std::function<void(engine::EventCustom*)> h) {
+        bindings.push_back({name, std::move(h)});
     };
     add(E::EVENT_EMPTY_CELL_SELECTED,
         [this](engine::EventCustom* e) { showSelectionRing(cellOf(e)); });
@@ -264,7 +263,7 @@ void GameplayScene::showWrongDigit(const Cell& cell) {
 }
 
 void GameplayScene::explainBrokenRun() {
-    std::string text = LocManager::GetInstance()->GetString("lblBrokenRunInfo");
+    std::string text = platform::LocManager::GetInstance()->GetString("lblBrokenRunInfo");
     if (text.empty()) {
         return;
     }

@@ -95,7 +95,7 @@ void GameplayScene::updateScoreText(int score) {
     auto* value = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_SCORE_NO) : nullptr;
     if (value) {
         value->setString(
-            SudokuUtils::formatNumber(score, LocManager::GetInstance()->getLoadedFile()));
+            SudokuUtils::formatNumber(score, platform::LocManager::GetInstance()->getLoadedFile()));
     }
 }
 

@@ -380,7 +380,7 @@ std::vector<EventBinding> GameplayScene::eventBindings() {
         return [this, fn, value](Ev* e) { (this->*fn)(e, value); };
     };
     auto theme = [this](core::THEME_TYPE t) { return [this, t](Ev*) { switchTheme(t); }; };
-    return {
+    std::vector<EventBinding> bindings{
         {E::EVENT_EMPTY_CELL_SELECTED, on(&GameplayScene::CBEmptyCellSelect)},
         {E::EVENT_EMPTY_CELL_UNSELECTED, on(&GameplayScene::CBEmptyCellUnSelect)},
         {E::EVENT_FILLED_CELL_SELECTED, on(&GameplayScene::CBFilledCellSelect)},
@@ -467,7 +467,8 @@ std::vector<EventBinding> GameplayScene::eventBindings() {
         {E::EVENT_NUM_PAINTING_BTN_OFF, on(&GameplayScene::CBBtnNumpaintingOff)},
         {E::EVENT_ON_PROMODE_BUTTON_CLICK, on(&GameplayScene::CBBtnPromodeButtonClick)},
     };
-    appendCueEvents();
+    appendCueEvents(bindings);
+    return bindings;
 }
 
 void GameplayScene::CBInvalidAttempt(engine::EventCustom*) {

@@ -174,7 +174,7 @@ class GameplayScene : public engine::Node,
     void createGridView();
     // ---- cues and marks (GameplayCues.cpp)
     void createBoardMarks();
-    void appendCueEvents();
+    void appendCueEvents(std::vector<EventBinding>& bindings);
     void showSelectionRing(const core::Cell* cell);
     void showMistakesCount(int count);
     void showWrongDigit(const core::Cell& cell);
