@@ -432,14 +432,60 @@ void Director::handleTouchCancelled(int id) {
     drainReleased();
 }
 
-bool Director::handleKey(KeyCode key, bool pressed) {
+bool Director::handleKey(KeyCode key, bool pressed, unsigned modifiers) {
     if (isTransitionRunning() || !running_) {
         return false;
     }
-    bool heard = pressed ? input_->keyPressed(running_.get(), key)
-                         : input_->keyReleased(running_.get(), key);
+    bool heard = pressed ? input_->keyPressed(running_.get(), key, modifiers)
+                         : input_->keyReleased(running_.get(), key, modifiers);
     drainReleased();
     return heard;
+}
+
+bool Director::handleMouseScroll(Vec2 p, float dy) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    flushLayouts();
+    bool heard = input_->mouseScrolled(running_.get(), p, dy);
+    drainReleased();
+    return heard;
+}
+
+bool Director::handleSecondaryClick(Vec2 p) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    flushLayouts();
+    bool heard = input_->mouseSecondaryClicked(running_.get(), p);
+    drainReleased();
+    return heard;
+}
+
+bool Director::handleMouseMove(Vec2 p) {
+    if (!running_) {
+        return false;
+    }
+    bool heard = input_->mouseMoved(running_.get(), p);
+    drainReleased();
+    return heard;
+}
+
+bool Director::pressNode(Node& node) {
+    if (isTransitionRunning() || !node.isRunning() || !node.isVisibleInTree()) {
+        return false;
+    }
+    flushLayouts();
+    const Size& s = node.getContentSize();
+    Vec2 at = node.convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    // A touch of its own, so a mouse button held meanwhile is not disturbed.
+    constexpr int KEY_TOUCH = 7;
+    NodeHandle target(&node);
+    bool claimed = input_->touchBegan(running_.get(), KEY_TOUCH, at);
+    bool byTarget = claimed && input_->lastClaimingNode() == target.get();
+    input_->touchEnded(KEY_TOUCH, at);
+    drainReleased();
+    return byTarget;
 }
 
 void Director::requestLayout(Layout* layout) {

@@ -127,7 +127,16 @@ class Director {
     void handleTouchMoved(int id, Vec2 p);
     void handleTouchEnded(int id, Vec2 p);
     void handleTouchCancelled(int id);
-    bool handleKey(KeyCode key, bool pressed);
+    bool handleKey(KeyCode key, bool pressed, unsigned modifiers = KEY_MOD_NONE);
+    // The wheel (dy notches, > 0 away from the player), the right button and pointer moves
+    // at a design point; each answers whether a listener heard it.
+    bool handleMouseScroll(Vec2 p, float dy);
+    bool handleSecondaryClick(Vec2 p);
+    bool handleMouseMove(Vec2 p);
+    // A press of the widget's own kind at its centre, through the normal touch routing (so
+    // whatever is drawn over it there takes it): how keys work the buttons on screen.
+    // false when the node is not shown or the touch was not claimed by it.
+    bool pressNode(Node& node);
 
     // Layouts whose children must be placed again; done by flushLayouts (before each
     // frame's drawing, each touch and each automation command).

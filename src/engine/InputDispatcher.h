@@ -41,8 +41,12 @@ class InputDispatcher {
     // The node of the first listener that claimed the last touch to begin (null when none
     // did, or it was not bound to a node, or the node is gone).
     Node* lastClaimingNode() const { return lastClaimer_.get(); }
-    bool keyPressed(Node* scene, KeyCode key);
-    bool keyReleased(Node* scene, KeyCode key);
+    bool keyPressed(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
+    bool keyReleased(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
+    // The mouse listeners: each answers whether one heard the event.
+    bool mouseScrolled(Node* scene, Vec2 at, float dy);
+    bool mouseSecondaryClicked(Node* scene, Vec2 at);
+    bool mouseMoved(Node* scene, Vec2 at);
 
   private:
     struct Entry {
@@ -62,7 +66,9 @@ class InputDispatcher {
     template <class L>
     std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> ordered(Node* scene) const;
     bool alive(const EventListener* l) const;
-    bool keyEvent(Node* scene, KeyCode key, bool pressed);
+    bool keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers);
+    template <class Call>
+    bool mouseEvent(Node* scene, Call call);
     void endTouch(int id, Vec2 location, bool cancelled);
 
     std::vector<Entry> entries_;
