@@ -482,8 +482,14 @@ bool Director::pressNode(Node& node) {
     constexpr int KEY_TOUCH = 7;
     NodeHandle target(&node);
     bool claimed = input_->touchBegan(running_.get(), KEY_TOUCH, at);
-    bool byTarget = claimed && input_->lastClaimingNode() == target.get();
-    input_->touchEnded(KEY_TOUCH, at);
+    bool byTarget = claimed && target && input_->lastClaimingNode() == target.get();
+    // Something drawn over the node took the press: it must not act on a key meant for
+    // what lies below.
+    if (byTarget) {
+        input_->touchEnded(KEY_TOUCH, at);
+    } else {
+        input_->touchCancelled(KEY_TOUCH);
+    }
     drainReleased();
     return byTarget;
 }

@@ -15,6 +15,7 @@
 #include "engine/Texture.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/common/BackKey.h"
+#include "gui/gameplay/GameplayKeys.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "platform/sound/SoundUtils.h"
@@ -106,6 +107,7 @@ void GameplayScene::onEnter() {
     mode = m_state.getGameMode();
     SoundUtils::getInstance()->preloadGameplayEffects();
     addBackButtonListener();
+    addGameplayKeys(*this);
     createMultiplayerUi();
     initMemberVars();
     initCocosPListFile();
