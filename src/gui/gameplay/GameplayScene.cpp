@@ -15,9 +15,9 @@
 #include "engine/Texture.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/common/BackKey.h"
-#include "gui/gameplay/GameplayKeys.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
+#include "gui/gameplay/GameplayKeys.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
