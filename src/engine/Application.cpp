@@ -14,6 +14,7 @@
 #include "engine/Automation.h"
 #include "engine/Director.h"
 #include "engine/StopSignal.h"
+#include "engine/WindowState.h"
 #include "engine/files/FileUtils.h"
 
 #ifndef SUDOKU_SOURCE_ROOT
@@ -114,11 +115,17 @@ int Application::run() {
     }
     DirectorOptions d;
     d.headless = options_.headless;
+    if (!d.headless) {
+        WindowSize size = storedWindowSize(store_, {d.windowWidth, d.windowHeight});
+        d.windowWidth = size.width;
+        d.windowHeight = size.height;
+    }
     director_ = std::make_unique<Director>(d);
     if (!director_->isValid()) {
         director_.reset();
         return 1;
     }
+    restoreWindowPlace(director_->getWindow(), store_);
     director_->setSettingsStore(store_);
     if (!applicationDidFinishLaunching()) {
         director_.reset();
@@ -132,6 +139,7 @@ int Application::run() {
     } else {
         rc = loopWindow();
     }
+    saveWindowState(director_->getWindow(), store_);
     if (int sig = stopSignalNumber()) {
         std::cerr << "sudoku: stopped by signal " << sig << ", progress kept\n";
     }

@@ -276,7 +276,12 @@ Size Director::getFrameSize() const {
     if (renderer_) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
-            return {static_cast<float>(w), static_cast<float>(h)};
+            // The letterboxed design area, which always has the design's shape. The scale is
+            // kept to a 64th so that both sides are exact and their ratio is the design's.
+            Letterbox box =
+                fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+            float scale = std::max(1.0f, std::floor(box.scale * 64)) / 64;
+            return {options_.designSize.width * scale, options_.designSize.height * scale};
         }
     }
     return options_.designSize;
@@ -299,8 +304,9 @@ Vec2 Director::windowToDesign(int x, int y) const {
     if (w <= 0 || h <= 0) {
         return {};
     }
-    return {static_cast<float>(x) / static_cast<float>(w) * options_.designSize.width,
-            (1.0f - static_cast<float>(y) / static_cast<float>(h)) * options_.designSize.height};
+    Letterbox box = fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+    return {(static_cast<float>(x) - box.x) / box.scale,
+            options_.designSize.height - (static_cast<float>(y) - box.y) / box.scale};
 }
 
 Vec2 Director::designToWindow(Vec2 p) const {
@@ -309,8 +315,8 @@ Vec2 Director::designToWindow(Vec2 p) const {
     if (window_) {
         SDL_GetWindowSize(window_, &w, &h);
     }
-    return {p.x / options_.designSize.width * static_cast<float>(w),
-            (1.0f - p.y / options_.designSize.height) * static_cast<float>(h)};
+    Letterbox box = fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+    return {box.x + p.x * box.scale, box.y + (options_.designSize.height - p.y) * box.scale};
 }
 
 void Director::setAnimationInterval(double seconds) {
