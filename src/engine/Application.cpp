@@ -247,6 +247,17 @@ bool repeats(KeyCode k) {
            k == KeyCode::KEY_UP_ARROW || k == KeyCode::KEY_DOWN_ARROW;
 }
 
+// The pointer is a hand over a button that would take a click, else the arrow.
+void showHand(bool hand) {
+    static SDL_Cursor* handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    static bool shown = false;
+    if (hand != shown && handCursor && arrowCursor) {
+        shown = hand;
+        SDL_SetCursor(hand ? handCursor : arrowCursor);
+    }
+}
+
 unsigned modifiersFor(Uint16 mod) {
     unsigned m = KEY_MOD_NONE;
     m |= (mod & KMOD_CTRL) ? KEY_MOD_CTRL : 0u;
@@ -348,6 +359,9 @@ int Application::loopWindow() {
                         exposed = true;
                         d.requestRedraw();
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        showHand(d.handleMouseMove({-1, -1}));  // no hover outside
+                        break;
                     default:
                         d.requestRedraw();  // resized, moved, ...
                         break;
@@ -363,7 +377,7 @@ int Application::loopWindow() {
                 if (mouseDown) {
                     d.handleTouchMoved(0, d.windowToDesign(ev.motion.x, ev.motion.y));
                 } else {
-                    d.handleMouseMove(d.windowToDesign(ev.motion.x, ev.motion.y));
+                    showHand(d.handleMouseMove(d.windowToDesign(ev.motion.x, ev.motion.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/ImageView.h"
 #include "engine/InputDispatcher.h"
+#include "engine/KeyFocus.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -287,6 +288,11 @@ json Automation::run(std::string_view line) {
         bool heard = director_.handleKey(k->key, true, k->modifiers);
         heard = director_.handleKey(k->key, false, k->modifiers) || heard;
         return {{"ok", true}, {"heard", heard}};
+    }
+    if (cmd == "focus") {
+        // The button the keyboard focus is on (menus and dialogs).
+        Node* f = director_.getKeyFocus() ? director_.getKeyFocus()->focused() : nullptr;
+        return {{"ok", true}, {"node", f ? json(f->getName()) : json(nullptr)}};
     }
     if (cmd == "wheel") {
         // The wheel turned dy notches (> 0 away from the player) with the pointer at x y,

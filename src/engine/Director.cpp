@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Font.h"
 #include "engine/InputDispatcher.h"
+#include "engine/KeyFocus.h"
 #include "engine/Layout.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -52,6 +53,7 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     actions_ = std::make_unique<ActionManager>(clock_.get());
     events_ = std::make_unique<EventDispatcher>();
     input_ = std::make_unique<InputDispatcher>();
+    focus_ = std::make_unique<KeyFocus>(*this);
 
     const int w = static_cast<int>(options_.designSize.width);
     const int h = static_cast<int>(options_.designSize.height);
@@ -364,6 +366,7 @@ void Director::render(bool present) {
     renderer_->beginFrame(clear_);
     if (running_) {
         running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
+        focus_->draw(*renderer_);
     }
     renderer_->endFrame();
     if (present && window_) {
@@ -444,6 +447,9 @@ bool Director::handleKey(KeyCode key, bool pressed, unsigned modifiers) {
     }
     bool heard = pressed ? input_->keyPressed(running_.get(), key, modifiers)
                          : input_->keyReleased(running_.get(), key, modifiers);
+    if (pressed && !input_->lastKeyStopped()) {
+        heard = focus_->onKey(key, modifiers) || heard;
+    }
     drainReleased();
     return heard;
 }
@@ -473,8 +479,9 @@ bool Director::handleMouseMove(Vec2 p) {
         return false;
     }
     bool heard = input_->mouseMoved(running_.get(), p);
+    bool overButton = focus_->onPointer(p);
     drainReleased();
-    return heard;
+    return overButton || heard;
 }
 
 bool Director::pressNode(Node& node) {

@@ -21,6 +21,7 @@ class FileSource;
 class FileUtils;
 class FontCache;
 class InputDispatcher;
+class KeyFocus;
 class Layout;
 class Node;
 class Renderer;
@@ -73,6 +74,8 @@ class Director {
     ActionManager* getActionManager() const { return actions_.get(); }
     EventDispatcher* getEventDispatcher() const { return events_.get(); }
     InputDispatcher* getInputDispatcher() const { return input_.get(); }
+    // The keyboard focus of menus and dialogs (keys no listener stopped, pointer moves).
+    KeyFocus* getKeyFocus() const { return focus_.get(); }
     TextureCache* getTextureCache() const { return textures_.get(); }
     SpriteFrameCache* getSpriteFrameCache() const { return frames_.get(); }
     FontCache* getFontCache() const { return fonts_.get(); }
@@ -182,6 +185,7 @@ class Director {
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<InputDispatcher> input_;
+    std::unique_ptr<KeyFocus> focus_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> frames_;
     std::unique_ptr<FontCache> fonts_;

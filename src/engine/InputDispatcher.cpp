@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/Widget.h"
+
 namespace engine {
 
 void InputDispatcher::addEventListenerWithSceneGraphPriority(
@@ -231,8 +233,26 @@ void InputDispatcher::cancelTouchesOf(const Node* node) {
                   claims_.end());
 }
 
+Node* InputDispatcher::topClaimerAt(Node* scene, Vec2 at) const {
+    for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
+        Node* n = node.get();
+        if (!n || !listener->isEnabled()) {
+            continue;
+        }
+        if (auto* w = dynamic_cast<Widget*>(n)) {
+            if (w->isEnabled() && w->isTouchEnabled() && w->hitTestVisible(at)) {
+                return w;
+            }
+        } else if (listener->isSwallowTouches() && listener->onTouchBegan) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
 bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers) {
     bool heard = false;
+    lastKeyStopped_ = false;
     for (auto& [listener, node] : ordered<EventListenerKeyboard>(scene)) {
         if (!alive(listener.get())) {
             continue;
@@ -246,6 +266,7 @@ bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed, unsigned 
         cb(key, &ev);
         heard = true;
         if (ev.isStopped()) {
+            lastKeyStopped_ = true;
             break;
         }
     }

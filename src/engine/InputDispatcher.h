@@ -41,7 +41,13 @@ class InputDispatcher {
     // The node of the first listener that claimed the last touch to begin (null when none
     // did, or it was not bound to a node, or the node is gone).
     Node* lastClaimingNode() const { return lastClaimer_.get(); }
+    // The node whose listener would take a touch beginning at `at`, without delivering it:
+    // the first enabled, touchable widget under the point, or the node of the first
+    // swallowing listener of another kind (a dialog's backdrop takes every touch).
+    Node* topClaimerAt(Node* scene, Vec2 at) const;
     bool keyPressed(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
+    // Whether a listener stopped the last key event.
+    bool lastKeyStopped() const { return lastKeyStopped_; }
     bool keyReleased(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
     // The mouse listeners: each answers whether one heard the event.
     bool mouseScrolled(Node* scene, Vec2 at, float dy);
@@ -76,6 +82,7 @@ class InputDispatcher {
     std::vector<std::unique_ptr<Touch>> touches_;
     std::uint64_t nextOrder_ = 1;
     NodeHandle lastClaimer_;
+    bool lastKeyStopped_ = false;
 };
 
 }  // namespace engine

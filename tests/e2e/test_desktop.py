@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from sudoku_driver import (SIZE, Game, VirtualDisplay, cell_name, completes_a_set,
+from sudoku_driver import (SIZE, SLIDE, Game, VirtualDisplay, cell_name, completes_a_set,
                            default_binary, find_in_tree)
 
 EASY = 1
@@ -42,6 +42,16 @@ class Keyboard:
     def enter(self, index, digit):
         self.go(index)
         self.game.ok("press %d" % digit)
+
+
+def choose(game, name, limit=40):
+    """Moves the keyboard focus with Tab to the button `name` and presses Enter."""
+    for _ in range(limit):
+        if game.ok("focus")["node"] == name:
+            game.ok("press enter")
+            return
+        game.ok("press tab")
+    raise AssertionError("Tab never reached %s" % name)
 
 
 class Desktop(unittest.TestCase):
@@ -109,8 +119,12 @@ class Desktop(unittest.TestCase):
     def test_a_whole_game_with_the_keyboard_alone(self):
         g = self.launch()
         g.wait_for_menu()
-        g.open_chapter()
-        g.start(EASY)
+        choose(g, "btnPlay")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("ChapterSelectScene"), g.screen_name())
+        choose(g, "btnEasy")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("GameplayScene"), g.screen_name())
         solution, board = g.solution(), list(g.board())
         keys = Keyboard(g)
         for index in [i for i, c in enumerate(board) if c == "0"]:
@@ -121,7 +135,9 @@ class Desktop(unittest.TestCase):
             if index % 7 == 0:
                 self.assertEqual(g.board(), "".join(board), "after cell %d" % index)
         g.wait_for_result()
-        self.assertTrue(g.visible("btnPlayMore"))
+        choose(g, "btnHome")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("MainMenuScene"), "Enter on Home: " + g.screen_name())
         self.assertEqual(g.quit(), 0)
 
     def test_note_mode_erase_and_hint_keys(self):
