@@ -63,6 +63,24 @@ inline void apply(Model& m, int base, int j) {
     }
 }
 
+// Group j of a grouped run writes all three keys from the same number, in one transaction:
+// a kill must leave all three from one group, never a mix.
+inline bool writeGroup(engine::SettingsStore& store, int base, int j) {
+    int w = base + j;
+    engine::StoreTransaction group(store);
+    bool ok = store.setIntegerForKey("counter", w);
+    ok = store.setStringForKey("text", textFor(w)) && ok;
+    ok = store.setDataForKey("blob", blobFor(w)) && ok;
+    return group.commit() && ok;
+}
+
+inline void applyGroup(Model& m, int base, int j) {
+    int w = base + j;
+    m.counter = w;
+    m.text = textFor(w);
+    m.blob = blobFor(w);
+}
+
 inline Model read(const engine::SettingsStore& store) {
     Model m;
     if (store.hasKey("counter")) {

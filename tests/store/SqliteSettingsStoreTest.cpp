@@ -222,6 +222,12 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
          [](const fs::path& p) { runSql(p, "CREATE TABLE settings(k TEXT, v TEXT);"); }},
         {"another program's tables",
          [](const fs::path& p) { runSql(p, "CREATE TABLE scores(name TEXT, points INT);"); }},
+        {"settings table without a unique key",
+         [](const fs::path& p) {
+             runSql(p,
+                    "CREATE TABLE settings(key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                    " INSERT INTO settings VALUES('KEY_HINTS', 1, 3); PRAGMA user_version=1;");
+         }},
         {"newer format version",
          [](const fs::path& p) {
              runSql(p,
@@ -292,9 +298,13 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
         EXPECT_NE(store.startupNotice().find("memory"), std::string::npos);
         EXPECT_NE(err.find("memory"), std::string::npos) << err;
         EXPECT_FALSE(store.damagedCopy().has_value());
-        // The game goes on: values work for this run.
-        EXPECT_TRUE(store.setIntegerForKey("k", 5));
+        // The game goes on: values work for this run, but no write claims to be saved.
+        EXPECT_FALSE(store.setIntegerForKey("k", 5));
         EXPECT_EQ(store.getIntegerForKey("k", -1), 5);
+        auto notice = store.takeNotice();
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->kind, engine::StoreNotice::Kind::ReadOnly);
+        EXPECT_FALSE(store.takeNotice().has_value()) << "told once";
     }
 }
 
@@ -365,7 +375,7 @@ TEST_F(StoreTest, DamagedFileThatCannotBeMovedIsLeftUntouched) {
             err.find("left untouched") == std::string::npos) {
             return 11;
         }
-        return store.setIntegerForKey("k", 1) && store.getIntegerForKey("k", -1) == 1 ? 0 : 12;
+        return !store.setIntegerForKey("k", 1) && store.getIntegerForKey("k", -1) == 1 ? 0 : 12;
     });
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(result, 0) << "10 persistent, 11 not reported, 12 memory store broken";
@@ -386,7 +396,11 @@ TEST_F(StoreTest, SecondInstanceSeesValuesButDoesNotWriteTheFile) {
     EXPECT_EQ(second.getStringForKey("KEY_GAME_LEVEL", "$$$"), "123");
     EXPECT_EQ(second.getDataForKey("stars"), std::optional<Bytes>(Bytes{1, 2, 3}));
 
-    EXPECT_TRUE(second.setStringForKey("KEY_GAME_LEVEL", "999"));
+    EXPECT_FALSE(second.setStringForKey("KEY_GAME_LEVEL", "999"));
+    EXPECT_EQ(second.getStringForKey("KEY_GAME_LEVEL", "$$$"), "999");
+    EXPECT_EQ(second.takeNotice(), std::optional(engine::StoreNotice{
+                                       engine::StoreNotice::Kind::SecondCopy, dbPath().string()}));
+    EXPECT_FALSE(second.retryUnsaved());
     EXPECT_EQ(first.getStringForKey("KEY_GAME_LEVEL", "$$$"), "123");
     EXPECT_EQ(first.startupNotice(), "");
 }
@@ -397,20 +411,120 @@ TEST_F(StoreTest, InstanceLockIsReleasedWhenTheStoreCloses) {
     EXPECT_TRUE(again.isPersistent());
 }
 
-TEST_F(StoreTest, FailedWriteIsReportedAndKeepsTheOldValue) {
+// What a separate connection (another process, the next start) finds in the file.
+std::optional<std::string> fileText(const fs::path& db, const std::string& key) {
+    sqlite3* c = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(c, "SELECT CAST(value AS TEXT) FROM settings WHERE key = ?1", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                out = t ? reinterpret_cast<const char*>(t) : "";
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(c);
+    return out;
+}
+
+// A full disk: the moves stay on the board and in memory, every write says it was not
+// saved, the player is told once, and it all lands when space returns.
+TEST_F(StoreTest, FailedWritesAreKeptAndSavedWhenSpaceReturns) {
+    using Kind = engine::StoreNotice::Kind;
     SqliteSettingsStore store(dir.path());
     ASSERT_TRUE(store.setStringForKey("history", "old"));
     store.limitSizeForTesting(4);  // a few pages: the disk is "full"
 
     testing::internal::CaptureStderr();
     bool ok = store.setStringForKey("history", std::string(200000, 'n'));
+    bool scoreOk = store.setIntegerForKey("score", 10);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
+    EXPECT_FALSE(scoreOk) << "saved only together with the change before it";
     EXPECT_NE(err.find("history"), std::string::npos) << err;
-    EXPECT_NE(store.lastProblem().find("history"), std::string::npos);
-    EXPECT_EQ(store.getStringForKey("history", "$$$"), "old");
-    // Small writes still fit and succeed.
-    EXPECT_TRUE(store.setIntegerForKey("score", 10));
+    EXPECT_NE(store.lastProblem().find("full"), std::string::npos);
+    EXPECT_EQ(store.getStringForKey("history", "$$$"), std::string(200000, 'n'));
+    EXPECT_EQ(store.getIntegerForKey("score", -1), 10);
+    EXPECT_EQ(store.unsavedCount(), 2u);
+    EXPECT_EQ(fileText(dbPath(), "history"), std::optional<std::string>("old"));
+    EXPECT_EQ(fileText(dbPath(), "score"), std::nullopt);
+    EXPECT_EQ(store.takeNotice(),
+              std::optional(engine::StoreNotice{Kind::DiskFull, dbPath().string()}));
+    EXPECT_FALSE(store.takeNotice().has_value()) << "told once, not at every write";
+
+    store.limitSizeForTesting(1 << 20);  // space returns
+    EXPECT_TRUE(store.setIntegerForKey("multiplier", 3));
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    EXPECT_EQ(store.takeNotice(),
+              std::optional(engine::StoreNotice{Kind::SavingAgain, dbPath().string()}));
+    EXPECT_EQ(fileText(dbPath(), "score"), std::optional<std::string>("10"));
+    EXPECT_EQ(fileText(dbPath(), "history")->size(), 200000u);
+}
+
+// A group is one transaction: the file holds all of it or none of it, nested groups join
+// the outermost, and a failed group keeps its values readable until they can be saved.
+TEST_F(StoreTest, GroupReachesTheFileWholeOrNotAtAll) {
+    SqliteSettingsStore store(dir.path());
+    {
+        engine::StoreTransaction outer(store);
+        EXPECT_TRUE(store.setStringForKey("board", "12"));
+        {
+            engine::StoreTransaction inner(store);
+            EXPECT_TRUE(store.setIntegerForKey("score", 5));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(fileText(dbPath(), "score"), std::nullopt) << "inner group joined the outer";
+        EXPECT_EQ(store.getIntegerForKey("score", -1), 5) << "the group's reads see its writes";
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(fileText(dbPath(), "board"), std::optional<std::string>("12"));
+    EXPECT_EQ(fileText(dbPath(), "score"), std::optional<std::string>("5"));
+
+    store.limitSizeForTesting(4);
+    testing::internal::CaptureStderr();
+    store.beginTransaction();
+    store.setStringForKey("board", "34");
+    store.setStringForKey("history", std::string(200000, 'h'));
+    store.setIntegerForKey("score", 9);
+    EXPECT_FALSE(store.commitTransaction());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(dbPath(), "board"), std::optional<std::string>("12"));
+    EXPECT_EQ(fileText(dbPath(), "score"), std::optional<std::string>("5"));
+    EXPECT_EQ(fileText(dbPath(), "history"), std::nullopt);
+    EXPECT_EQ(store.getStringForKey("board", ""), "34");
+
+    store.limitSizeForTesting(1 << 20);
+    EXPECT_TRUE(store.retryUnsaved());
+    EXPECT_EQ(fileText(dbPath(), "board"), std::optional<std::string>("34"));
+    EXPECT_EQ(fileText(dbPath(), "score"), std::optional<std::string>("9"));
+}
+
+TEST(MemoryStore, FailedWriteFailsItsWholeGroup) {
+    engine::MemorySettingsStore store;
+    ASSERT_TRUE(store.setIntegerForKey("score", 1));
+    store.beginTransaction();
+    store.beginTransaction();
+    EXPECT_TRUE(store.setIntegerForKey("score", 2));
+    EXPECT_TRUE(store.commitTransaction());
+    store.failNextWrites(1);
+    EXPECT_FALSE(store.setStringForKey("board", "5"));
+    EXPECT_FALSE(store.setIntegerForKey("hints", 3));
+    EXPECT_FALSE(store.deleteValueForKey("score"));
+    EXPECT_FALSE(store.commitTransaction());
+    EXPECT_EQ(store.getIntegerForKey("score", -1), 1) << "nothing of the group is left";
+    EXPECT_FALSE(store.hasKey("board"));
+    EXPECT_FALSE(store.hasKey("hints"));
+    // The next group is whole again.
+    {
+        engine::StoreTransaction t(store);
+        EXPECT_TRUE(store.setIntegerForKey("hints", 4));
+        EXPECT_TRUE(t.commit());
+    }
+    EXPECT_EQ(store.getIntegerForKey("hints", -1), 4);
 }
 
 TEST_F(StoreTest, WritesReachTheFileBeforeTheCallReturns) {

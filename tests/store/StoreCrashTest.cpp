@@ -31,7 +31,7 @@ struct ChildRun {
 // Starts the writer, lets it run for `runFor` after it is ready (or kills it after
 // `runFor` from start when `killDuringOpen`), kills it with SIGKILL and collects its report.
 ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds runFor,
-                    bool killDuringOpen) {
+                    bool killDuringOpen, bool grouped = false) {
     ChildRun run;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -43,7 +43,9 @@ ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds 
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string baseText = std::to_string(base);
     std::string exe = CRASH_WRITER_PATH;
-    char* args[] = {exe.data(), const_cast<char*>(dir.c_str()), baseText.data(), nullptr};
+    std::string group = "group";
+    char* args[] = {exe.data(), const_cast<char*>(dir.c_str()), baseText.data(),
+                    grouped ? group.data() : nullptr, nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -137,6 +139,43 @@ TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
                 kills, writes, losses, inFlightKept);
     EXPECT_EQ(losses, 0);
     EXPECT_GT(writes, kKills);  // the kills really landed among writes
+}
+
+// The same with each write a group of three keys: after any kill the three come from one
+// group, the last one reported or the one in flight.
+TEST(StoreCrash, KilledWriterKeepsWholeGroupsOnly) {
+    testsupport::TempDir dir;
+    std::mt19937 rng(20261226);
+    std::uniform_int_distribution<int> micros(0, 4000);
+
+    constexpr int kKills = 80;
+    int groups = 0, mixed = 0, previous = -1;
+    for (int k = 0; k < kKills; ++k) {
+        const int base = k * 1000000;
+        ChildRun run = runAndKill(dir.path().string(), base, std::chrono::microseconds(micros(rng)),
+                                  false, /*grouped=*/true);
+        ASSERT_TRUE(run.problem.empty()) << "run " << k << ": " << run.problem;
+        groups += run.lastCompleted + 1;
+
+        engine::SqliteSettingsStore store(dir.path());
+        ASSERT_TRUE(store.isPersistent()) << "run " << k << ": " << store.startupNotice();
+        crashseq::Model actual = crashseq::read(store);
+        bool whole = actual.counter && actual.text == crashseq::textFor(*actual.counter) &&
+                     actual.blob == crashseq::blobFor(*actual.counter);
+        int c = actual.counter.value_or(-1);
+        bool expected = c == base + run.lastCompleted + 1 ||
+                        (run.lastCompleted >= 0 ? c == base + run.lastCompleted : c == previous);
+        if (!whole || !expected) {
+            ++mixed;
+            ADD_FAILURE() << "run " << k << ": not the last whole group (counter " << c
+                          << ", last reported " << base + run.lastCompleted << ")";
+        }
+        previous = c;
+    }
+    std::printf("grouped crash test: %d kills, %d completed groups, %d mixed\n", kKills, groups,
+                mixed);
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(groups, kKills);
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ void say(std::string_view tag, std::string_view detail = {}) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <data-dir> <base>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <data-dir> <base> [group]\n", argv[0]);
         return 2;
     }
     int base = std::atoi(argv[2]);
+    const bool grouped = argc == 4 && std::string_view(argv[3]) == "group";
     engine::SqliteSettingsStore store(argv[1]);
     if (!store.isPersistent() || !store.startupNotice().empty()) {
         say("bad ", store.startupNotice());
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     }
     say("ready");
     for (int j = 0; j < 10000000; ++j) {
-        if (!crashseq::write(store, base, j)) {
+        if (!(grouped ? crashseq::writeGroup(store, base, j) : crashseq::write(store, base, j))) {
             say("fail ", store.lastProblem());
             return 4;
         }

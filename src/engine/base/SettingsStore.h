@@ -14,12 +14,30 @@ namespace engine {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Something about saving the player must hear of.
+struct StoreNotice {
+    enum class Kind {
+        SetAside,  // the saved file was damaged: kept aside under `file`, the game starts afresh
+        JournalSetAside,  // the latest changes could not be read: the journal kept as `file`
+        DiskFull,         // changes cannot be saved: no space left
+        ReadOnly,         // changes cannot be saved: the data folder cannot be written
+        SecondCopy,       // another running copy holds the store: changes here are not kept
+        WriteError,       // changes cannot be saved: the disk reports an error
+        SavingAgain       // the changes that could not be saved are saved now
+    };
+    Kind kind;
+    std::string file;  // the damaged copy (SetAside), else the store's file
+    bool operator==(const StoreNotice&) const = default;
+};
+
 // Every value has one type: the type of its last write. Bools and ints read as each other
 // (false/true are 0/1, any non-zero int is true): the state layer tells a stored flag from a
 // missing one by reading it as an int with default -1. Any other read with another type's
 // getter answers that getter's default, never a conversion, so a damaged or renamed key
 // cannot turn into a plausible number. Every setter returns false when the write did not
-// reach the store (and the store reports why); the value is then unchanged.
+// reach the store (and the store reports why); a write is never answered true unless it was
+// kept. Inside a group (below) a setter answers whether its write joined the group, and the
+// group's commit answers whether all of it was kept.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
@@ -46,6 +64,16 @@ class SettingsStore {
     virtual void beginTransaction() {}
     // Ends a group; false when the group's writes did not reach the store.
     virtual bool commitTransaction() { return true; }
+
+    // What the player should be told about saving, one notice per change of the situation;
+    // nullopt when there is nothing new. Stores that cannot fail have nothing to say.
+    virtual std::optional<StoreNotice> takeNotice() { return std::nullopt; }
+    // Tries again to save the changes that could not be saved; true when nothing is left
+    // unsaved.
+    virtual bool retryUnsaved() { return true; }
+    // A safe moment (a board closed, the game went to the background): the store makes what
+    // it holds as durable as it can now.
+    virtual void checkpoint() {}
 };
 
 // One group of writes for a scope: begun on construction, committed by commit() or, at the
@@ -107,14 +135,46 @@ class MemorySettingsStore final : public SettingsStore {
 
     bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
     bool deleteValueForKey(std::string_view key) override {
+        if (!allowWrite()) {
+            return false;
+        }
         auto it = values_.find(key);
         if (it != values_.end()) {
+            remember(it->first);
             values_.erase(it);
         }
-        return true;
+        return !groupFailed_ || depth_ == 0;
     }
 
-    // Test hook: the next `failures` writes fail as a full disk would.
+    void beginTransaction() override {
+        if (depth_++ == 0) {
+            groupFailed_ = false;
+            before_.clear();
+        }
+    }
+    // A group in which any write failed is undone whole, as a database rolls back.
+    bool commitTransaction() override {
+        if (depth_ == 0) {
+            return true;
+        }
+        if (--depth_ > 0) {
+            return !groupFailed_;
+        }
+        if (groupFailed_) {
+            for (auto& [key, old] : before_) {
+                if (old) {
+                    values_.insert_or_assign(key, std::move(*old));
+                } else {
+                    values_.erase(key);
+                }
+            }
+        }
+        before_.clear();
+        return !groupFailed_;
+    }
+
+    // Test hook: the next `failures` writes fail as a full disk would (and so does every
+    // group they fall in).
     void failNextWrites(int failures) { failures_ = failures; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
@@ -130,17 +190,39 @@ class MemorySettingsStore final : public SettingsStore {
         }
         return std::nullopt;
     }
-    bool put(std::string_view key, Value v) {
+    bool allowWrite() {
         if (failures_ > 0) {
             --failures_;
+            if (depth_ > 0) {
+                groupFailed_ = true;
+            }
             return false;
         }
-        values_.insert_or_assign(std::string(key), std::move(v));
         return true;
+    }
+    // Keeps a key's value from before the group, to undo a failed group.
+    void remember(std::string_view key) {
+        if (depth_ == 0 || before_.find(key) != before_.end()) {
+            return;
+        }
+        auto it = values_.find(key);
+        before_.emplace(std::string(key),
+                        it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+    bool put(std::string_view key, Value v) {
+        if (!allowWrite()) {
+            return false;
+        }
+        remember(key);
+        values_.insert_or_assign(std::string(key), std::move(v));
+        return !groupFailed_ || depth_ == 0;  // a doomed group keeps nothing
     }
 
     std::map<std::string, Value, std::less<>> values_;
     int failures_ = 0;
+    int depth_ = 0;
+    bool groupFailed_ = false;
+    std::map<std::string, std::optional<Value>, std::less<>> before_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <system_error>
@@ -98,79 +99,105 @@ std::string sqlMessage(sqlite3* db, int rc) {
 
 SqliteSettingsStore::SqliteSettingsStore(const fs::path& dataDir)
     : dir_(dataDir), path_(dataDir.empty() ? fs::path() : dataDir / std::string(kFileName)) {
+    open();
+}
+
+void SqliteSettingsStore::open() {
     if (dir_.empty()) {
-        fallBackToMemory("no data folder was found (no --data-dir, XDG_DATA_HOME or HOME)");
+        mayReopen_ = false;
+        fallBackToMemory("no data folder was found (no --data-dir, XDG_DATA_HOME or HOME)",
+                         StoreNotice::Kind::ReadOnly);
         return;
     }
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        fallBackToMemory("the data folder " + dir_.string() +
-                         " cannot be created: " + ec.message());
+        fallBackToMemory("the data folder " + dir_.string() + " cannot be created: " + ec.message(),
+                         StoreNotice::Kind::ReadOnly);
         return;
     }
-    if (!acquireInstanceLock()) {
-        return;  // acquireInstanceLock has fallen back to memory and said why
-    }
     std::string why;
-    OpenResult result = openDatabase(why);
+    switch (acquireInstanceLock(why)) {
+        case LockResult::Ok:
+            break;
+        case LockResult::HeldByAnotherCopy:
+            // Two games writing one saved game in turns would mix two boards.
+            mayReopen_ = false;
+            fallBackToMemory(why, StoreNotice::Kind::SecondCopy);
+            return;
+        case LockResult::Unwritable:
+            fallBackToMemory(why, StoreNotice::Kind::ReadOnly);
+            return;
+    }
+    keepDamagedWal();
+    int rc = SQLITE_OK;
+    OpenResult result = openDatabase(why, rc);
     if (result == OpenResult::Damaged) {
         closeDatabase();
         if (!moveAside()) {
             // Not seeded from the damaged file: its values cannot be trusted.
+            mayReopen_ = false;
             fallBackToMemory("the settings file " + path_.string() + " is damaged (" + why +
                                  ") and could not be moved aside; it was left untouched",
-                             /*seedFromFile=*/false);
+                             StoreNotice::Kind::ReadOnly, /*seedFromFile=*/false);
             return;
         }
         startupNotice_ = "The settings file was damaged (" + why + "). It was kept as " +
                          damagedCopy_->string() + " and the game starts with default settings.";
         report(startupNotice_);
-        std::string why2;
-        result = openDatabase(why2);
-        why = why2;
+        notices_.push_back({StoreNotice::Kind::SetAside, damagedCopy_->string()});
+        result = openDatabase(why, rc);
     }
     if (result != OpenResult::Ok) {
         closeDatabase();
-        fallBackToMemory("the settings file " + path_.string() + " cannot be used: " + why);
+        StoreNotice::Kind kind = StoreNotice::Kind::WriteError;
+        if ((rc & 0xff) == SQLITE_FULL) {
+            kind = StoreNotice::Kind::DiskFull;
+        } else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN ||
+                   (rc & 0xff) == SQLITE_PERM) {
+            kind = StoreNotice::Kind::ReadOnly;
+        }
+        fallBackToMemory("the settings file " + path_.string() + " cannot be used: " + why, kind);
     }
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // A last try for what could not be saved, then an honest count of what is lost.
+    depth_ = 0;
+    if (!retryUnsaved()) {
+        report(std::to_string(unsaved_.size()) + " changes could not be saved and are lost");
+    }
     closeDatabase();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
 }
 
-bool SqliteSettingsStore::acquireInstanceLock() {
+SqliteSettingsStore::LockResult SqliteSettingsStore::acquireInstanceLock(std::string& why) {
     fs::path lockPath = dir_ / (std::string(kFileName) + ".lock");
     lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd_ < 0) {
-        fallBackToMemory("the data folder " + dir_.string() +
-                         " cannot be written: " + std::strerror(errno));
-        return false;
+        why = "the data folder " + dir_.string() + " cannot be written: " + std::strerror(errno);
+        return LockResult::Unwritable;
     }
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(lockFd_);
         lockFd_ = -1;
         if (err == EWOULDBLOCK) {
-            fallBackToMemory("another running copy of the game is using " + path_.string() +
-                             "; this copy shows the saved settings but will not save changes");
-        } else {
-            fallBackToMemory("the data folder " + dir_.string() +
-                             " cannot be locked: " + std::strerror(err));
+            why = "another running copy of the game is using " + path_.string() +
+                  "; this copy shows the saved settings but will not save changes";
+            return LockResult::HeldByAnotherCopy;
         }
-        return false;
+        why = "the data folder " + dir_.string() + " cannot be locked: " + std::strerror(err);
+        return LockResult::Unwritable;
     }
-    return true;
+    return LockResult::Ok;
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(std::string& why) {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(std::string& why, int& rc) {
+    rc = sqlite3_open_v2(path_.c_str(), &db_,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = sqlMessage(db_, rc);
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
@@ -254,6 +281,23 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::checkSchema(std::string& wh
                               : "the settings table has an unknown layout";
         return OpenResult::Damaged;
     }
+    // Without one row per key no write can ever succeed: the file is as good as damaged.
+    std::vector<std::string> keyed;
+    rc = queryTexts(db_,
+                    "SELECT 'pk' FROM pragma_table_info('settings') WHERE name = 'key' AND pk = 1"
+                    " AND (SELECT count(*) FROM pragma_table_info('settings') WHERE pk > 0) = 1"
+                    " UNION ALL SELECT il.name FROM pragma_index_list('settings') AS il"
+                    " WHERE il.\"unique\" = 1"
+                    " AND (SELECT group_concat(name) FROM pragma_index_info(il.name)) = 'key'",
+                    keyed);
+    if (rc != SQLITE_OK) {
+        why = sqlMessage(db_, rc);
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    if (keyed.empty()) {
+        why = "the settings table has no unique key";
+        return OpenResult::Damaged;
+    }
     if (userVersion != kSchemaVersion) {
         why = "unknown settings format version " + std::to_string(userVersion);
         return OpenResult::Damaged;
@@ -271,6 +315,11 @@ bool SqliteSettingsStore::prepareStatements(std::string& why) {
          "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3)"
          " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&del_, "DELETE FROM settings WHERE key = ?1"},
+        // IMMEDIATE: the write lock is taken at the start, so a group never fails half-way
+        // for want of it.
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
     };
     for (auto& s : statements) {
         int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -283,7 +332,7 @@ bool SqliteSettingsStore::prepareStatements(std::string& why) {
 }
 
 void SqliteSettingsStore::closeDatabase() {
-    for (sqlite3_stmt** s : {&get_, &put_, &del_}) {
+    for (sqlite3_stmt** s : {&get_, &put_, &del_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -291,6 +340,100 @@ void SqliteSettingsStore::closeDatabase() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+}
+
+namespace {
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+}  // namespace
+
+// SQLite reads a WAL whose header is bad, or whose frames carry another salt, as empty: the
+// changes since the last checkpoint would vanish without a word.
+bool walWouldBeDropped(std::string_view wal) {
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (wal.size() <= kHeader) {
+        return false;  // no frame was ever written after it
+    }
+    const auto* h = reinterpret_cast<const unsigned char*>(wal.data());
+    std::uint32_t magic = be32(h);
+    if ((magic & 0xfffffffe) != 0x377f0682 || be32(h + 4) != 3007000) {
+        return true;
+    }
+    std::uint32_t pageSize = be32(h + 8);
+    if (pageSize == 1) {
+        pageSize = 65536;
+    }
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return true;
+    }
+    // The header's checksum over its first 24 bytes, in the byte order the magic names.
+    std::uint32_t s0 = 0, s1 = 0;
+    bool big = (magic & 1) != 0;
+    for (std::size_t i = 0; i < 24; i += 8) {
+        std::uint32_t x0, x1;
+        if (big) {
+            x0 = be32(h + i);
+            x1 = be32(h + i + 4);
+        } else {
+            std::memcpy(&x0, h + i, 4);
+            std::memcpy(&x1, h + i + 4, 4);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+    if (s0 != be32(h + 24) || s1 != be32(h + 28)) {
+        return true;
+    }
+    if (wal.size() < kHeader + kFrameHeader + pageSize) {
+        return false;  // the first frame was never completed: nothing was committed
+    }
+    const unsigned char* f = h + kHeader;
+    std::uint32_t salt1 = be32(h + 16), salt2 = be32(h + 20);
+    if (be32(f + 8) == salt1 && be32(f + 12) == salt2) {
+        return false;
+    }
+    // A restart writes the new header just before the first new frame, with salt 1 counted
+    // up by one; a process ending in between leaves old frames that were all checkpointed.
+    return be32(f + 8) + 1 != salt1;
+}
+
+bool SqliteSettingsStore::keepDamagedWal() {
+    fs::path wal = path_.string() + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(wal, ec)) {
+        return false;
+    }
+    std::ifstream in(wal, std::ios::binary);
+    std::string head(32 + 24 + 65536, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (!walWouldBeDropped(head)) {
+        return false;
+    }
+    // Copies, not renames: the database itself is sound and goes on from its last checkpoint.
+    std::string base = path_.string() + ".damaged-" + utcStamp();
+    fs::path target = base;
+    for (int n = 1; fs::exists(target, ec); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    bool ok = fs::copy_file(path_, target, ec) && !ec;
+    ok = ok && fs::copy_file(wal, target.string() + "-wal", ec) && !ec;
+    std::string message = "the settings journal " + wal.string() +
+                          " is damaged, so the latest changes cannot be read";
+    if (!ok) {
+        report(message + "; it could not be copied aside: " + ec.message());
+        notices_.push_back({StoreNotice::Kind::JournalSetAside, wal.string()});
+        return true;
+    }
+    damagedCopy_ = target;
+    startupNotice_ = "The " + message + ". It was kept as " + target.string() + "-wal.";
+    report(startupNotice_);
+    notices_.push_back({StoreNotice::Kind::JournalSetAside, target.string()});
+    return true;
 }
 
 bool SqliteSettingsStore::moveAside() {
@@ -362,17 +505,37 @@ bool SqliteSettingsStore::copyIntoMemory(const std::string& name, int flags) {
     return ok;
 }
 
-void SqliteSettingsStore::fallBackToMemory(const std::string& why, bool seedFromFile) {
+bool SqliteSettingsStore::copyThroughTemporaryFolder() {
+    // A read-only folder holding a WAL but no index beside it: SQLite cannot read that WAL
+    // in place, so the file and its WAL are read from a copy in a folder that can be written.
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "sudoku-store-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+        return false;
+    }
+    fs::path tmp = pattern;
+    fs::path copy = tmp / std::string(kFileName);
+    bool ok = fs::copy_file(path_, copy, ec) && !ec;
+    fs::path wal = path_.string() + "-wal";
+    if (ok && fs::exists(wal, ec)) {
+        ok = fs::copy_file(wal, copy.string() + "-wal", ec) && !ec;
+    }
+    ok = ok && copyIntoMemory(copy.string(), SQLITE_OPEN_READWRITE);
+    fs::remove_all(tmp, ec);
+    return ok;
+}
+
+void SqliteSettingsStore::fallBackToMemory(const std::string& why, StoreNotice::Kind kind,
+                                           bool seedFromFile) {
     memory_ = std::make_unique<MemorySettingsStore>();
     std::string notice = "Settings are kept in memory only and will be lost on exit: " + why + ".";
 
-    // Show the player the values that can still be read from the file.
+    // Show the player the values that can still be read from the file, WAL included.
     std::error_code ec;
     if (seedFromFile && !path_.empty() && fs::is_regular_file(path_, ec)) {
-        // A read-only open needs the WAL index beside the file; in a folder that cannot be
-        // written there is none, and the file is then read as immutable (nobody can change
-        // it there either).
-        if (!copyIntoMemory(path_.string(), SQLITE_OPEN_READONLY)) {
+        if (!copyIntoMemory(path_.string(), SQLITE_OPEN_READONLY) &&
+            !copyThroughTemporaryFolder()) {
+            // Last resort, no WAL: the file alone, read as immutable.
             std::string uri = "file:";
             for (char c : path_.string()) {
                 if (c == '%' || c == '?' || c == '#') {
@@ -394,6 +557,15 @@ void SqliteSettingsStore::fallBackToMemory(const std::string& why, bool seedFrom
         startupNotice_ += " " + notice;
     }
     report(notice);
+    failing(kind);
+}
+
+void SqliteSettingsStore::failing(StoreNotice::Kind kind) {
+    if (failing_) {
+        return;  // told once per spell of failures
+    }
+    failing_ = true;
+    notices_.push_back({kind, path_.string()});
 }
 
 void SqliteSettingsStore::report(const std::string& message) const {
@@ -442,41 +614,191 @@ std::optional<SqliteSettingsStore::Row> SqliteSettingsStore::read(std::string_vi
     return row;
 }
 
-bool SqliteSettingsStore::write(std::string_view key, Kind kind, const void* data, std::size_t size,
-                                int number) {
-    sqlite3_bind_text64(put_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(put_, 2, static_cast<int>(kind));
-    switch (kind) {
-        case Kind::Bool:
-        case Kind::Integer:
-            sqlite3_bind_int(put_, 3, number);
-            break;
-        case Kind::String:
-            // A zero-length string still binds as text, never as NULL.
-            sqlite3_bind_text64(put_, 3, size ? static_cast<const char*>(data) : "", size,
-                                SQLITE_STATIC, SQLITE_UTF8);
-            break;
-        case Kind::Data:
-            if (size) {
-                sqlite3_bind_blob64(put_, 3, data, size, SQLITE_STATIC);
-            } else {
-                sqlite3_bind_zeroblob(put_, 3, 0);
-            }
-            break;
+namespace {
+
+// The type rule on a value kept in memory (as MemorySettingsStore applies it).
+bool boolOf(const MemorySettingsStore::Value& v, bool def) {
+    if (const int* i = std::get_if<int>(&v)) {
+        return *i != 0;
     }
-    int rc = sqlite3_step(put_);
-    sqlite3_reset(put_);
-    sqlite3_clear_bindings(put_);
-    if (rc != SQLITE_DONE) {
-        reportSql("writing", key, rc);
+    const bool* b = std::get_if<bool>(&v);
+    return b ? *b : def;
+}
+int intOf(const MemorySettingsStore::Value& v, int def) {
+    if (const bool* b = std::get_if<bool>(&v)) {
+        return *b ? 1 : 0;
+    }
+    const int* i = std::get_if<int>(&v);
+    return i ? *i : def;
+}
+
+}  // namespace
+
+const std::optional<SqliteSettingsStore::Value>* SqliteSettingsStore::unsavedEntry(
+    std::string_view key) const {
+    auto it = unsaved_.find(key);
+    return it == unsaved_.end() ? nullptr : &it->second;
+}
+
+bool SqliteSettingsStore::exec(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) {
+        return true;
+    }
+    reportSql(what, key, rc);
+    StoreNotice::Kind kind = StoreNotice::Kind::WriteError;
+    if ((rc & 0xff) == SQLITE_FULL) {
+        kind = StoreNotice::Kind::DiskFull;
+    } else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM ||
+               (rc & 0xff) == SQLITE_CANTOPEN) {
+        kind = StoreNotice::Kind::ReadOnly;
+    }
+    failing(kind);
+    return false;
+}
+
+bool SqliteSettingsStore::writeRow(const std::string& key, const Value& value) {
+    sqlite3_bind_text64(put_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const bool* b = std::get_if<bool>(&value)) {
+        sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Bool));
+        sqlite3_bind_int(put_, 3, *b ? 1 : 0);
+    } else if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Integer));
+        sqlite3_bind_int(put_, 3, *i);
+    } else if (const std::string* t = std::get_if<std::string>(&value)) {
+        sqlite3_bind_int(put_, 2, static_cast<int>(Kind::String));
+        // A zero-length string still binds as text, never as NULL.
+        sqlite3_bind_text64(put_, 3, t->empty() ? "" : t->data(), t->size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+    } else {
+        const Bytes& d = std::get<Bytes>(value);
+        sqlite3_bind_int(put_, 2, static_cast<int>(Kind::Data));
+        if (d.empty()) {
+            sqlite3_bind_zeroblob(put_, 3, 0);
+        } else {
+            sqlite3_bind_blob64(put_, 3, d.data(), d.size(), SQLITE_STATIC);
+        }
+    }
+    return exec(put_, "writing", key);
+}
+
+bool SqliteSettingsStore::deleteRow(const std::string& key) {
+    sqlite3_bind_text64(del_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    return exec(del_, "deleting", key);
+}
+
+bool SqliteSettingsStore::reopen() {
+    auto now = std::chrono::steady_clock::now();
+    if (!mayReopen_ || now < nextReopen_) {
         return false;
     }
+    nextReopen_ = now + std::chrono::seconds(3);
+    std::string why;
+    if (lockFd_ < 0 && acquireInstanceLock(why) != LockResult::Ok) {
+        return false;
+    }
+    int rc = SQLITE_OK;
+    if (openDatabase(why, rc) != OpenResult::Ok) {
+        closeDatabase();
+        return false;
+    }
+    // The file holds what was read from it at the start; the changes follow.
+    memory_.reset();
     return true;
+}
+
+// Everything unsaved in one transaction: all of it reaches the file, or none of it.
+bool SqliteSettingsStore::flush() {
+    if (unsaved_.empty()) {
+        return true;
+    }
+    if (!db_ && !reopen()) {
+        return false;
+    }
+    if (!exec(begin_, "starting a change of", unsaved_.begin()->first)) {
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : unsaved_) {
+        ok = value ? writeRow(key, *value) : deleteRow(key);
+        if (!ok) {
+            break;
+        }
+    }
+    ok = ok && exec(commit_, "saving", unsaved_.begin()->first);
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        return false;
+    }
+    unsaved_.clear();
+    if (failing_) {
+        failing_ = false;
+        report("saving works again; every change is saved");
+        notices_.push_back({StoreNotice::Kind::SavingAgain, path_.string()});
+    }
+    return true;
+}
+
+bool SqliteSettingsStore::change(std::string_view key, std::optional<Value> value) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    if (depth_ > 0) {
+        return !failing_;  // saved with the group, if it can be
+    }
+    return flush();
+}
+
+void SqliteSettingsStore::beginTransaction() {
+    ++depth_;
+}
+
+bool SqliteSettingsStore::commitTransaction() {
+    if (depth_ == 0) {
+        return true;
+    }
+    if (--depth_ > 0) {
+        return !failing_;
+    }
+    return flush();
+}
+
+std::optional<StoreNotice> SqliteSettingsStore::takeNotice() {
+    if (notices_.empty()) {
+        return std::nullopt;
+    }
+    StoreNotice n = std::move(notices_.front());
+    notices_.erase(notices_.begin());
+    return n;
+}
+
+bool SqliteSettingsStore::retryUnsaved() {
+    if (depth_ > 0) {
+        return false;
+    }
+    nextReopen_ = {};
+    return flush();
+}
+
+void SqliteSettingsStore::checkpoint() {
+    if (!db_ || depth_ > 0) {
+        return;
+    }
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+        reportSql("checkpoint after", "", rc);
+    }
 }
 
 // Bool and int convert into each other (false/true are 0/1, any non-zero int is true):
 // the state layer decides whether a flag is present by reading it as an int.
 bool SqliteSettingsStore::getBoolForKey(std::string_view key, bool defaultValue) const {
+    if (const auto* e = unsavedEntry(key)) {
+        return *e ? boolOf(**e, defaultValue) : defaultValue;
+    }
     if (memory_) {
         return memory_->getBoolForKey(key, defaultValue);
     }
@@ -488,6 +810,9 @@ bool SqliteSettingsStore::getBoolForKey(std::string_view key, bool defaultValue)
 }
 
 int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue) const {
+    if (const auto* e = unsavedEntry(key)) {
+        return *e ? intOf(**e, defaultValue) : defaultValue;
+    }
     if (memory_) {
         return memory_->getIntegerForKey(key, defaultValue);
     }
@@ -508,6 +833,10 @@ int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue
 
 std::string SqliteSettingsStore::getStringForKey(std::string_view key,
                                                  std::string_view defaultValue) const {
+    if (const auto* e = unsavedEntry(key)) {
+        const std::string* t = *e ? std::get_if<std::string>(&**e) : nullptr;
+        return t ? *t : std::string(defaultValue);
+    }
     if (memory_) {
         return memory_->getStringForKey(key, defaultValue);
     }
@@ -519,6 +848,10 @@ std::string SqliteSettingsStore::getStringForKey(std::string_view key,
 }
 
 std::optional<Bytes> SqliteSettingsStore::getDataForKey(std::string_view key) const {
+    if (const auto* e = unsavedEntry(key)) {
+        const Bytes* d = *e ? std::get_if<Bytes>(&**e) : nullptr;
+        return d ? std::optional<Bytes>(*d) : std::nullopt;
+    }
     if (memory_) {
         return memory_->getDataForKey(key);
     }
@@ -530,34 +863,25 @@ std::optional<Bytes> SqliteSettingsStore::getDataForKey(std::string_view key) co
 }
 
 bool SqliteSettingsStore::setBoolForKey(std::string_view key, bool value) {
-    if (memory_) {
-        return memory_->setBoolForKey(key, value);
-    }
-    return write(key, Kind::Bool, nullptr, 0, value ? 1 : 0);
+    return change(key, Value(value));
 }
 
 bool SqliteSettingsStore::setIntegerForKey(std::string_view key, int value) {
-    if (memory_) {
-        return memory_->setIntegerForKey(key, value);
-    }
-    return write(key, Kind::Integer, nullptr, 0, value);
+    return change(key, Value(value));
 }
 
 bool SqliteSettingsStore::setStringForKey(std::string_view key, std::string_view value) {
-    if (memory_) {
-        return memory_->setStringForKey(key, value);
-    }
-    return write(key, Kind::String, value.data(), value.size(), 0);
+    return change(key, Value(std::string(value)));
 }
 
 bool SqliteSettingsStore::setDataForKey(std::string_view key, const Bytes& value) {
-    if (memory_) {
-        return memory_->setDataForKey(key, value);
-    }
-    return write(key, Kind::Data, value.data(), value.size(), 0);
+    return change(key, Value(value));
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
+    if (const auto* e = unsavedEntry(key)) {
+        return e->has_value();
+    }
     if (memory_) {
         return memory_->hasKey(key);
     }
@@ -565,18 +889,7 @@ bool SqliteSettingsStore::hasKey(std::string_view key) const {
 }
 
 bool SqliteSettingsStore::deleteValueForKey(std::string_view key) {
-    if (memory_) {
-        return memory_->deleteValueForKey(key);
-    }
-    sqlite3_bind_text64(del_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    int rc = sqlite3_step(del_);
-    sqlite3_reset(del_);
-    sqlite3_clear_bindings(del_);
-    if (rc != SQLITE_DONE) {
-        reportSql("deleting", key, rc);
-        return false;
-    }
-    return true;
+    return change(key, std::nullopt);
 }
 
 void SqliteSettingsStore::limitSizeForTesting(int maxPages) {

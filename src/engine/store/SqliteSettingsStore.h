@@ -1,11 +1,14 @@
 // The settings store kept in one SQLite database in the player's data folder.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/SettingsStore.h"
 
@@ -19,10 +22,21 @@ namespace engine {
 // folder from $HOME or the password database). Empty when none can be found.
 std::filesystem::path resolveDataDirectory(std::string_view dataDirOption = {});
 
+// Whether SQLite would read this WAL file's contents (its first bytes: the header and the
+// first frame) as empty although frames were written: a damaged header or a changed salt.
+bool walWouldBeDropped(std::string_view wal);
+
 // One table of typed values in "<dataDir>/settings.db", WAL journal, synchronous=NORMAL.
-// Every setter is one autocommitted statement, finished before it returns: a process
-// killed at any moment loses at most the write it was making. (A power cut may also lose
+// Every setter outside a group is one transaction, finished before it returns; a group
+// (beginTransaction … commitTransaction) is one transaction at its end: a process killed at
+// any moment loses at most the write or group it was making. (A power cut may also lose
 // the writes since the last checkpoint, never the database.)
+//
+// A write that cannot reach the file (full disk, I/O error, running in memory) answers
+// false, stays readable and is kept with every other unsaved change; each later write tries
+// again to save all of them in one transaction (a store in memory tries to open its file
+// again, at most every few seconds), so they land when space returns. The player hears of
+// it through takeNotice(): once when saving stops, once when it works again.
 //
 // The store never throws and never crashes on a bad file. At open:
 // - a file that is not a database, fails its integrity check or has a foreign schema is
@@ -30,8 +44,8 @@ std::filesystem::path resolveDataDirectory(std::string_view dataDirOption = {});
 //   store starts from defaults;
 // - a folder that cannot be written, or a store another running copy of the game holds,
 //   gives a store in memory seeded with whatever could still be read, reported;
-// every report goes to stderr and to startupNotice()/lastProblem() for the screens.
-// A failed write (full disk, I/O error) is reported and returns false; the old value stays.
+// every report goes to stderr and to startupNotice()/lastProblem(), and a notice for the
+// player to takeNotice().
 // Main thread only, like every caller of the store.
 class SqliteSettingsStore final : public SettingsStore {
   public:
@@ -57,8 +71,17 @@ class SqliteSettingsStore final : public SettingsStore {
     bool hasKey(std::string_view key) const override;
     bool deleteValueForKey(std::string_view key) override;
 
+    void beginTransaction() override;
+    bool commitTransaction() override;
+    std::optional<StoreNotice> takeNotice() override;
+    bool retryUnsaved() override;
+    // A passive WAL checkpoint: the changes so far reach the database file itself.
+    void checkpoint() override;
+
     // True while values reach the database file; false when running in memory.
     bool isPersistent() const { return db_ != nullptr; }
+    // Changes kept in memory that are not in the file yet.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
     // The database file (also when running in memory: the file that could not be used).
     const std::filesystem::path& path() const { return path_; }
     // Where a damaged file was moved at open, if it was.
@@ -75,19 +98,31 @@ class SqliteSettingsStore final : public SettingsStore {
   private:
     enum class Kind : int { Bool = 0, Integer = 1, String = 2, Data = 3 };
     enum class OpenResult { Ok, Damaged, Unusable };
+    enum class LockResult { Ok, Unwritable, HeldByAnotherCopy };
+    using Value = MemorySettingsStore::Value;
     struct Row;
 
-    OpenResult openDatabase(std::string& why);
+    void open();
+    OpenResult openDatabase(std::string& why, int& rc);
     OpenResult checkSchema(std::string& why, bool& fresh);
     bool prepareStatements(std::string& why);
     void closeDatabase();
     bool moveAside();
-    void fallBackToMemory(const std::string& why, bool seedFromFile = true);
+    bool keepDamagedWal();
+    void fallBackToMemory(const std::string& why, StoreNotice::Kind kind, bool seedFromFile = true);
     bool copyIntoMemory(const std::string& name, int flags);
-    bool acquireInstanceLock();
+    bool copyThroughTemporaryFolder();
+    LockResult acquireInstanceLock(std::string& why);
+    bool reopen();
 
+    const std::optional<Value>* unsavedEntry(std::string_view key) const;
+    bool change(std::string_view key, std::optional<Value> value);
+    bool flush();
+    bool writeRow(const std::string& key, const Value& value);
+    bool deleteRow(const std::string& key);
+    bool exec(sqlite3_stmt* stmt, const char* what, std::string_view key);
+    void failing(StoreNotice::Kind kind);
     std::optional<Row> read(std::string_view key) const;
-    bool write(std::string_view key, Kind kind, const void* data, std::size_t size, int number);
     void report(const std::string& message) const;
     void reportSql(const char* what, std::string_view key, int rc) const;
 
@@ -97,8 +132,18 @@ class SqliteSettingsStore final : public SettingsStore {
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     int lockFd_ = -1;
-    std::unique_ptr<MemorySettingsStore> memory_;  // set when running in memory
+    std::unique_ptr<MemorySettingsStore> memory_;  // set when running in memory: what was read
+    // Changes not in the file yet (nullopt: deleted); reads see them first.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    int depth_ = 0;          // open groups
+    bool failing_ = false;   // the player has been told that saving does not work
+    bool mayReopen_ = true;  // false for a second copy and a damaged file left in place
+    std::chrono::steady_clock::time_point nextReopen_{};
+    std::vector<StoreNotice> notices_;
     std::optional<std::filesystem::path> damagedCopy_;
     std::string startupNotice_;
     mutable std::string lastProblem_;
