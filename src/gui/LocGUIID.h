@@ -163,6 +163,10 @@ inline constexpr const char* TXT_STATS_BEST_RUN = "lblStatsBestRun";
 inline constexpr const char* TXT_STATS_BEST_TIME = "lblStatsBestTime";
 inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
 
+// Captions of the quit dialog's share and feedback buttons.
+inline constexpr const char* LBL_SHARE = "lblShare";
+inline constexpr const char* LBL_FEEDBACK = "lblFeedback";
+
 // The tutorial's title, skip caption and closing banner; the rank-info layer's title.
 inline constexpr const char* TXT_TUTORIAL_TITLE = "lblTutorialTitle";
 inline constexpr const char* TXT_TUTORIAL_SKIP = "lblTutorialSkip";
