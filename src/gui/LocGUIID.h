@@ -149,6 +149,8 @@ inline constexpr const char* TXT_PLAYER = "lblPlayer";
 inline constexpr const char* TXT_GAME_PAUSED = "lblGamePaused";
 inline constexpr const char* TXT_NO_WRONG_ATTEMPTS = "lblNoWrongAttempts";
 inline constexpr const char* FMT_BROKEN_RUN = "fmtBrokenRun";
+// The board header's caption over the score.
+inline constexpr const char* LBL_SCORE_CAPTION = "lblScoreCaption";
 inline constexpr const char* TXT_GET_FREE_HINTS = "txtGetFreeHints";
 inline constexpr const char* TXT_PRO_MODE_NOTE = "lblProModeNote";
 inline constexpr const char* TXT_FLOATING_KEY_INFO = "lblFloatingKeyInfo";

@@ -6,9 +6,12 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
+#include "engine/Label.h"
+#include "gui/LocGUIID.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "gui/rank/RankDisplay.h"
+#include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -65,6 +68,13 @@ void GameplayScene::initScore() {
     if (engine::Node* txt = child(GUIIDs::TXT_NODE)) {
         if (engine::Node* caption = txt->getChildByName(GUIIDs::LBL_SCORE)) {
             caption->setVisible(true);
+            if (auto* label = dynamic_cast<engine::Label*>(caption)) {
+                std::string text =
+                    LocManager::GetInstance()->GetString(LocGUIID::LBL_SCORE_CAPTION);
+                if (!text.empty()) {
+                    label->setString(text);
+                }
+            }
         }
         if (engine::Node* glow = txt->getChildByName(GUIIDs::HEADER_HIGHLIGHTER)) {
             glow->setVisible(m_state.IsProModeOpened());
@@ -130,9 +140,12 @@ void GameplayScene::updateBrokenRunText(int count) {
     if (!text) {
         return;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, GUIIDs::FMT_BROKEN_RUN, count);
-    text->setString(buf);
+    // The language file's pattern, its "%d" replaced by the count (never used as a format).
+    std::string pattern = LocManager::GetInstance()->GetString(LocGUIID::FMT_BROKEN_RUN);
+    if (pattern.find("%d") == std::string::npos) {
+        pattern = GUIIDs::FMT_BROKEN_RUN;
+    }
+    text->setString(pattern.replace(pattern.find("%d"), 2, std::to_string(count)));
     text->setVisible(true);
 }
 

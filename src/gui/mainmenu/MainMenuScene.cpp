@@ -24,8 +24,8 @@
 #define SUDOKU_HAVE_MENU_DIALOGS 1
 #else
 #include "gui/placeholders/ConfirmPanel.h"
-#include "platform/localization/LocManager.h"
 #endif
+#include "platform/localization/LocManager.h"
 
 // Screens still to come are stand-ins until their own folders exist.
 #if __has_include("gui/levelpacks/TouchSceneLayer.h")
@@ -157,7 +157,8 @@ void MainMenuScene::createMainMenuUi() {
         m_profileImage->setName("profilePic");
         m_profileImage->setScale(kLooseScale);
     }
-    m_playerLabel = UiUtil::addText(profile, "Player", {0, 0}, 20, font,
+    std::string player = gui::LocManager::GetInstance()->GetString("lblPlayer");
+    m_playerLabel = UiUtil::addText(profile, player.empty() ? "Player" : player, {0, 0}, 20, font,
                                     engine::Color4B(0, 0, 0, 255), engine::TextHAlignment::LEFT);
     if (m_playerLabel) {
         m_playerLabel->setName("lblPlayer");
