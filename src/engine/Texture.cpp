@@ -12,8 +12,12 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t nextTextureSerial = 1;  // main thread only, like every texture
+}
+
 Texture2D::Texture2D(SDL_Texture* texture, int width, int height)
-    : texture_(texture), width_(width), height_(height) {}
+    : texture_(texture), serial_(nextTextureSerial++), width_(width), height_(height) {}
 
 Texture2D::~Texture2D() {
     if (texture_) {
@@ -209,9 +213,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         };
         bool ok = true;
         SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
+        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
         if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
-            r.x + r.w > texture->getPixelsWide() || r.y + r.h > texture->getPixelsHigh()) {
-            std::fprintf(stderr, "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (bad rect)\n",
+            static_cast<long long>(r.x) + r.w > texture->getPixelsWide() ||
+            static_cast<long long>(r.y) + r.h > texture->getPixelsHigh()) {
+            std::fprintf(stderr,
+                         "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (its rectangle is "
+                         "missing or lies outside the texture)\n",
                          static_cast<int>(plist.size()), plist.data(), name.c_str());
             continue;
         }
