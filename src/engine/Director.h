@@ -22,6 +22,7 @@ class FileSource;
 class FileUtils;
 class FontCache;
 class InputDispatcher;
+class KeyFocus;
 class Layout;
 class Node;
 class Renderer;
@@ -79,6 +80,8 @@ class Director {
     ActionManager* getActionManager() const { return actions_.get(); }
     EventDispatcher* getEventDispatcher() const { return events_.get(); }
     InputDispatcher* getInputDispatcher() const { return input_.get(); }
+    // The keyboard focus of menus and dialogs (keys no listener stopped, pointer moves).
+    KeyFocus* getKeyFocus() const { return focus_.get(); }
     TextureCache* getTextureCache() const { return textures_.get(); }
     SpriteFrameCache* getSpriteFrameCache() const { return frames_.get(); }
     FontCache* getFontCache() const { return fonts_.get(); }
@@ -139,7 +142,16 @@ class Director {
     void handleTouchMoved(int id, Vec2 p);
     void handleTouchEnded(int id, Vec2 p);
     void handleTouchCancelled(int id);
-    bool handleKey(KeyCode key, bool pressed);
+    bool handleKey(KeyCode key, bool pressed, unsigned modifiers = KEY_MOD_NONE);
+    // The wheel (dy notches, > 0 away from the player), the right button and pointer moves
+    // at a design point; each answers whether a listener heard it.
+    bool handleMouseScroll(Vec2 p, float dy);
+    bool handleSecondaryClick(Vec2 p);
+    bool handleMouseMove(Vec2 p);
+    // A press of the widget's own kind at its centre, through the normal touch routing (so
+    // whatever is drawn over it there takes it): how keys work the buttons on screen.
+    // false when the node is not shown or the touch was not claimed by it.
+    bool pressNode(Node& node);
 
     // Layouts whose children must be placed again; done by flushLayouts (before each
     // frame's drawing, each touch and each automation command).
@@ -187,6 +199,7 @@ class Director {
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<InputDispatcher> input_;
+    std::unique_ptr<KeyFocus> focus_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> frames_;
     std::unique_ptr<FontCache> fonts_;

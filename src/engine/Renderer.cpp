@@ -1,4 +1,4 @@
-// Quad batching over SDL_RenderGeometry, with the design area stretched to the output, and
+// Quad batching over SDL_RenderGeometry, with the design area letterboxed in the output, and
 // redrawing limited to the rectangles where this frame's quads differ from the last frame's.
 #include "engine/Renderer.h"
 
@@ -49,6 +49,17 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
     updateOutputSize();
 }
 
+Letterbox fitLetterbox(Size design, float w, float h) {
+    Letterbox box;
+    if (design.width <= 0 || design.height <= 0 || w <= 0 || h <= 0) {
+        return box;
+    }
+    box.scale = std::min(w / design.width, h / design.height);
+    box.x = (w - design.width * box.scale) / 2;
+    box.y = (h - design.height * box.scale) / 2;
+    return box;
+}
+
 void Renderer::updateOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -57,12 +68,14 @@ void Renderer::updateOutputSize() {
     }
     outW_ = w;
     outH_ = h;
-    sx_ = static_cast<float>(w) / design_.width;
-    sy_ = static_cast<float>(h) / design_.height;
+    Letterbox box = fitLetterbox(design_, static_cast<float>(w), static_cast<float>(h));
+    sx_ = sy_ = box.scale;
+    ox_ = box.x;
+    oy_ = box.y;
 }
 
 SDL_FPoint Renderer::toScreen(Vec2 p) const {
-    return {p.x * sx_, (design_.height - p.y) * sy_};
+    return {ox_ + p.x * sx_, oy_ + (design_.height - p.y) * sy_};
 }
 
 void Renderer::beginFrame(Color4B clear) {

@@ -149,6 +149,8 @@ inline constexpr const char* TXT_PLAYER = "lblPlayer";
 inline constexpr const char* TXT_GAME_PAUSED = "lblGamePaused";
 inline constexpr const char* TXT_NO_WRONG_ATTEMPTS = "lblNoWrongAttempts";
 inline constexpr const char* FMT_BROKEN_RUN = "fmtBrokenRun";
+// The board header's caption over the score.
+inline constexpr const char* LBL_SCORE_CAPTION = "lblScoreCaption";
 inline constexpr const char* TXT_GET_FREE_HINTS = "txtGetFreeHints";
 inline constexpr const char* TXT_PRO_MODE_NOTE = "lblProModeNote";
 inline constexpr const char* TXT_FLOATING_KEY_INFO = "lblFloatingKeyInfo";
@@ -162,6 +164,10 @@ inline constexpr const char* TXT_STATS_BEST_SCORE = "lblStatsBestScore";
 inline constexpr const char* TXT_STATS_BEST_RUN = "lblStatsBestRun";
 inline constexpr const char* TXT_STATS_BEST_TIME = "lblStatsBestTime";
 inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
+
+// Captions of the quit dialog's share and feedback buttons.
+inline constexpr const char* LBL_SHARE = "lblShare";
+inline constexpr const char* LBL_FEEDBACK = "lblFeedback";
 
 // The tutorial's title, skip caption and closing banner; the rank-info layer's title.
 inline constexpr const char* TXT_TUTORIAL_TITLE = "lblTutorialTitle";

@@ -6,6 +6,8 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
+#include "engine/Label.h"
+#include "gui/LocGUIID.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "gui/rank/RankDisplay.h"
@@ -65,6 +67,13 @@ void GameplayScene::initScore() {
     if (engine::Node* txt = child(GUIIDs::TXT_NODE)) {
         if (engine::Node* caption = txt->getChildByName(GUIIDs::LBL_SCORE)) {
             caption->setVisible(true);
+            if (auto* label = dynamic_cast<engine::Label*>(caption)) {
+                std::string text =
+                    platform::LocManager::GetInstance()->GetString(LocGUIID::LBL_SCORE_CAPTION);
+                if (!text.empty()) {
+                    label->setString(text);
+                }
+            }
         }
         if (engine::Node* glow = txt->getChildByName(GUIIDs::HEADER_HIGHLIGHTER)) {
             glow->setVisible(m_state.IsProModeOpened());

@@ -17,6 +17,7 @@
 #include "gui/common/BackKey.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
+#include "gui/gameplay/GameplayKeys.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
@@ -109,6 +110,7 @@ void GameplayScene::onEnter() {
     mode = m_state.getGameMode();
     SoundUtils::getInstance()->preloadGameplayEffects();
     addBackButtonListener();
+    addGameplayKeys(*this);
     createMultiplayerUi();
     initMemberVars();
     initCocosPListFile();

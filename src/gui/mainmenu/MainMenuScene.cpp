@@ -17,6 +17,7 @@
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -131,7 +132,8 @@ void MainMenuScene::createMainMenuUi() {
         m_profileImage->setName("profilePic");
         m_profileImage->setScale(kLooseScale);
     }
-    m_playerLabel = UiUtil::addText(profile, "Player", {0, 0}, 20, font,
+    std::string player = platform::LocManager::GetInstance()->GetString("lblPlayer");
+    m_playerLabel = UiUtil::addText(profile, player.empty() ? "Player" : player, {0, 0}, 20, font,
                                     engine::Color4B(0, 0, 0, 255), engine::TextHAlignment::LEFT);
     if (m_playerLabel) {
         m_playerLabel->setName("lblPlayer");
