@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -41,8 +42,50 @@ std::shared_ptr<Texture2D> TextureCache::makeTexture(SDL_Surface* surface) const
     return std::make_shared<Texture2D>(t, surface->w, surface->h);
 }
 
-std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file) {
-    if (auto it = textures_.find(file); it != textures_.end()) {
+namespace {
+
+// Half the width and height, each pixel the average of four weighted by their opacity (so
+// transparent neighbours do not darken an edge). Answers a new RGBA32 surface, or null.
+SDL_Surface* halve(SDL_Surface* source) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!src) {
+        return nullptr;
+    }
+    const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (dst) {
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, src->h - 1), y1 = std::min(2 * y + 1, src->h - 1);
+            const auto* r0 = static_cast<const Uint8*>(src->pixels) + y0 * src->pitch;
+            const auto* r1 = static_cast<const Uint8*>(src->pixels) + y1 * src->pitch;
+            auto* out = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, src->w - 1) * 4;
+                const int x1 = std::min(2 * x + 1, src->w - 1) * 4;
+                const Uint8* p[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
+                unsigned alpha = 0, c[3] = {0, 0, 0};
+                for (const Uint8* q : p) {
+                    alpha += q[3];
+                    for (int k = 0; k < 3; ++k) {
+                        c[k] += static_cast<unsigned>(q[k]) * q[3];
+                    }
+                }
+                for (int k = 0; k < 3; ++k) {
+                    out[4 * x + k] = static_cast<Uint8>(alpha ? (c[k] + alpha / 2) / alpha : 0);
+                }
+                out[4 * x + 3] = static_cast<Uint8>((alpha + 2) / 4);
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    return dst;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file, bool halved) {
+    const std::string key = halved ? std::string(file) + " (half)" : std::string(file);
+    if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second;
     }
     if (file.empty()) {
@@ -61,10 +104,20 @@ std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file) {
                      static_cast<int>(file.size()), file.data(), IMG_GetError());
         return nullptr;
     }
+    if (halved) {
+        SDL_Surface* small = halve(surface);
+        SDL_FreeSurface(surface);
+        surface = small;
+        if (!surface) {
+            std::fprintf(stderr, "engine: image \"%.*s\" cannot be halved: %s\n",
+                         static_cast<int>(file.size()), file.data(), SDL_GetError());
+            return nullptr;
+        }
+    }
     auto tex = makeTexture(surface);
     SDL_FreeSurface(surface);
     if (tex) {
-        textures_.emplace(std::string(file), tex);
+        textures_.emplace(key, tex);
     }
     return tex;
 }
@@ -196,7 +249,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
             scale = 1;
         }
     }
-    auto texture = textures_->addImage(dirOf(plist) + texName);
+    // Frames of 2× art drawn on a 1× output come from a texture decoded at half size: a
+    // quarter of the memory, and no shrinking at every frame.
+    const int reduce = outputScale_ > 0 && scale >= 2 * outputScale_ && scale >= 2 ? 2 : 1;
+    auto texture = textures_->addImage(dirOf(plist) + texName, reduce == 2);
     if (!texture) {
         return false;
     }
@@ -213,6 +269,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         };
         bool ok = true;
         SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
+        if (reduce != 1) {
+            // Outward to whole pixels of the smaller texture.
+            const int x1 = (r.x + r.w + reduce - 1) / reduce,
+                      y1 = (r.y + r.h + reduce - 1) / reduce;
+            r.x /= reduce;
+            r.y /= reduce;
+            r.w = x1 - r.x;
+            r.h = y1 - r.y;
+        }
         if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
             r.x + r.w > texture->getPixelsWide() || r.y + r.h > texture->getPixelsHigh()) {
             std::fprintf(stderr, "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (bad rect)\n",
@@ -223,9 +288,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         frame->name = name;
         frame->texture = texture;
         frame->rect = r;
-        frame->scale = scale;
+        frame->scale = scale / static_cast<float>(reduce);
         if (auto in = f.find("insets"); in != f.end()) {
             frame->hasInsets = parseInsets(in->second.asString(), frame->insets);
+            if (frame->hasInsets && reduce != 1) {
+                const float f = static_cast<float>(reduce);
+                Margin& m = frame->insets;
+                m = {m.left / f, m.top / f, m.right / f, m.bottom / f};
+            }
             if (!frame->hasInsets) {
                 std::fprintf(stderr, "engine: sprite sheet \"%.*s\": frame \"%s\": bad insets\n",
                              static_cast<int>(plist.size()), plist.data(), name.c_str());

@@ -64,8 +64,9 @@ class TextureCache {
 
     void setFileSource(const FileSource* files) { files_ = files; }
     // The texture of an image file (PNG or JPEG) on the search paths, loaded once; null
-    // with a message when it is missing or unreadable.
-    std::shared_ptr<Texture2D> addImage(std::string_view file);
+    // with a message when it is missing or unreadable. `halved`: decoded at half its width
+    // and height (each pixel the average of four), kept apart from the full-size one.
+    std::shared_ptr<Texture2D> addImage(std::string_view file, bool halved = false);
     std::shared_ptr<Texture2D> getTextureForKey(std::string_view file) const;
     // A texture made from a surface, cached under `key` (the caller keeps the surface).
     std::shared_ptr<Texture2D> addSurface(SDL_Surface* surface, std::string_view key);
@@ -96,6 +97,10 @@ class SpriteFrameCache {
     // The process's cache (the running director's); null when no director exists.
     static SpriteFrameCache* getInstance();
 
+    // Output pixels per design unit. A sheet drawn at two or more times that (2× art on a
+    // 1× output) is decoded at half size once, instead of being shrunk at every frame.
+    void setOutputScale(float pixelsPerUnit) { outputScale_ = pixelsPerUnit; }
+
     void setFileSource(const FileSource* files) { files_ = files; }
     // Loads every frame of the atlas; false (with a message) when the atlas or its texture
     // cannot be read. Frames of the same name are replaced.
@@ -113,6 +118,7 @@ class SpriteFrameCache {
   private:
     TextureCache* textures_;
     const FileSource* files_;
+    float outputScale_ = 0;  // 0: unknown, sheets are kept at their own size
     std::map<std::string, std::shared_ptr<SpriteFrame>, std::less<>> frames_;
     std::map<std::string, std::vector<std::string>, std::less<>> loadedFiles_;
 };
