@@ -59,6 +59,7 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
 class TextureCache {
   public:
     TextureCache(SDL_Renderer* renderer, const FileSource* files);
+    ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -67,6 +68,10 @@ class TextureCache {
     // with a message when it is missing or unreadable. `halved`: decoded at half its width
     // and height (each pixel the average of four), kept apart from the full-size one.
     std::shared_ptr<Texture2D> addImage(std::string_view file, bool halved = false);
+    // Starts decoding an image file on a worker thread, so that the addImage asking for it
+    // later (the next screen's) only makes the texture. Nothing happens when it is loaded
+    // or on its way already, or when the file is missing (addImage will say so).
+    void prefetchImage(std::string_view file, bool halved = false);
     std::shared_ptr<Texture2D> getTextureForKey(std::string_view file) const;
     // A texture made from a surface, cached under `key` (the caller keeps the surface).
     std::shared_ptr<Texture2D> addSurface(SDL_Surface* surface, std::string_view key);
@@ -80,9 +85,12 @@ class TextureCache {
     std::shared_ptr<Texture2D> makeTexture(SDL_Surface* surface) const;
 
   private:
+    struct Decoder;
+
     SDL_Renderer* renderer_;
     const FileSource* files_;
     std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;
+    std::unique_ptr<Decoder> decoder_;  // made by the first prefetch
 };
 
 // Frames by name. Atlas format (XML plist):
@@ -105,6 +113,9 @@ class SpriteFrameCache {
     // Loads every frame of the atlas; false (with a message) when the atlas or its texture
     // cannot be read. Frames of the same name are replaced.
     bool addSpriteFramesWithFile(std::string_view plist);
+    // Decodes the atlas's texture ahead, on a worker thread (see TextureCache::prefetchImage):
+    // for the sheets of the screen the player is likely to open next.
+    void prefetchSpriteFrames(std::string_view plist);
     bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
     void addSpriteFrame(std::shared_ptr<SpriteFrame> frame, std::string_view name);
     // Null when unknown (no message: callers that need it report it).

@@ -294,6 +294,23 @@ TEST_F(RenderTest, UnusedTexturesCanBeDropped) {
     EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
 }
 
+TEST_F(RenderTest, APrefetchedImageIsTheSameAsOneDecodedOnTheSpot) {
+    writePng(dir_ / "a.png", {{255, 0, 0, 255}, {0, 0, 255, 255}}, 4);
+    TextureCache* cache = director_->getTextureCache();
+    cache->prefetchImage("a.png", /*halved=*/true);
+    cache->prefetchImage("a.png", true);  // asked twice: decoded once
+    cache->prefetchImage("missing.png");  // left to addImage to report
+    auto half = cache->addImage("a.png", true);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->getPixelsWide(), 4);
+    EXPECT_EQ(half->getPixelsHigh(), 2);
+    EXPECT_EQ(cache->addImage("a.png", true), half);
+    auto whole = cache->addImage("a.png");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getPixelsWide(), 8);
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+}
+
 TEST_F(RenderTest, TheTexturesOfAScreenThatIsGoneAreReleased) {
     writePng(dir_ / "a.png", {{255, 0, 0, 255}}, 4);
     writePng(dir_ / "b.png", {{0, 255, 0, 255}}, 4);

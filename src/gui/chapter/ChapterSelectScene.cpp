@@ -142,6 +142,10 @@ void ChapterSelectScene::onExit() {
 
 void ChapterSelectScene::initCocosPListFile() {
     loadScreenSheets({core::Config::CHAPTER_SELECTION_PLIST_FILE});
+#if SUDOKU_HAVE_GAMEPLAY
+    // The board is the likely next screen: its sheet decodes while the player chooses.
+    GameplayContainer::prefetchThemeSheet();
+#endif
 }
 
 void ChapterSelectScene::addBackButtonListener() {

@@ -116,6 +116,10 @@ void MainMenuScene::initCocosPListFile() {
     // The sign-in prompt opens over the menu and draws from its sheet.
     gui::loadScreenSheets(
         {core::Config::MAIN_MENU_PLIST_FILE, core::Config::SIGIN_DIALOG_PLIST_FILE});
+    // Play is the likely next tap: the difficulty screen's sheet decodes meanwhile.
+    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+        frames->prefetchSpriteFrames(core::Config::CHAPTER_SELECTION_PLIST_FILE);
+    }
 }
 
 void MainMenuScene::createMainMenuUi() {
