@@ -18,6 +18,7 @@
 #include "modules/CommonUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOverlay.h"
+#include "platform/desktop/StoreBanner.h"
 #include "platform/localization/FontAliases.h"
 #include "platform/localization/LocManager.h"
 #include "platform/rating/RatingDialog.h"
@@ -36,9 +37,11 @@ AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& stor
                          engine::FileUtils& files)
     : engine::Application(std::move(options)), store_(store), files_(files) {
     setSettingsStore(&store_);
+    core::setGameServices(&gameServices_);
 }
 
 AppDelegate::~AppDelegate() {
+    core::setGameServices(nullptr);
     // The date schedule calls the host, which goes before the director.
     if (engine::Director* d = getDirector()) {
         d->getScheduler()->unschedule(kDateSchedule, nullptr);
@@ -146,6 +149,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                        kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
                                        kDateSchedule);
 
+    // Saving trouble is told over whatever screen shows, from the first frame on.
+    storeBanner_ = std::make_unique<platform::desktop::StoreBanner>(
+        *director, store_, [](std::string_view key) {
+            return gui::LocManager::GetInstance()->GetString(std::string(key));
+        });
+
     director->runWithScene(gui::EntryScene::createScene());
     analytics_.appOpened();
     return true;
@@ -155,6 +164,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 // the foreground one.
 void AppDelegate::applicationDidEnterBackground() {
     analytics_.appBgOrFg("BG");
+    store_.checkpoint();  // the game may be closed from the background
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -9,7 +9,9 @@
 
 namespace core {
 
+using gsm::clampTo;
 using gsm::report;
+namespace limits = gsm::limits;
 using gsm::slot;
 
 namespace {
@@ -285,19 +287,20 @@ bool GameStateManager::setInitPoolOfHints() {
     return writeBool(Keys::KEY_SET_POOL_HINTS, true);
 }
 int GameStateManager::getHints() const {
-    return store_.getIntegerForKey(Keys::KEY_HINTS, 0);
+    return clampTo(store_.getIntegerForKey(Keys::KEY_HINTS, 0), 0, limits::HINTS);
 }
 bool GameStateManager::setHints(int hints) {
     return writeInt(Keys::KEY_HINTS, hints);
 }
 int GameStateManager::getHintElapsedTime() const {
-    return readValidInt(Keys::KEY_HINT_ELAPSED_TIME, 0);
+    // Negative values are the countdown's own markers (waiting for the host).
+    return clampTo(readValidInt(Keys::KEY_HINT_ELAPSED_TIME, 0), -limits::SECONDS, limits::SECONDS);
 }
 bool GameStateManager::setHintElapsedTime(int seconds) {
     return writeInt(Keys::KEY_HINT_ELAPSED_TIME, seconds);
 }
 int GameStateManager::getTodayDate() const {
-    return store_.getIntegerForKey(Keys::KEY_TODAY_DATE, 0);
+    return clampTo(store_.getIntegerForKey(Keys::KEY_TODAY_DATE, 0), 0, limits::DATE);
 }
 bool GameStateManager::setTodayDate(int date) {
     return writeInt(Keys::KEY_TODAY_DATE, date);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/GameMode.h"
+#include "core/Saturate.h"
 
 namespace core::gsm {
 
@@ -26,17 +27,23 @@ inline std::size_t slot(GAME_MODE mode) {
     return static_cast<std::size_t>(m);
 }
 
-// Counters and totals saturate instead of overflowing on damaged values.
-inline int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) {
-        return INT_MAX;
-    }
-    if (sum < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(sum);
+using core::saturatingAdd;
+
+// A stored number is whatever the file holds after damage or a hand edit; each getter
+// brings it into the range that means something for its key, so no caller can overflow on
+// it. The bounds are far beyond real play.
+inline int clampTo(int value, int lowest, int highest) {
+    return value < lowest ? lowest : (value > highest ? highest : value);
 }
+namespace limits {
+inline constexpr int HINTS = 9999;
+inline constexpr int SECONDS = 10 * 366 * 24 * 3600;  // ten years of play
+inline constexpr int SCORE = 1'000'000'000;
+inline constexpr int MULTIPLIER = 1000;
+inline constexpr int COUNT = 100'000'000;  // games, mistakes, runs
+inline constexpr int LEVEL = 10'000'000;   // a line of a level file
+inline constexpr int DATE = 99'991'231;    // yyyymmdd
+}  // namespace limits
 
 inline bool isDigitString(std::string_view s, char lowest) {
     for (char c : s) {

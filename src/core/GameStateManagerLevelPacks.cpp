@@ -12,7 +12,10 @@
 
 namespace core {
 
+using gsm::clampTo;
 using gsm::report;
+using gsm::saturatingAdd;
+namespace limits = gsm::limits;
 using gsm::slot;
 
 namespace {
@@ -89,13 +92,14 @@ bool GameStateManager::setRankInUserData() {
         return setTotalFileUpdated(true);
     }
     const GAME_MODE gameMode = static_cast<GAME_MODE>(mode);
-    const int end = store_.getIntegerForKey(Config::END_INDEX_KEYS[slot(gameMode)], 0);
+    const int end = clampTo(store_.getIntegerForKey(Config::END_INDEX_KEYS[slot(gameMode)], 0), 0,
+                            limits::LEVEL);
     const int last = getCurrentIndex();
-    int first = last - Config::STAR_FILL_BATCH;
+    int first = saturatingAdd(last, -Config::STAR_FILL_BATCH);
     int stop = last;
     bool ok = true;
     if (last < end) {
-        ok = setCurrentIndex(last + Config::STAR_FILL_BATCH);
+        ok = setCurrentIndex(saturatingAdd(last, Config::STAR_FILL_BATCH));
     } else {
         ok = setCurrentModeIndex(mode + 1);
         ok = setCurrentIndex(Config::STAR_FILL_BATCH) && ok;
@@ -157,7 +161,8 @@ bool GameStateManager::setCurrentModeIndex(int mode) {
     return writeInt(Keys::KEY_CURERENT_MODE_INDEX, mode);
 }
 int GameStateManager::getCurrentIndex() const {
-    return store_.getIntegerForKey(Keys::KEY_CURRENT_INDEX, Config::STAR_FILL_BATCH);
+    return clampTo(store_.getIntegerForKey(Keys::KEY_CURRENT_INDEX, Config::STAR_FILL_BATCH), 0,
+                   limits::LEVEL);
 }
 bool GameStateManager::setCurrentIndex(int index) {
     return writeInt(Keys::KEY_CURRENT_INDEX, index);

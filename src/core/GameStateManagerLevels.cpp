@@ -246,8 +246,9 @@ bool GameStateManager::setGameMode(GAME_MODE mode) {
 }
 
 int GameStateManager::getCurrentLevel(GAME_MODE mode) const {
-    return store_.getIntegerForKey(Config::LEVEL_INDEX_KEYS[slot(mode)],
-                                   Config::LEVEL_INDEX_DEFAULT);
+    return gsm::clampTo(
+        store_.getIntegerForKey(Config::LEVEL_INDEX_KEYS[slot(mode)], Config::LEVEL_INDEX_DEFAULT),
+        0, gsm::limits::LEVEL);
 }
 
 bool GameStateManager::setCurrentLevel(GAME_MODE mode, int level) {

@@ -4,7 +4,9 @@
 
 namespace core {
 
+using gsm::clampTo;
 using gsm::report;
+namespace limits = gsm::limits;
 
 namespace {
 
@@ -289,25 +291,26 @@ bool GameStateManager::removeNote(int index) {
 // ---- Counters of the game in progress ----
 
 int GameStateManager::getScore() const {
-    return readValidInt(Keys::KEY_SCORE, 0);
+    return clampTo(readValidInt(Keys::KEY_SCORE, 0), 0, limits::SCORE);
 }
 bool GameStateManager::setScore(int score) {
     return writeInt(Keys::KEY_SCORE, score);
 }
 int GameStateManager::getMultiplier(GAME_MODE mode) const {
-    return readValidInt(Keys::KEY_MULTIPLIER, getDefaultMultiplier(mode));
+    return clampTo(readValidInt(Keys::KEY_MULTIPLIER, getDefaultMultiplier(mode)), 1,
+                   limits::MULTIPLIER);
 }
 bool GameStateManager::setMultiplier(int multiplier) {
     return writeInt(Keys::KEY_MULTIPLIER, multiplier);
 }
 int GameStateManager::getWrongAttempts() const {
-    return readValidInt(Keys::KEY_WRONG_ATTEMPTS, 0);
+    return clampTo(readValidInt(Keys::KEY_WRONG_ATTEMPTS, 0), 0, limits::COUNT);
 }
 bool GameStateManager::setWrongAttempts(int wrongAttempts) {
     return writeInt(Keys::KEY_WRONG_ATTEMPTS, wrongAttempts);
 }
 int GameStateManager::getElapsedTime() const {
-    return readValidInt(Keys::KEY_ELAPSED_TIME, 0);
+    return clampTo(readValidInt(Keys::KEY_ELAPSED_TIME, 0), 0, limits::SECONDS);
 }
 bool GameStateManager::setElapsedTime(int seconds) {
     return writeInt(Keys::KEY_ELAPSED_TIME, seconds);

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "core/Config.h"
+#include "core/GameServices.h"
 #include "core/GameStateManager.h"
 #include "core/GameStateManagerInternal.h"
-#include "platform/bridge/HostBridge.h"
 
 namespace core {
 
+using gsm::clampTo;
 using gsm::report;
+namespace limits = gsm::limits;
 using gsm::saturatingAdd;
 using gsm::slot;
 
@@ -39,7 +41,7 @@ bool GameStateManager::saveStatsOnGameComplete() {
 }
 
 int GameStateManager::getBestScore(GAME_MODE mode) const {
-    return readValidInt(bestScoreKey(mode), 0);
+    return clampTo(readValidInt(bestScoreKey(mode), 0), 0, limits::SCORE);
 }
 bool GameStateManager::setBestScore(GAME_MODE mode, int score) {
     int stored = 0;
@@ -49,7 +51,7 @@ bool GameStateManager::setBestScore(GAME_MODE mode, int score) {
     return writeInt(bestScoreKey(mode), score);
 }
 int GameStateManager::getBestTime(GAME_MODE mode) const {
-    return readValidInt(bestTimeKey(mode), 0);
+    return clampTo(readValidInt(bestTimeKey(mode), 0), 0, limits::SECONDS);
 }
 // 0 means no record, so a stored 0 never blocks a real time and a time of 0 (a game whose
 // clock was never saved) is not recorded.
@@ -62,13 +64,13 @@ bool GameStateManager::setBestTime(GAME_MODE mode, int seconds) {
     return writeInt(bestTimeKey(mode), seconds);
 }
 int GameStateManager::getBestRun(GAME_MODE mode) const {
-    return readValidInt(bestRunKey(mode), 0);
+    return clampTo(readValidInt(bestRunKey(mode), 0), 0, limits::COUNT);
 }
 bool GameStateManager::updateBestRun(GAME_MODE mode, int run) {
     return writeInt(bestRunKey(mode), run);
 }
 int GameStateManager::getCurrentBestRun(GAME_MODE mode) const {
-    return readValidInt(currentBestRunKey(mode), 0);
+    return clampTo(readValidInt(currentBestRunKey(mode), 0), 0, limits::COUNT);
 }
 bool GameStateManager::updateCurrentBestRun(GAME_MODE mode, int run) {
     return writeInt(currentBestRunKey(mode), run);
@@ -88,20 +90,20 @@ bool GameStateManager::setBestRun(GAME_MODE mode, bool broken) {
 }
 
 int GameStateManager::getGamesPlayed() const {
-    return readValidInt(Keys::KEY_GAMES_PLAYED, 0);
+    return clampTo(readValidInt(Keys::KEY_GAMES_PLAYED, 0), 0, INT_MAX);
 }
 bool GameStateManager::setGamesPlayed(int add) {
     return writeInt(Keys::KEY_GAMES_PLAYED, saturatingAdd(getGamesPlayed(), add));
 }
 int GameStateManager::getPlayTime() const {
-    return readValidInt(Keys::KEY_PLAYTIME, 0);
+    return clampTo(readValidInt(Keys::KEY_PLAYTIME, 0), 0, INT_MAX);
 }
 bool GameStateManager::setPlayTime(int addSeconds) {
     return writeInt(Keys::KEY_PLAYTIME, saturatingAdd(getPlayTime(), addSeconds));
 }
 
 int GameStateManager::getModeTotalScore(GAME_MODE mode) const {
-    return readValidInt(totalScoreKey(mode), getBestScore(mode));
+    return clampTo(readValidInt(totalScoreKey(mode), getBestScore(mode)), 0, INT_MAX);
 }
 bool GameStateManager::saveTotalScore(int score, GAME_MODE mode) {
     const int stored = readValidInt(totalScoreKey(mode), Config::TOTAL_SCORE_INITIAL_VAL);
@@ -140,34 +142,35 @@ void GameStateManager::submitModeScore(GAME_MODE mode) {
     const std::size_t board = IsProModeOpened()
                                   ? static_cast<std::size_t>(Config::LEADERBOARD_PRO_MODE_INDEX)
                                   : slot(mode);
-    platform::updateLeaderboardScore(Config::LEADERBOARD_IDS[board], total);
+    gameServices().submitScore(Config::LEADERBOARD_IDS[board], total);
 }
 
-// The value the service held before this installation (platform::leaderBoardScore, -1
-// until the host answers) is merged into the submitted total once; when it was larger than
-// the local total it is kept and added to every later submission.
+// The value the service held before this installation (nullopt until the host answers)
+// is merged into the submitted total once; when it was larger than the local total it is
+// kept and added to every later submission.
 bool GameStateManager::submitTotalHighScore() {
     const int total = getTotalScore();
     if (total <= 0) {
         return true;
     }
-    const int service = platform::leaderBoardScore.load();
-    if (service == platform::kNoLeaderboardScore || !getLeaderBoardUpdated()) {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(total, getPlayerLeaderBoardScore()));
+    GameServices& services = gameServices();
+    const std::optional<int> answered = services.serviceTotalScore();
+    if (!answered || !getLeaderBoardUpdated()) {
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE,
+                             saturatingAdd(total, getPlayerLeaderBoardScore()));
         return true;
     }
+    const int service = *answered;
     bool ok = setLeaderBoardUpdated(false);
     if (total < service) {
         ok = setPlayerLeaderBoadScore(service) && ok;
-        platform::leaderBoardScore.store(platform::kNoLeaderboardScore);
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(total, service));
+        services.forgetServiceTotalScore();
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE, saturatingAdd(total, service));
     } else if (total > service) {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(saturatingAdd(total, total), -service));
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE,
+                             saturatingAdd(saturatingAdd(total, total), -service));
     } else {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE, total);
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE, total);
     }
     return ok;
 }
@@ -179,19 +182,19 @@ bool GameStateManager::updateLeaderboard(GAME_MODE mode) {
 
 void GameStateManager::unlock1GameCompleted(GAME_MODE mode) {
     if (getGamesPlayed() > 0) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_FIRST_GAME_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_FIRST_GAME_IDS[slot(mode)]);
     }
 }
 void GameStateManager::unlock3GameNoBrokenRun(GAME_MODE mode) {
     if (getBestRun(mode) > 2) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_BEST_RUN_3_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_BEST_RUN_3_IDS[slot(mode)]);
     }
 }
 // Counts the games of every difficulty, so a player with five easy games earns the
 // five-games achievement of expert with the first expert game.
 void GameStateManager::unlock5GameCompleted(GAME_MODE mode) {
     if (getGamesPlayed() > 4) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_5_GAMES_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_5_GAMES_IDS[slot(mode)]);
     }
 }
 void GameStateManager::updateAchievements(GAME_MODE mode) {
@@ -201,7 +204,7 @@ void GameStateManager::updateAchievements(GAME_MODE mode) {
 }
 
 int GameStateManager::getPlayerLeaderBoardScore() const {
-    return readValidInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, 0);
+    return clampTo(readValidInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, 0), 0, INT_MAX);
 }
 bool GameStateManager::setPlayerLeaderBoadScore(int score) {
     return writeInt(Keys::KEY_PLAYER_LEADERBOARD_SCORE, score);

@@ -18,6 +18,9 @@
 #ifndef SUDOKU_SOURCE_ROOT
 #define SUDOKU_SOURCE_ROOT ""
 #endif
+#ifndef SUDOKU_BUILD_DIR
+#define SUDOKU_BUILD_DIR ""
+#endif
 
 namespace engine {
 
@@ -78,7 +81,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string* er
 }
 
 std::filesystem::path resourceRoot() {
-    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT)
+    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT,
+                                       SUDOKU_BUILD_DIR)
         .value_or(std::filesystem::path());
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -440,17 +441,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         bool ok = true;
         SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
         if (reduce != 1) {
-            // Outward to whole pixels of the smaller texture.
-            const int x1 = (r.x + r.w + reduce - 1) / reduce,
-                      y1 = (r.y + r.h + reduce - 1) / reduce;
-            r.x /= reduce;
-            r.y /= reduce;
-            r.w = x1 - r.x;
-            r.h = y1 - r.y;
+            // Outward to whole pixels of the smaller texture; summed wide, as below.
+            auto shrink = [reduce](int& at, int& size) {
+                const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
+                at /= reduce;
+                size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
+            };
+            shrink(r.x, r.w);
+            shrink(r.y, r.h);
         }
+        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
         if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
-            r.x + r.w > texture->getPixelsWide() || r.y + r.h > texture->getPixelsHigh()) {
-            std::fprintf(stderr, "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (bad rect)\n",
+            static_cast<long long>(r.x) + r.w > texture->getPixelsWide() ||
+            static_cast<long long>(r.y) + r.h > texture->getPixelsHigh()) {
+            std::fprintf(stderr,
+                         "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (its rectangle is "
+                         "missing or lies outside the texture)\n",
                          static_cast<int>(plist.size()), plist.data(), name.c_str());
             continue;
         }

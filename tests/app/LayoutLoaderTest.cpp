@@ -195,6 +195,8 @@ TEST_F(LoaderFixture, FaultsNameTheFileAndTheNodeAndBuildNothing) {
         std::string expected;
     } cases[] = {
         {"malformed", R"({"root": {"class": "Node",)", "layouts/Demo.json: malformed JSON"},
+        {"number beyond range", R"({"root": 1e400})",
+         "layouts/Demo.json: root: \"root\": holds a number out of range"},
         {"unknown class",
          R"({"root": {"class": "DemoReader", "name": "demo", "children": [
              {"class": "Node", "name": "box", "children": [{"class": "FancyReader", "name": "x"}]}]}})",

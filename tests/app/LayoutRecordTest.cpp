@@ -108,6 +108,11 @@ TEST(LayoutParse, FaultsNameTheFileAndTheNode) {
         {R"({"root": {"class": "Label", "font": ""}})", "\"font\" must not be empty"},
         {R"({"root": {"class": "Node", "position": [1e300, 0]}})", "out of range"},
         {R"({"root": {"class": "Node", "rotation": -1e40}})", "\"rotation\" is out of range"},
+        // Beyond double's range: the JSON library itself refuses these while parsing.
+        {R"({"root": 1e400})", "layouts/T.json: root: \"root\": holds a number out of range"},
+        {R"({"root": {"class": "Node", "name": "r", "children": [{"class": "Node"},
+             {"class": "Sprite", "name": "s", "position": [1, -1e999]}]}})",
+         "layouts/T.json: r/s: \"position\": holds a number out of range"},
         {R"({"root": {"class": "Node", "tag": 18446744073709551615}})", "\"tag\" must be a whole"},
         {R"({"root": {"class": "Node", "opacity": 18446744073709551615}})", "\"opacity\" must be"},
     };

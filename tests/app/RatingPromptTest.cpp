@@ -2,6 +2,8 @@
 // the desktop dialog (modal, back key) and ReviewRatingManager as its listener.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +117,16 @@ TEST_F(PromptFixture, DamagedRecordsAreReportedAndStartTheCountAfresh) {
     prompt.bind(nullptr, [this] { ++presented; });
     prompt.init();
     EXPECT_FALSE(prompt.showIfConditionsMet(false));
+}
+
+// Counts at the ends of the range: the sanitizer build aborts on an overflow.
+TEST_F(PromptFixture, CountsAtTheEndsOfTheRangeNeitherOverflowNorStopTheAsking) {
+    store.setIntegerForKey(keys::LAUNCHES, INT_MAX);
+    launch(0);
+    EXPECT_EQ(store.getIntegerForKey(keys::LAUNCHES, 0), INT_MAX);
+    store.setStringForKey(keys::REMIND_TIME, "0");
+    store.setIntegerForKey(keys::REMIND_LAUNCHES, INT_MIN);  // read by the next start
+    EXPECT_TRUE(launch(10));
 }
 
 TEST(ReviewRatingManagerTest, IsTheOneListenerOfThePromptUntilItGoes) {

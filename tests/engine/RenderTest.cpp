@@ -131,14 +131,22 @@ TEST_F(RenderTest, SpriteFramesComeFromTheAtlasAtItsScale) {
       <key>insets</key><string>{2,2,2,2}</string></dict>
     <key>outside.png</key><dict><key>x</key><integer>12</integer><key>y</key><integer>0</integer>
       <key>w</key><integer>8</integer><key>h</key><integer>8</integer></dict>
+    <key>huge.png</key><dict><key>x</key><integer>2147483647</integer><key>y</key>
+      <integer>0</integer><key>w</key><integer>2147483647</integer><key>h</key>
+      <real>1e300</real></dict>
   </dict>
   <key>metadata</key><dict>
     <key>texture</key><string>cells.png</string><key>scale</key><real>2</real>
   </dict>
 </dict></plist>)");
     SpriteFrameCache* cache = director_->getSpriteFrameCache();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/cells.plist"));
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(cache->getSpriteFrameByName("outside.png"), nullptr);  // rect past the texture
+    EXPECT_EQ(cache->getSpriteFrameByName("huge.png"), nullptr);
+    EXPECT_NE(err.find("\"sheets/cells.plist\": frame \"huge.png\" skipped"), std::string::npos)
+        << err;
     auto green = cache->getSpriteFrameByName("green.png");
     ASSERT_NE(green, nullptr);
     EXPECT_TRUE(green->hasInsets);

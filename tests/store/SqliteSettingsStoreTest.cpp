@@ -1,5 +1,6 @@
 // The SQLite settings store: values across reopen, the type rule, damaged and unusable
 // files, a second instance, failed writes, the data folder.
+#include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -543,6 +544,138 @@ TEST_F(StoreTest, WritesReachTheFileBeforeTheCallReturns) {
     sqlite3_close(db);
 }
 
+// The file and journal of a game that ended without closing its store (a crash, a power
+// cut): copied into `to` while the store is still open, so the WAL holds the last writes.
+void copyOfAnUnclosedStore(const fs::path& to,
+                           const std::function<void(SqliteSettingsStore&)>& fill) {
+    testsupport::TempDir live;
+    SqliteSettingsStore store(live.path());
+    fill(store);
+    fs::copy_file(live.path() / "settings.db", to / "settings.db");
+    fs::copy_file(live.path() / "settings.db-wal", to / "settings.db-wal");
+}
+
+std::uint32_t get32(const std::string& b, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
+}
+void put32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    }
+}
+// Gives a WAL header a new salt 1 with a checksum that matches it, as a writer that had
+// restarted the log would leave it.
+void resaltWithValidChecksum(std::string& wal, std::uint32_t salt1) {
+    put32(wal, 16, salt1);
+    bool big = (get32(wal, 0) & 1) != 0;
+    std::uint32_t s0 = 0, s1 = 0;
+    for (std::size_t i = 0; i < 24; i += 8) {
+        std::uint32_t x0 = get32(wal, i), x1 = get32(wal, i + 4);
+        if (!big) {
+            x0 = __builtin_bswap32(x0);
+            x1 = __builtin_bswap32(x1);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+    put32(wal, 24, s0);
+    put32(wal, 28, s1);
+}
+
+// SQLite reads a WAL with a broken header or foreign salt as empty: the writes since the
+// last checkpoint would be dropped without a word. They are kept aside and the player told.
+TEST_F(StoreTest, DamagedJournalIsKeptAsideAndReported) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"intact", [](std::string&) {}, false},
+        {"magic overwritten", [](std::string& w) { w[1] = 0; }, true},
+        {"header checksum broken", [](std::string& w) { w[27] ^= 0x40; }, true},
+        {"salt changed, checksum fixed",
+         [](std::string& w) { resaltWithValidChecksum(w, get32(w, 16) ^ 0x5a5a); }, true},
+        {"log restarted just before its first frame",
+         [](std::string& w) { resaltWithValidChecksum(w, get32(w, 32 + 8) + 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir d;
+        copyOfAnUnclosedStore(d.path(), [](SqliteSettingsStore& s) {
+            ASSERT_TRUE(s.setIntegerForKey("KEY_HINTS", 4));
+        });
+        fs::path walPath = d.path() / "settings.db-wal";
+        std::string wal = readFile(walPath);
+        ASSERT_GT(wal.size(), 32u + 24u + 4096u);
+        EXPECT_FALSE(engine::walWouldBeDropped(wal));
+        c.damage(wal);
+        writeFile(walPath, wal);
+        EXPECT_EQ(engine::walWouldBeDropped(wal), c.dropped);
+
+        testing::internal::CaptureStderr();
+        SqliteSettingsStore store(d.path());
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store.isPersistent());
+        auto notice = store.takeNotice();
+        if (!c.dropped) {
+            EXPECT_FALSE(notice.has_value());
+            continue;
+        }
+        ASSERT_TRUE(notice.has_value()) << err;
+        EXPECT_EQ(notice->kind, engine::StoreNotice::Kind::JournalSetAside);
+        ASSERT_TRUE(store.damagedCopy().has_value());
+        EXPECT_TRUE(readFile(store.damagedCopy()->string() + "-wal") == wal);
+        EXPECT_NE(err.find("journal"), std::string::npos) << err;
+        EXPECT_TRUE(store.setIntegerForKey("after", 1));
+    }
+}
+
+// A read-only folder with the journal of an unclosed store but no index beside it: the
+// journal's writes are still shown.
+TEST_F(StoreTest, ReadOnlyFolderStillShowsTheJournalsWrites) {
+    copyOfAnUnclosedStore(dir.path(), [](SqliteSettingsStore& s) {
+        ASSERT_TRUE(s.setIntegerForKey("KEY_HINTS", 4));
+        ASSERT_TRUE(s.setStringForKey("KEY_GAME_LEVEL", std::string(81, '3')));
+    });
+    ASSERT_FALSE(fs::exists(dir.path() / "settings.db-shm"));
+    ::chmod(dir.path().c_str(), 0555);
+    int result = runWithoutPrivileges([&]() -> int {
+        testing::internal::CaptureStderr();
+        SqliteSettingsStore store(dir.path());
+        testing::internal::GetCapturedStderr();
+        if (store.isPersistent()) {
+            return 10;
+        }
+        if (store.getIntegerForKey("KEY_HINTS", -1) != 4) {
+            return 11;
+        }
+        return store.getStringForKey("KEY_GAME_LEVEL", "") == std::string(81, '3') ? 0 : 12;
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(result, 0) << "10 persistent, 11/12 the journal's writes not shown";
+}
+
+// A store that started in memory opens its file once that becomes possible, and saves the
+// changes of the run.
+TEST_F(StoreTest, StoreInMemorySavesOnceTheFileCanBeOpened) {
+    fs::create_directories(dbPath());  // in the way of the file
+    testing::internal::CaptureStderr();
+    SqliteSettingsStore store(dir.path());
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(store.isPersistent());
+    EXPECT_FALSE(store.setIntegerForKey("KEY_HINTS", 7));
+    ASSERT_TRUE(store.takeNotice().has_value());
+    fs::remove(dbPath());
+    EXPECT_TRUE(store.retryUnsaved());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.takeNotice()->kind, engine::StoreNotice::Kind::SavingAgain);
+    EXPECT_EQ(fileText(dbPath(), "KEY_HINTS"), std::optional<std::string>("7"));
+    EXPECT_TRUE(store.setIntegerForKey("KEY_HINTS", 8));
+}
+
 class EnvGuard {
   public:
     explicit EnvGuard(const char* name) : name_(name) {
@@ -579,17 +712,22 @@ TEST(DataDirectory, OptionThenXdgThenHome) {
     };
     const Case cases[] = {
         {"/given", "/xdg", "/home/p", "/given"},
-        {"", "/xdg", "/home/p", "/xdg/sudoku"},
-        {"", "relative/xdg", "/home/p", "/home/p/.local/share/sudoku"},
-        {"", nullptr, "/home/p", "/home/p/.local/share/sudoku"},
-        {"", "", "/home/p", "/home/p/.local/share/sudoku"},
+        {"", "/xdg", "/home/p", "/xdg/"},
+        {"", "relative/xdg", "/home/p", "/home/p/.local/share/"},
+        {"", nullptr, "/home/p", "/home/p/.local/share/"},
+        {"", "", "/home/p", "/home/p/.local/share/"},
     };
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
     for (const Case& c : cases) {
         xdg.set(c.xdg);
         home.set(c.home);
-        EXPECT_EQ(engine::resolveDataDirectory(c.option), fs::path(c.expected))
+        // A folder ending in '/' is the data home; the game's folder is its id under it.
+        std::string expected = c.expected;
+        if (expected.back() == '/') {
+            expected += engine::dataFolderName();
+        }
+        EXPECT_EQ(engine::resolveDataDirectory(c.option), fs::path(expected))
             << "option=" << c.option << " xdg=" << (c.xdg ? c.xdg : "(unset)");
     }
 }

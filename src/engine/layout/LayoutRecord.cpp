@@ -316,11 +316,102 @@ std::string layoutPathFor(std::string_view identifier) {
     return "layouts/" + std::string(stem) + ".json";
 }
 
-std::optional<LayoutFile> parseLayout(std::string_view text, std::string_view fileName,
-                                      std::string& error) {
+namespace {
+
+// Where the parser is, in the loader's node names, so a fault found while parsing (a number
+// beyond double's range) still names its node.
+class JsonPlace {
+  public:
+    bool on(Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+                element();
+                frames_.push_back({true, {}, -1, {}});
+                break;
+            case E::array_start:
+                element();
+                frames_.push_back({false, {}, -1, {}});
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) {
+                    frames_.pop_back();
+                }
+                break;
+            case E::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    frames_.back().key = parsed.get<std::string>();
+                }
+                break;
+            case E::value:
+                element();
+                if (!frames_.empty() && frames_.back().object && frames_.back().key == "name" &&
+                    parsed.is_string()) {
+                    frames_.back().name = parsed.get<std::string>();
+                }
+                break;
+        }
+        return true;
+    }
+
+    // "root/box" and the key being read.
+    std::string where() const {
+        std::string path;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const bool root = i == 1 && frames_[0].key == "root" && frames_[1].object;
+            const bool child = i >= 2 && frames_[i].object && !frames_[i - 1].object &&
+                               frames_[i - 2].object && frames_[i - 2].key == "children";
+            if (!root && !child) {
+                continue;
+            }
+            std::string label = frames_[i].name;
+            if (label.empty()) {
+                label = root ? "root" : "#" + std::to_string(frames_[i - 1].index);
+            }
+            path += (path.empty() ? "" : "/") + label;
+        }
+        if (path.empty()) {
+            path = frames_.size() == 1 && frames_[0].key == "root" ? "root" : "(file)";
+        }
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+            if (f->object) {
+                if (!f->key.empty()) {
+                    path += ": \"" + f->key + "\"";
+                }
+                break;
+            }
+        }
+        return path;
+    }
+
+  private:
+    struct Frame {
+        bool object;
+        std::string key;
+        int index;
+        std::string name;
+    };
+    void element() {
+        if (!frames_.empty() && !frames_.back().object) {
+            ++frames_.back().index;
+        }
+    }
+    std::vector<Frame> frames_;
+};
+
+std::optional<LayoutFile> parseLayoutOrThrow(std::string_view text, std::string_view fileName,
+                                             std::string& error) {
     Json doc;
+    JsonPlace place;
     try {
-        doc = Json::parse(text);
+        doc = Json::parse(text, [&place](int, Json::parse_event_t event, Json& parsed) {
+            return place.on(event, parsed);
+        });
+    } catch (const Json::out_of_range& e) {
+        error = std::string(fileName) + ": " + place.where() + ": holds a number out of range (" +
+                e.what() + ")";
+        return std::nullopt;
     } catch (const Json::parse_error& e) {
         error = std::string(fileName) + ": malformed JSON: " + e.what();
         return std::nullopt;
@@ -354,6 +445,19 @@ std::optional<LayoutFile> parseLayout(std::string_view text, std::string_view fi
         return std::nullopt;
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<LayoutFile> parseLayout(std::string_view text, std::string_view fileName,
+                                      std::string& error) {
+    // Every fault the JSON library can raise stops here, as a message naming file and node.
+    try {
+        return parseLayoutOrThrow(text, fileName, error);
+    } catch (const Json::exception& e) {
+        error = std::string(fileName) + ": " + e.what();
+        return std::nullopt;
+    }
 }
 
 }  // namespace engine::layout

@@ -1,6 +1,8 @@
 // QuitGameDialog: the code-built quit dialog, its host calls and its star animation.
 #include "gui/dialogs/QuitGameDialog.h"
 
+#include <climits>
+
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
@@ -203,7 +205,10 @@ void QuitGameDialog::CBBtnFBLike(engine::Node*) {
     // The flag is stored before the reward: if it cannot be stored, no hints are given, so
     // the reward can never be collected twice.
     if (!state.getIsFBPopUpClicked() && state.setIsFBPopUpClicked(true)) {
-        state.setHints(state.getHints() + core::Config::FB_LIKE_HINTS);
+        const int hints = state.getHints();
+        state.setHints(hints > INT_MAX - core::Config::FB_LIKE_HINTS
+                           ? INT_MAX
+                           : hints + core::Config::FB_LIKE_HINTS);
     }
     platform::gotoFacebookPage();
 }

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <iostream>
 #include <string>
 
@@ -63,8 +64,13 @@ void RatingPrompt::init(RatingPromptConfig config) {
     if (readTime(keys::FIRST_LAUNCH) < 0) {
         store_->setStringForKey(keys::FIRST_LAUNCH, std::to_string(now()));
     }
-    int launches = store_->getIntegerForKey(keys::LAUNCHES, 0);
-    store_->setIntegerForKey(keys::LAUNCHES, launches < 0 ? 1 : launches + 1);
+    store_->setIntegerForKey(keys::LAUNCHES, launches() < INT_MAX ? launches() + 1 : INT_MAX);
+}
+
+// A damaged count reads as none, and counting on from the largest stays there.
+int RatingPrompt::launches() const {
+    const int n = store_->getIntegerForKey(keys::LAUNCHES, 0);
+    return n < 0 ? 0 : n;
 }
 
 bool RatingPrompt::conditionsMet() const {
@@ -72,15 +78,16 @@ bool RatingPrompt::conditionsMet() const {
         return false;
     }
     const std::int64_t t = now();
-    const int launches = store_->getIntegerForKey(keys::LAUNCHES, 0);
+    const int launchCount = launches();
     const std::int64_t first = readTime(keys::FIRST_LAUNCH);
-    if (first < 0 || launches < config_.launchesUntilPrompt ||
+    if (first < 0 || launchCount < config_.launchesUntilPrompt ||
         t - first < config_.daysUntilPrompt * kDay) {
         return false;
     }
     const std::int64_t remind = readTime(keys::REMIND_TIME);
     if (remind >= 0) {
-        const int since = launches - store_->getIntegerForKey(keys::REMIND_LAUNCHES, 0);
+        const std::int64_t since = static_cast<std::int64_t>(launchCount) -
+                                   store_->getIntegerForKey(keys::REMIND_LAUNCHES, 0);
         if (since < config_.launchesUntilReminder ||
             t - remind < config_.daysUntilReminder * kDay) {
             return false;

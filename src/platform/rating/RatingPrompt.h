@@ -77,6 +77,7 @@ class RatingPrompt {
     RatingPrompt() = default;
     std::int64_t now() const;
     std::int64_t readTime(const char* key) const;  // -1 when missing or damaged
+    int launches() const;                          // the launch count, never negative
 
     engine::SettingsStore* store_ = nullptr;
     Presenter presenter_;
