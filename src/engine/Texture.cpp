@@ -440,7 +440,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         };
         bool ok = true;
         SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
-        if (reduce != 1) {
+        if (reduce != 1 && ok && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0) {
             // Outward to whole pixels of the smaller texture; summed wide, as below.
             auto shrink = [reduce](int& at, int& size) {
                 const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
