@@ -118,6 +118,9 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     }
     textures_ = std::make_unique<TextureCache>(sdlRenderer_, files_);
     frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_);
+    if (renderer_) {
+        frames_->setOutputScale(std::max(renderer_->pixelScaleX(), renderer_->pixelScaleY()));
+    }
     fonts_ = std::make_unique<FontCache>(files_);
     if (files_->isFileExist("fonts/OpenSans-Semibold.ttf")) {
         fonts_->setFallbackFont("fonts/OpenSans-Semibold.ttf");
@@ -250,6 +253,7 @@ void Director::applyPendingScene() {
             stack_.push_back(std::move(running_));
         } else {
             releaseLater(std::move(running_));
+            sceneReleased_ = true;
         }
     }
     running_ = std::move(scene);
@@ -270,6 +274,7 @@ void Director::finishTransitionIfDone() {
             out->onExit();
         }
         releaseLater(std::move(out));
+        sceneReleased_ = true;
     }
     running_->onExit();
     releaseLater(std::move(running_));
@@ -373,6 +378,7 @@ void Director::render(bool present) {
     }
     flushLayouts();
     renderer_->beginFrame(clear_);
+    frames_->setOutputScale(std::max(renderer_->pixelScaleX(), renderer_->pixelScaleY()));
     if (running_) {
         running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
         focus_->draw(*renderer_);
@@ -567,6 +573,11 @@ void Director::drainReleased() {
         auto batch = std::move(released_);
         released_.clear();
         batch.clear();
+    }
+    if (sceneReleased_ && textures_) {
+        // The pictures of a screen that is gone (its sheets, its loose images) go with it.
+        sceneReleased_ = false;
+        textures_->removeUnusedTextures();
     }
 }
 

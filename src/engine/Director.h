@@ -215,6 +215,7 @@ class Director {
     double interval_ = 1.0 / 60;
     Color4B clear_{0, 0, 0, 255};
     bool dirty_ = true;
+    bool sceneReleased_ = false;  // textures nothing shows any more are dropped after it
     bool windowSurface_ = false;  // presents by sending the changed parts of its surface
     bool ending_ = false;
     bool paused_ = false;

@@ -42,6 +42,15 @@ std::string_view themeSheet(int theme) {
 // ---------------------------------------------------------------------------------------
 // Opening
 
+void GameplayContainer::prefetchThemeSheet() {
+    engine::Director* d = engine::Director::getInstance();
+    if (d && d->getSettingsStore() && d->getFileSource()) {
+        core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
+        d->getSpriteFrameCache()->prefetchSpriteFrames(
+            themeSheet(core::toIndex(probe.getSelectedTheme())));
+    }
+}
+
 std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view themeFile) {
     s_themeFile = std::string(themeFile);
     // The layout names frames of the theme's sheet, so the sheet has to be there before the

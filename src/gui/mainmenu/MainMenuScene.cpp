@@ -92,6 +92,10 @@ bool MainMenuScene::init() {
 
 void MainMenuScene::initCocosPListFile() {
     gui::loadScreenSheets(description().sheets);
+    // Play is the likely next tap: the difficulty screen's sheet decodes meanwhile.
+    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+        frames->prefetchSpriteFrames(core::Config::CHAPTER_SELECTION_PLIST_FILE);
+    }
 }
 
 void MainMenuScene::createMainMenuUi() {
