@@ -37,9 +37,11 @@ AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& stor
                          engine::FileUtils& files)
     : engine::Application(std::move(options)), store_(store), files_(files) {
     setSettingsStore(&store_);
+    core::setGameServices(&gameServices_);
 }
 
 AppDelegate::~AppDelegate() {
+    core::setGameServices(nullptr);
     // The date schedule calls the host, which goes before the director.
     if (engine::Director* d = getDirector()) {
         d->getScheduler()->unschedule(kDateSchedule, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
+#include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "platform/localization/LocManager.h"
 #include "platform/rating/ReviewRatingManager.h"
@@ -27,8 +28,11 @@ int main(int argc, char** argv) {
 
     std::filesystem::path root = engine::resourceRoot();
     if (root.empty()) {
-        std::cerr << "sudoku: cannot find the game's resources (a folder holding \"res\"); "
-                     "set SUDOKU_SOURCE_ROOT to it\n";
+        std::filesystem::path bin = engine::FileUtils::currentExecutablePath().parent_path();
+        std::cerr << "sudoku: cannot find the game's resources (a folder holding \"res\", "
+                     "looked for in "
+                  << (bin / engine::FileUtils::installedDataFromBin()).lexically_normal().string()
+                  << " and beside the program); set SUDOKU_SOURCE_ROOT to it\n";
         return 1;
     }
     engine::FileUtils files;
@@ -37,6 +41,15 @@ int main(int argc, char** argv) {
     // The store outlives the app: scenes may still write while the director shuts down.
     // With no folder at all it runs in memory, says so, and never claims a write was saved.
     std::filesystem::path dataDir = engine::resolveDataDirectory(options->dataDir);
+    if (options->dataDir.empty() && !dataDir.empty()) {
+        // Earlier versions kept the store in "sudoku" beside today's folder.
+        engine::DataDirectoryChoice choice = engine::migrateDataDirectory(
+            dataDir.parent_path() / std::string(engine::kLegacyDataFolderName), dataDir);
+        if (!choice.message.empty()) {
+            std::cerr << "sudoku: " << choice.message << "\n";
+        }
+        dataDir = choice.folder;
+    }
     auto store = std::make_unique<engine::SqliteSettingsStore>(dataDir);
 
     int status = 0;

@@ -167,6 +167,10 @@ class GameStateManager {
     bool getCanResumeGame() const;
     // false also removes the saved game.
     bool setCanResumeGame(bool canResume);
+    // The game has ended: nothing is left to resume (board, solution, notes, pro-mode records
+    // go), while its score, mistakes and time stay for the result to show until the next
+    // game replaces them.
+    bool endGameKeepingResult();
     // Board, solution, counters, notes, and the pro-mode records of that game.
     bool removeSavedGame();
     bool removeSavedLevel();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/GameMode.h"
+#include "core/Saturate.h"
 
 namespace core::gsm {
 
@@ -26,17 +27,7 @@ inline std::size_t slot(GAME_MODE mode) {
     return static_cast<std::size_t>(m);
 }
 
-// Counters and totals saturate instead of overflowing on damaged values.
-inline int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) {
-        return INT_MAX;
-    }
-    if (sum < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(sum);
-}
+using core::saturatingAdd;
 
 // A stored number is whatever the file holds after damage or a hand edit; each getter
 // brings it into the range that means something for its key, so no caller can overflow on

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Config.h"
+#include "core/GameServices.h"
 #include "core/GameStateManager.h"
 #include "core/GameStateManagerInternal.h"
-#include "platform/bridge/HostBridge.h"
 
 namespace core {
 
@@ -142,34 +142,35 @@ void GameStateManager::submitModeScore(GAME_MODE mode) {
     const std::size_t board = IsProModeOpened()
                                   ? static_cast<std::size_t>(Config::LEADERBOARD_PRO_MODE_INDEX)
                                   : slot(mode);
-    platform::updateLeaderboardScore(Config::LEADERBOARD_IDS[board], total);
+    gameServices().submitScore(Config::LEADERBOARD_IDS[board], total);
 }
 
-// The value the service held before this installation (platform::leaderBoardScore, -1
-// until the host answers) is merged into the submitted total once; when it was larger than
-// the local total it is kept and added to every later submission.
+// The value the service held before this installation (nullopt until the host answers)
+// is merged into the submitted total once; when it was larger than the local total it is
+// kept and added to every later submission.
 bool GameStateManager::submitTotalHighScore() {
     const int total = getTotalScore();
     if (total <= 0) {
         return true;
     }
-    const int service = platform::leaderBoardScore.load();
-    if (service == platform::kNoLeaderboardScore || !getLeaderBoardUpdated()) {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(total, getPlayerLeaderBoardScore()));
+    GameServices& services = gameServices();
+    const std::optional<int> answered = services.serviceTotalScore();
+    if (!answered || !getLeaderBoardUpdated()) {
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE,
+                             saturatingAdd(total, getPlayerLeaderBoardScore()));
         return true;
     }
+    const int service = *answered;
     bool ok = setLeaderBoardUpdated(false);
     if (total < service) {
         ok = setPlayerLeaderBoadScore(service) && ok;
-        platform::leaderBoardScore.store(platform::kNoLeaderboardScore);
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(total, service));
+        services.forgetServiceTotalScore();
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE, saturatingAdd(total, service));
     } else if (total > service) {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE,
-                                         saturatingAdd(saturatingAdd(total, total), -service));
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE,
+                             saturatingAdd(saturatingAdd(total, total), -service));
     } else {
-        platform::updateLeaderboardScore(Config::LEADERBOARD_TOTAL_SCORE, total);
+        services.submitScore(Config::LEADERBOARD_TOTAL_SCORE, total);
     }
     return ok;
 }
@@ -181,19 +182,19 @@ bool GameStateManager::updateLeaderboard(GAME_MODE mode) {
 
 void GameStateManager::unlock1GameCompleted(GAME_MODE mode) {
     if (getGamesPlayed() > 0) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_FIRST_GAME_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_FIRST_GAME_IDS[slot(mode)]);
     }
 }
 void GameStateManager::unlock3GameNoBrokenRun(GAME_MODE mode) {
     if (getBestRun(mode) > 2) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_BEST_RUN_3_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_BEST_RUN_3_IDS[slot(mode)]);
     }
 }
 // Counts the games of every difficulty, so a player with five easy games earns the
 // five-games achievement of expert with the first expert game.
 void GameStateManager::unlock5GameCompleted(GAME_MODE mode) {
     if (getGamesPlayed() > 4) {
-        platform::unlockAchievement(Config::ACHIEVEMENT_5_GAMES_IDS[slot(mode)]);
+        gameServices().unlockAchievement(Config::ACHIEVEMENT_5_GAMES_IDS[slot(mode)]);
     }
 }
 void GameStateManager::updateAchievements(GAME_MODE mode) {

@@ -18,6 +18,9 @@
 #ifndef SUDOKU_SOURCE_ROOT
 #define SUDOKU_SOURCE_ROOT ""
 #endif
+#ifndef SUDOKU_BUILD_DIR
+#define SUDOKU_BUILD_DIR ""
+#endif
 
 namespace engine {
 
@@ -78,7 +81,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string* er
 }
 
 std::filesystem::path resourceRoot() {
-    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT)
+    return FileUtils::findResourceRoot(FileUtils::currentExecutablePath(), SUDOKU_SOURCE_ROOT,
+                                       SUDOKU_BUILD_DIR)
         .value_or(std::filesystem::path());
 }
 
@@ -228,6 +232,8 @@ int Application::loopWindow() {
 
     bool background = false;
     bool mouseDown = false;
+    // An input is answered on screen at once, not at the next frame slot.
+    bool answerNow = false;
     // A new window may report itself hidden and shown again before it is first on screen
     // (X11 without a window manager, Xvfb): that is no trip to the background. Visibility
     // counts once the window has been exposed, and a hide only while the window still is.
@@ -236,9 +242,15 @@ int Application::loopWindow() {
         Uint32 flags = d.getWindow() ? SDL_GetWindowFlags(d.getWindow()) : 0;
         return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
     };
-    // The first scene is in place (and shown) before the first event or command.
+    // The first scene is in place before the first event or command, and the window
+    // appears with it drawn: no black or empty frame comes first. A first scene that
+    // replaces itself at once (the entry scene) is never drawn.
     d.tick(0);
+    for (int n = 0; n < 4 && d.hasPendingScene(); ++n) {
+        d.tick(0);
+    }
     d.drawFrame();
+    d.showWindow();
     double last = clock.now();
     auto handle = [&](const SDL_Event& ev) {
         switch (ev.type) {
@@ -267,7 +279,7 @@ int Application::loopWindow() {
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         exposed = true;
-                        d.requestRedraw();
+                        d.refreshWindow();
                         break;
                     default:
                         d.requestRedraw();  // resized, moved, ...
@@ -276,6 +288,7 @@ int Application::loopWindow() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT) {
+                    answerNow = true;
                     mouseDown = true;
                     d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
                 }
@@ -287,12 +300,14 @@ int Application::loopWindow() {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    answerNow = true;
                     mouseDown = false;
                     d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
                 if (!ev.key.repeat) {
+                    answerNow = true;
                     d.handleKey(keyFor(ev.key.keysym.sym), true);
                 }
                 break;
@@ -368,7 +383,8 @@ int Application::loopWindow() {
             continue;
         }
         now = clock.now();
-        if (now - last >= interval - 0.0005 || !animating) {
+        if (now - last >= interval - 0.0005 || !animating || answerNow) {
+            answerNow = false;
             float dt = static_cast<float>(now - last);
             last = now;
             d.tick(dt);

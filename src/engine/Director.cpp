@@ -82,10 +82,10 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "engine: SDL video init failed: %s\n", SDL_GetError());
         } else {
-            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                                       options_.windowHeight,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            window_ = SDL_CreateWindow(
+                options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                options_.windowWidth, options_.windowHeight,
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
             if (!window_) {
                 std::fprintf(stderr, "engine: no window: %s\n", SDL_GetError());
             } else {
@@ -100,6 +100,11 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         std::fprintf(stderr, "engine: no renderer: %s\n", SDL_GetError());
     } else {
         renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.designSize);
+        // SDL's software renderer draws straight into the window's surface, which keeps its
+        // pixels between frames: only what changed is drawn and sent to the screen. Other
+        // renderers swap back buffers whose content is undefined: they draw every frame whole.
+        windowSurface_ = window_ && getRendererName() == "software";
+        renderer_->setPartialRedraw(!window_ || windowSurface_);
     }
     int imgFlags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) {
@@ -359,11 +364,32 @@ void Director::render(bool present) {
     if (running_) {
         running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
     }
-    renderer_->endFrame();
-    if (present && window_) {
-        SDL_RenderPresent(sdlRenderer_);
-    } else {
+    const std::vector<SDL_Rect>& changed = renderer_->endFrame();
+    if (!present || !window_) {
         SDL_RenderFlush(sdlRenderer_);
+    } else if (!windowSurface_) {
+        SDL_RenderPresent(sdlRenderer_);
+    } else if (!changed.empty()) {
+        SDL_RenderFlush(sdlRenderer_);
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    }
+}
+
+void Director::showWindow() {
+    if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) == 0) {
+        return;
+    }
+    SDL_ShowWindow(window_);
+    refreshWindow();
+}
+
+void Director::refreshWindow() {
+    if (windowSurface_) {
+        // The surface still holds the whole last frame.
+        SDL_UpdateWindowSurface(window_);
+    } else if (renderer_) {
+        renderer_->invalidate();
+        requestRedraw();
     }
 }
 

@@ -114,8 +114,14 @@ class Director {
     double timeUntilNextTimer() const;
     // One frame of logic: pending scene switch, schedules, actions, deferred releases.
     void tick(float dt);
-    // Draws the running scene into the output (and presents it in a window).
+    // Draws the running scene into the output (and presents it in a window): only the
+    // parts that changed since the last frame.
     void drawFrame();
+    // The window is made hidden, so that its first frame on screen is a drawn one: shows it
+    // with the last frame drawn.
+    void showWindow();
+    // Puts the last frame on the window again (it was covered, or shown).
+    void refreshWindow();
     // Headless: runs every frame of the next `seconds` at the frame interval on the virtual
     // clock, drawing the last one if anything changed.
     void advance(double seconds);
@@ -188,6 +194,7 @@ class Director {
     double interval_ = 1.0 / 60;
     Color4B clear_{0, 0, 0, 255};
     bool dirty_ = true;
+    bool windowSurface_ = false;  // presents by sending the changed parts of its surface
     bool ending_ = false;
     bool paused_ = false;
     int framesDrawn_ = 0;

@@ -285,7 +285,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     color.a =
         static_cast<std::uint8_t>((static_cast<unsigned>(color.a) * textColor_.a + 127) / 255);
-    renderer.drawQuad(texture_->sdl(), corners, uv, color);
+    renderer.drawQuad(texture_.get(), corners, uv, color);
 }
 
 }  // namespace engine

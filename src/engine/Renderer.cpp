@@ -1,11 +1,47 @@
-// Quad batching over SDL_RenderGeometry, with the design area stretched to the output.
+// Quad batching over SDL_RenderGeometry, with the design area stretched to the output, and
+// redrawing limited to the rectangles where this frame's quads differ from the last frame's.
 #include "engine/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/Texture.h"
 
 namespace engine {
+
+namespace {
+
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h = (h ^ p[i]) * 0x100000001b3ULL;  // FNV-1a
+    }
+    return h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+// Rectangles closer than this are drawn as one: fewer passes over the quads.
+constexpr int MERGE_GAP = 16;
+// Beyond this many separate rectangles, or this share of the output, the frame is drawn whole.
+constexpr std::size_t MAX_RECTS = 8;
+constexpr double WHOLE_SHARE = 0.6;
+
+bool near(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
+           a.y - MERGE_GAP < b.y + b.h && b.y - MERGE_GAP < a.y + a.h;
+}
+
+}  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(designSize) {
     vertices_.reserve(4096);
@@ -31,22 +67,203 @@ SDL_FPoint Renderer::toScreen(Vec2 p) const {
 
 void Renderer::beginFrame(Color4B clear) {
     updateOutputSize();
-    batchesLast_ = batches_;
+    clear_ = clear;
+    quads_.clear();
+    clipRects_.clear();
+    clipStack_.clear();
+    lastContent_ = 0;
+}
+
+void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4],
+                        Color4B color) {
+    if (color.a == 0) {
+        return;
+    }
+    Quad q{};
+    q.texture = texture ? texture->sdl() : nullptr;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    // Screen order top-left, top-right, bottom-right, bottom-left: SDL's software renderer
+    // recognises an axis-aligned quad given this way and copies it as a rectangle instead
+    // of rasterising two triangles (about 15 times faster).
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 3, k = 0; i >= 0; --i, ++k) {
+        q.v[k] = {toScreen(corners[i]), c, {uv[i].x, uv[i].y}};
+        x0 = std::min(x0, q.v[k].position.x);
+        x1 = std::max(x1, q.v[k].position.x);
+        y0 = std::min(y0, q.v[k].position.y);
+        y1 = std::max(y1, q.v[k].position.y);
+    }
+    // A pixel of margin for the filtering at the edges.
+    SDL_Rect out{0, 0, outW_, outH_};
+    SDL_Rect b{static_cast<int>(std::floor(std::max(x0, -1e6f))) - 1,
+               static_cast<int>(std::floor(std::max(y0, -1e6f))) - 1, 0, 0};
+    b.w = static_cast<int>(std::ceil(std::min(x1, 1e6f))) + 1 - b.x;
+    b.h = static_cast<int>(std::ceil(std::min(y1, 1e6f))) + 1 - b.y;
+    q.clip = clipStack_.empty() ? -1 : clipStack_.back();
+    if (!SDL_IntersectRect(&b, &out, &q.bounds) ||
+        (q.clip >= 0 && !SDL_IntersectRect(&q.bounds, &clipRects_[q.clip], &q.bounds))) {
+        return;  // nothing of it is on the output
+    }
+    // What the quad puts on the output: its picture, place, colour and clip, and the quad
+    // drawn before it (so a change of drawing order counts as a change too).
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const std::uint64_t serial = texture ? texture->serial() : 0;
+    h = hashBytes(h, &q.texture, sizeof q.texture);
+    h = hashBytes(h, &serial, sizeof serial);
+    h = hashBytes(h, q.v, sizeof q.v);
+    if (q.clip >= 0) {
+        h = hashBytes(h, &clipRects_[q.clip], sizeof(SDL_Rect));
+    }
+    q.key = hashBytes(h, &lastContent_, sizeof lastContent_);
+    lastContent_ = h;
+    quads_.push_back(q);
+}
+
+void Renderer::drawSolidQuad(const Vec2 corners[4], Color4B color) {
+    static const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    drawQuad(nullptr, corners, uv, color);
+}
+
+void Renderer::pushClip(const Rect& r) {
+    SDL_FPoint a = toScreen({r.getMinX(), r.getMaxY()});
+    SDL_FPoint b = toScreen({r.getMaxX(), r.getMinY()});
+    SDL_Rect rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                  static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+    if (!clipStack_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clipRects_[clipStack_.back()], &rect, &out)) {
+            out = {0, 0, 0, 0};
+        }
+        rect = out;
+    }
+    clipRects_.push_back(rect);
+    clipStack_.push_back(static_cast<int>(clipRects_.size()) - 1);
+}
+
+void Renderer::popClip() {
+    if (!clipStack_.empty()) {
+        clipStack_.pop_back();
+    }
+}
+
+const std::vector<SDL_Rect>& Renderer::endFrame() {
+    findDamage();
+    drawDamage();
+    previous_.swap(quads_);
+    previousClear_ = clear_;
+    previousW_ = outW_;
+    previousH_ = outH_;
+    whole_ = false;
+    return damage_;
+}
+
+void Renderer::findDamage() {
+    damage_.clear();
+    const SDL_Rect whole{0, 0, outW_, outH_};
+    if (whole_ || !partial_ || outW_ != previousW_ || outH_ != previousH_ ||
+        !(clear_ == previousClear_)) {
+        damage_.push_back(whole);
+        return;
+    }
+    // Quads of one frame without an equal in the other mark where the output changes.
+    std::vector<std::pair<std::uint64_t, int>> before, now;
+    before.reserve(previous_.size());
+    now.reserve(quads_.size());
+    for (std::size_t i = 0; i < previous_.size(); ++i) {
+        before.emplace_back(previous_[i].key, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        now.emplace_back(quads_[i].key, static_cast<int>(i));
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(now.begin(), now.end());
+    std::vector<SDL_Rect> rects;
+    std::size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
+            rects.push_back(previous_[static_cast<std::size_t>(before[i++].second)].bounds);
+        } else if (i == before.size() || now[j].first < before[i].first) {
+            rects.push_back(quads_[static_cast<std::size_t>(now[j++].second)].bounds);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    if (rects.empty()) {
+        return;
+    }
+    // Join rectangles that overlap or nearly touch, until none do.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t a = 0; a < rects.size() && !joined; ++a) {
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                if (near(rects[a], rects[b])) {
+                    SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    long long total = 0;
+    for (const SDL_Rect& r : rects) {
+        total += area(r);
+    }
+    if (rects.size() > MAX_RECTS ||
+        static_cast<double>(total) > WHOLE_SHARE * static_cast<double>(area(whole))) {
+        damage_.push_back(whole);
+        return;
+    }
+    damage_ = std::move(rects);
+}
+
+void Renderer::drawDamage() {
     batches_ = 0;
-    clips_.clear();
+    int drawn = 0;
+    long long total = 0;
+    for (const SDL_Rect& d : damage_) {
+        total += area(d);
+        SDL_RenderSetClipRect(sdl_, &d);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(sdl_, &d);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_Rect current = d;
+        for (const Quad& q : quads_) {
+            SDL_Rect clip = d;
+            if (!SDL_HasIntersection(&q.bounds, &d) ||
+                (q.clip >= 0 && !SDL_IntersectRect(&d, &clipRects_[q.clip], &clip))) {
+                continue;
+            }
+            if (!sameRect(clip, current)) {
+                flushBatch();
+                SDL_RenderSetClipRect(sdl_, &clip);
+                current = clip;
+            }
+            if (q.texture != batchTexture_) {
+                flushBatch();
+                batchTexture_ = q.texture;
+            }
+            const int base = static_cast<int>(vertices_.size());
+            vertices_.insert(vertices_.end(), std::begin(q.v), std::end(q.v));
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                indices_.push_back(base + k);
+            }
+            ++drawn;
+        }
+        flushBatch();
+    }
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-}
-
-void Renderer::endFrame() {
-    flush();
     batchesLast_ = batches_;
+    quadsDrawnLast_ = drawn;
+    redrawnShare_ =
+        area({0, 0, outW_, outH_}) > 0
+            ? static_cast<double>(total) / static_cast<double>(area({0, 0, outW_, outH_}))
+            : 0.0;
 }
 
-void Renderer::flush() {
+void Renderer::flushBatch() {
     if (indices_.empty()) {
         return;
     }
@@ -62,66 +279,6 @@ void Renderer::flush() {
     ++batches_;
     vertices_.clear();
     indices_.clear();
-}
-
-void Renderer::drawQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4],
-                        Color4B color) {
-    if (color.a == 0) {
-        return;
-    }
-    if (texture != batchTexture_) {
-        flush();
-        batchTexture_ = texture;
-    }
-    int base = static_cast<int>(vertices_.size());
-    SDL_Color c{color.r, color.g, color.b, color.a};
-    // Screen order top-left, top-right, bottom-right, bottom-left: SDL's software renderer
-    // recognises an axis-aligned quad given this way and copies it as a rectangle instead
-    // of rasterising two triangles (about 15 times faster).
-    for (int i = 3; i >= 0; --i) {
-        vertices_.push_back({toScreen(corners[i]), c, {uv[i].x, uv[i].y}});
-    }
-    for (int k : {0, 1, 2, 0, 2, 3}) {
-        indices_.push_back(base + k);
-    }
-}
-
-void Renderer::drawSolidQuad(const Vec2 corners[4], Color4B color) {
-    static const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    drawQuad(nullptr, corners, uv, color);
-}
-
-void Renderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(sdl_, &clips_.back());
-    }
-}
-
-void Renderer::pushClip(const Rect& r) {
-    flush();
-    SDL_FPoint a = toScreen({r.getMinX(), r.getMaxY()});
-    SDL_FPoint b = toScreen({r.getMaxX(), r.getMinY()});
-    SDL_Rect rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-                  static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
-    if (!clips_.empty()) {
-        SDL_Rect out;
-        if (!SDL_IntersectRect(&clips_.back(), &rect, &out)) {
-            out = {0, 0, 0, 0};
-        }
-        rect = out;
-    }
-    clips_.push_back(rect);
-    applyClip();
-}
-
-void Renderer::popClip() {
-    flush();
-    if (!clips_.empty()) {
-        clips_.pop_back();
-    }
-    applyClip();
 }
 
 }  // namespace engine

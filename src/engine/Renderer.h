@@ -1,14 +1,19 @@
 // Drawing over SDL_Renderer: textured and solid quads in design space, batched per texture
 // and sent through SDL_RenderGeometry, so any affine transform, tint and opacity share one path.
+// A frame is first recorded, then compared with the one before: only the output rectangles
+// whose quads changed are drawn again (and presented), the rest of the output is kept.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Types.h"
 
 namespace engine {
+
+class Texture2D;
 
 class Renderer {
   public:
@@ -24,24 +29,46 @@ class Renderer {
     float pixelScaleY() const { return sy_; }
     void updateOutputSize();
 
+    // Off: every frame is drawn whole (for outputs that do not keep their pixels between
+    // frames, such as a GPU renderer's swapped back buffers). On by default.
+    void setPartialRedraw(bool on) { partial_ = on; }
+    // The next frame is drawn whole (the output lost its pixels).
+    void invalidate() { whole_ = true; }
+
     void beginFrame(Color4B clear);
-    void endFrame();  // flushes; presenting is the caller's business
+    // Draws what differs from the last frame and answers the output rectangles drawn, in
+    // pixels; empty when the frame equals the last one. Presenting is the caller's business.
+    const std::vector<SDL_Rect>& endFrame();
 
     // Corners in design (world) space in the order bottom-left, bottom-right, top-right,
-    // top-left; uv the matching texture coordinates (0..1) for the same corners.
-    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color);
+    // top-left; uv the matching texture coordinates (0..1) for the same corners. A null
+    // texture draws the colour.
+    void drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color);
     void drawSolidQuad(const Vec2 corners[4], Color4B color);
     // Axis-aligned clip in design space, nested by intersection.
     void pushClip(const Rect& worldRect);
     void popClip();
-    void flush();
 
-    // Number of SDL_RenderGeometry calls in the last frame (batching check for benchmarks).
+    // Figures of the last frame, for benchmarks: SDL_RenderGeometry calls, quads drawn
+    // again, quads recorded and the share of the output drawn again (0..1).
     int batchesLastFrame() const { return batchesLast_; }
+    int quadsDrawnLastFrame() const { return quadsDrawnLast_; }
+    int quadsLastFrame() const { return static_cast<int>(previous_.size()); }
+    double redrawnShareLastFrame() const { return redrawnShare_; }
 
   private:
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_Vertex v[4];
+        int clip;         // index into clipRects_, -1 when not clipped
+        SDL_Rect bounds;  // output pixels the quad may touch
+        std::uint64_t key;
+    };
+
     SDL_FPoint toScreen(Vec2 p) const;
-    void applyClip();
+    void findDamage();
+    void drawDamage();
+    void flushBatch();
 
     SDL_Renderer* sdl_;
     Size design_;
@@ -49,12 +76,27 @@ class Renderer {
     float sy_ = 1;
     int outW_ = 0;
     int outH_ = 0;
+    bool partial_ = true;
+    bool whole_ = true;
+    Color4B clear_{0, 0, 0, 255};
+    Color4B previousClear_{0, 0, 0, 255};
+    int previousW_ = 0;
+    int previousH_ = 0;
+
+    std::vector<Quad> quads_;     // this frame, as recorded
+    std::vector<Quad> previous_;  // the frame on the output
+    std::vector<SDL_Rect> clipRects_;
+    std::vector<int> clipStack_;
+    std::uint64_t lastContent_ = 0;
+    std::vector<SDL_Rect> damage_;
+
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_Rect> clips_;
     int batches_ = 0;
     int batchesLast_ = 0;
+    int quadsDrawnLast_ = 0;
+    double redrawnShare_ = 0;
 };
 
 }  // namespace engine

@@ -119,7 +119,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
         std::swap(vTop, vBottom);
     }
     Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    renderer.drawQuad(texture_->sdl(), corners, uv, color);
+    renderer.drawQuad(texture_.get(), corners, uv, color);
 }
 
 // ---- nine-slice
@@ -243,7 +243,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t, Color4B co
             float u0 = px[col] / tw, u1 = px[col + 1] / tw;
             float v0 = py[row] / th, v1 = py[row + 1] / th;
             Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            renderer.drawQuad(frame_->texture->sdl(), corners, uv, color);
+            renderer.drawQuad(frame_->texture.get(), corners, uv, color);
         }
     }
 }

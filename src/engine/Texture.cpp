@@ -12,8 +12,12 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t nextTextureSerial = 1;  // main thread only, like every texture
+}
+
 Texture2D::Texture2D(SDL_Texture* texture, int width, int height)
-    : texture_(texture), width_(width), height_(height) {}
+    : texture_(texture), serial_(nextTextureSerial++), width_(width), height_(height) {}
 
 Texture2D::~Texture2D() {
     if (texture_) {

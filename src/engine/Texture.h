@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,9 +27,13 @@ class Texture2D {
     SDL_Texture* sdl() const { return texture_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
+    // Unique per texture made in this process: a new texture at the address of a freed one
+    // still counts as another picture when frames are compared.
+    std::uint64_t serial() const { return serial_; }
 
   private:
     SDL_Texture* texture_;
+    std::uint64_t serial_;
     int width_;
     int height_;
 };

@@ -422,7 +422,10 @@ TEST_F(HostFixture, ToastsSpeakThePlayersLanguageWithEnglishAsFallback) {
         texts = translated ? french : decltype(texts){};
         for (const Case& c : cases) {
             toasts.clear();
-            clipboard = translated ? "1" : "2";  // a new achievement id each round
+            // A new achievement id each round. Built as a string rather than assigned from a
+            // literal: GCC 12 at -O3 misreads that assignment as an overlapping copy
+            // (-Werror=restrict, GCC bug 105329).
+            clipboard = std::string(1, translated ? '1' : '2');
             c.act();
             ASSERT_EQ(toasts.size(), 1u) << c.what;
             EXPECT_EQ(toasts[0], translated ? c.translated : c.english) << c.what;

@@ -65,7 +65,8 @@ def candidates(board, index):
 
 
 class Game:
-    """One running game. `data_dir` None makes a fresh temporary data folder."""
+    """One running game. `data_dir` None makes a fresh temporary data folder; "" leaves the
+    choice to the game (its own folder under $XDG_DATA_HOME or ~/.local/share)."""
 
     def __init__(self, binary=None, data_dir=None, headless=True, extra_args=(), stderr=None,
                  env=None):
@@ -79,7 +80,7 @@ class Game:
         env.setdefault("SDL_AUDIODRIVER", "dummy")
         if headless:
             env.setdefault("SDL_VIDEODRIVER", "offscreen")
-        args = [self.binary, "--automation", "--data-dir", data_dir]
+        args = [self.binary, "--automation"] + (["--data-dir", data_dir] if data_dir else [])
         if headless:
             args.insert(1, "--headless")
         args.extend(extra_args)
@@ -255,8 +256,10 @@ class Game:
                 continue
             if self.try_tap("footerBlock%d" % digit):
                 board = self.board()
-                if board and board[index] == str(digit):
+                if board and len(board) == 81 and board[index] == str(digit):
                     return board
+                if board == "$$$" and not self.key("KEY_RESUME_GAME"):
+                    return board  # the winning digit ended the saved game with it
             self.advance(0.5)
         raise GameError("could not enter %d in cell %d" % (digit, index))
 

@@ -1,9 +1,17 @@
 // Pixels of the headless output: placement by position and anchor, scale, rotation, tint and
-// opacity cascading, z-order, sprite frames from an atlas, flipping and nine-slice.
+// opacity cascading, z-order, sprite frames from an atlas, flipping and nine-slice, and frames
+// drawn only where they changed.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/DrawNode.h"
+#include "engine/Label.h"
+#include "engine/Layout.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
@@ -237,6 +245,90 @@ TEST_F(RenderTest, UnusedTexturesCanBeDropped) {
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
     EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
+}
+
+// Only the changed parts of a frame are drawn again: whatever changes, the output must equal
+// the same frame drawn whole.
+TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
+    writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
+    Scene* scene = showEmpty();
+    LayerColor* back = addBlock(scene, {40, 60, 80}, {50, 50}, {300, 300});
+    LayerColor* box = addBlock(scene, Color3B::RED, {100, 100}, {60, 60});
+    LayerColor* over = addBlock(scene, Color3B::GREEN, {130, 130}, {60, 60});
+    over->setOpacity(128);
+    auto clip = Layout::create();
+    clip->setContentSize({100, 100});
+    clip->setPosition(300, 500);
+    clip->setClippingEnabled(true);
+    Layout* clipped = scene->addChild(std::move(clip));
+    LayerColor* inside = addBlock(clipped, Color3B::BLUE, {50, 50}, {100, 100});
+    Sprite* sprite = scene->addChild(Sprite::create("white.png"));
+    sprite->setPosition(240, 700);
+    sprite->setScale(4);
+    Label* clock = scene->addChild(
+        Label::createWithTTF("12", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 30));
+    clock->setPosition(400, 100);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"moved under a faded block", [&] { box->setPosition(110, 105); }},
+        {"faded", [&] { over->setOpacity(200); }},
+        {"tinted",
+         [&] {
+             sprite->setColor({255, 0, 0});
+         }},
+        {"new text of the same size", [&] { clock->setString("13"); }},
+        {"rotated", [&] { sprite->setRotation(30); }},
+        {"moved inside a clip", [&] { inside->setPosition(20, 70); }},
+        {"hidden", [&] { box->setVisible(false); }},
+        {"brought on top", [&] { back->setLocalZOrder(5); }},
+        {"sent back under", [&] { back->setLocalZOrder(-1); }},
+        {"removed", [&] { sprite->removeFromParent(); }},
+        {"clear colour",
+         [&] {
+             director_->setClearColor({10, 20, 30, 255});
+         }},
+    };
+    director_->drawFrame();
+    for (const Change& c : changes) {
+        c.apply();
+        director_->drawFrame();
+        SDL_Surface* partial = director_->captureFrame();
+        director_->getRenderer()->invalidate();
+        director_->drawFrame();
+        SDL_Surface* whole = director_->captureFrame();
+        ASSERT_TRUE(partial && whole);
+        EXPECT_EQ(std::memcmp(partial->pixels, whole->pixels,
+                              static_cast<std::size_t>(whole->pitch) * whole->h),
+                  0)
+            << c.what;
+        SDL_FreeSurface(partial);
+        SDL_FreeSurface(whole);
+    }
+}
+
+TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
+    Scene* scene = showEmpty();
+    for (int i = 0; i < 20; ++i) {
+        addBlock(scene, Color3B::BLUE, {static_cast<float>(20 * i), 100}, {10, 10});
+    }
+    LayerColor* one = addBlock(scene, Color3B::RED, {200, 600}, {20, 20});
+    director_->drawFrame();
+    Renderer* r = director_->getRenderer();
+    director_->requestRedraw();
+    director_->drawFrame();
+    EXPECT_EQ(r->quadsDrawnLastFrame(), 0);
+    EXPECT_EQ(r->redrawnShareLastFrame(), 0.0);
+
+    one->setPosition(210, 600);
+    director_->drawFrame();
+    EXPECT_EQ(r->quadsDrawnLastFrame(), 1);
+    EXPECT_LT(r->redrawnShareLastFrame(), 0.01);
+    EXPECT_COLOR_NEAR(px(225, 610), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(205, 610), 0, 0, 0);
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_P(MixerWithoutDeviceTest, EveryCallIsSilentAndHarmless) {
     player->playMusic("SudokuMainMenu.mp3", true);
     player->stopMusic();
     player->unloadEffect("never-loaded.mp3");
+    player->finishPending();
     if (!player->hasDevice()) {
         EXPECT_TRUE(asked.empty()) << "no device: nothing is even looked up";
     }
@@ -234,7 +235,57 @@ TEST(MixerPlayer, MissingFilesAreLookedUpOnceAndThenStaySilent) {
     for (int i = 0; i < 3; ++i) {
         player->playEffect("missing.mp3", false, 1.0f, 0.0f, 1.0f);
     }
+    player->finishPending();
     EXPECT_EQ(lookups, 1);
+}
+
+// An open device keeps SDL's mixing thread busy even with nothing to play: it is open only
+// while something plays, and what was loaded stays loaded across.
+TEST(MixerPlayer, TheDeviceIsOpenOnlyWhileSomethingPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int lookups = 0;
+    auto player = platform::makeMixerAudioPlayer(
+        [&](const std::string& f) {
+            ++lookups;
+            return std::string(SUDOKU_SOURCE_ROOT "/res/sounds/") + f;
+        },
+        platform::MixerOptions{0.0});
+    if (!player->hasDevice()) {
+        GTEST_SKIP() << "the dummy audio driver is not available here";
+    }
+    player->setEffectsVolume(100);
+    player->preloadEffect("TileTouched.mp3");
+    player->finishPending();
+    EXPECT_FALSE(platform::mixerDeviceOpen()) << "preloading leaves the device closed";
+
+    player->playEffect("TileTouched.mp3", /*loop=*/true, 1.0f, 0.0f, 1.0f);
+    player->finishPending();
+    EXPECT_TRUE(platform::mixerDeviceOpen()) << "a sound that plays keeps it open";
+
+    player->playEffect("TileTouched.mp3", false, 1.0f, 0.0f, 0.0f);
+    player->finishPending();
+    EXPECT_TRUE(platform::mixerDeviceOpen());
+
+    player->unloadEffect("TileTouched.mp3");  // stops the loop
+    player->finishPending();
+    EXPECT_FALSE(platform::mixerDeviceOpen()) << "silence closes it";
+    EXPECT_EQ(lookups, 1) << "the preloaded effect was decoded once";
+}
+
+TEST(MixerPlayer, ASilentEffectDoesNotOpenTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto player = platform::makeMixerAudioPlayer(
+        [](const std::string& f) { return std::string(SUDOKU_SOURCE_ROOT "/res/sounds/") + f; },
+        platform::MixerOptions{0.0});
+    if (!player->hasDevice()) {
+        GTEST_SKIP() << "the dummy audio driver is not available here";
+    }
+    player->preloadEffect("btnClicked.mp3");
+    player->finishPending();
+    player->setEffectsVolume(0);
+    player->playEffect("btnClicked.mp3", false, 1.0f, 0.0f, 1.0f);
+    player->finishPending();
+    EXPECT_FALSE(platform::mixerDeviceOpen());
 }
 
 }  // namespace

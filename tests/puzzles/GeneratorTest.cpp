@@ -57,5 +57,55 @@ TEST(Generator, ThreadCountDoesNotChangeTheOutput) {
     }
 }
 
+// A straight ramp from `from` to `to` over the pack.
+std::vector<int> ramp(int from, int to) {
+    std::vector<int> e;
+    for (int i = 0; i < PACK_SIZE; ++i) {
+        e.push_back(from + (to - from) * i / (PACK_SIZE - 1));
+    }
+    return e;
+}
+
+TEST(Generator, PacksMustRiseGently) {
+    struct Case {
+        const char* what;
+        std::vector<int> effort;
+        int previousEnd;
+        int bandLow;
+        const char* problem;  // nullptr: rises gently
+    };
+    std::vector<int> flat(PACK_SIZE, 80);
+    std::vector<int> dip = ramp(100, 300);
+    dip[50] = dip[49] - 1;
+    std::vector<int> jump = ramp(100, 300);
+    for (int i = 120; i < PACK_SIZE; ++i) {
+        jump[i] += 30;  // one step of 31 where a twentieth of the range is 11
+    }
+    std::vector<int> tail = ramp(100, 200);
+    for (int i = 190; i < PACK_SIZE; ++i) {
+        tail[i] = tail[189] + (i - 189) * 5;  // steps of 5 are allowed, but the last ten hold 35%
+    }
+    const Case cases[] = {
+        {"a straight ramp", ramp(100, 300), 95, 60, nullptr},
+        {"a flat pack (steps of 0)", flat, -1, 0, nullptr},
+        {"a dip", dip, -1, 0, "easier than the one before"},
+        {"a jump", jump, -1, 0, "differ by 31"},
+        {"a steep end", tail, -1, 0, "last ten levels"},
+        {"starting far below the band below", ramp(100, 300), 130, 60, "starts -30"},
+        {"starting far above the band below", ramp(100, 300), 60, 60, "starts 40"},
+        {"above, but the band has nothing lower", ramp(100, 300), 60, 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto problems = riseProblems(c.effort, c.previousEnd, c.bandLow);
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+    }
+}
+
 }  // namespace
 }  // namespace puzzles

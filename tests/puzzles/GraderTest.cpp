@@ -22,6 +22,23 @@ Technique byName(const std::string& name) {
     return Technique::FullHouse;
 }
 
+// Every placement of a trace is the solution's digit and no elimination removes it.
+void expectSound(const std::vector<Step>& trace, const Digits& puzzle, const Digits& solution) {
+    for (const Step& s : trace) {
+        if (s.cell >= 0) {
+            EXPECT_EQ(s.digit, solution[s.cell]) << techniqueName(s.technique);
+            EXPECT_TRUE(s.eliminations.empty());
+        } else {
+            EXPECT_FALSE(s.eliminations.empty()) << techniqueName(s.technique);
+        }
+        EXPECT_FALSE(s.pattern.empty()) << techniqueName(s.technique);
+        for (auto [c, m] : s.eliminations) {
+            EXPECT_EQ(m & bitOf(solution[c]), 0)
+                << techniqueName(s.technique) << " in " << formatGrid(puzzle);
+        }
+    }
+}
+
 // The fixture puzzle needs its technique: the ladder ends on it, and without it (and everything
 // harder) the ladder gets stuck.
 TEST(Grader, EachTechniqueIsNeededByItsFixtures) {
@@ -46,7 +63,8 @@ TEST(Grader, EachTechniqueIsNeededByItsFixtures) {
         }
         ++covered[t];
     }
-    EXPECT_EQ(covered.size(), static_cast<std::size_t>(TECHNIQUE_COUNT))
+    // Every rung but the guess, which is no technique (see GuessesOnlyWhereTheLadderIsStuck).
+    EXPECT_EQ(covered.size(), static_cast<std::size_t>(TECHNIQUE_COUNT - 1))
         << "a technique lacks a fixture";
 }
 
@@ -93,25 +111,67 @@ TEST(Grader, EveryDeductionAgreesWithTheSolution) {
         std::vector<Step> trace;
         Grade g = grade(p->puzzle, ALL_TECHNIQUES, &trace);
         ASSERT_EQ(static_cast<int>(trace.size()), g.steps);
+        EXPECT_TRUE(g.solved) << formatGrid(p->puzzle);
         for (const Step& s : trace) {
             ++used[s.technique];
-            if (s.cell >= 0) {
-                ASSERT_EQ(s.digit, p->solution[s.cell]) << techniqueName(s.technique);
-                ASSERT_TRUE(s.eliminations.empty());
-            } else {
-                ASSERT_FALSE(s.eliminations.empty()) << techniqueName(s.technique);
-            }
-            for (auto [c, m] : s.eliminations) {
-                ASSERT_EQ(m & bitOf(p->solution[c]), 0)
-                    << techniqueName(s.technique) << " in " << formatGrid(p->puzzle);
-            }
         }
+        expectSound(trace, p->puzzle, p->solution);
     }
     // The sample reaches the upper rungs, or it would not be testing them.
     EXPECT_GT(used[Technique::XWing], 0);
     EXPECT_GT(used[Technique::XYWing], 0);
     EXPECT_GT(used[Technique::SimpleColouring], 0);
     EXPECT_GT(used[Technique::XYChain], 0);
+    EXPECT_GT(used[Technique::FinnedXWing], 0);
+    EXPECT_GT(used[Technique::AlsXz], 0);
+}
+
+// The hardest puzzles at hand (famous ones, minimal ones, generated ones past XY-chains) are all
+// rated by technique, never by a guess, and every deduction on the way is sound.
+TEST(Grader, RatesTheHardestPuzzlesWithoutGuessing) {
+    std::map<Technique, int> hardest;
+    for (const auto& r : testing::readFixture("hardest.txt")) {
+        ASSERT_EQ(r.size(), 2u);
+        auto p = parseGrid(r[0]);
+        auto solution = parseGrid(r[1]);
+        ASSERT_TRUE(p && solution);
+        std::vector<Step> trace;
+        Grade g = grade(*p, ALL_TECHNIQUES, &trace);
+        EXPECT_TRUE(g.solved) << r[0];
+        EXPECT_EQ(g.grid, *solution);
+        expectSound(trace, *p, *solution);
+        ++hardest[g.hardest];
+    }
+    EXPECT_GT(hardest[Technique::AlsXz], 0);
+    EXPECT_GT(hardest[Technique::Aic], 0);
+    EXPECT_GT(hardest[Technique::ForcingChain], 0);
+}
+
+// Guessing is a counted fallback: it happens only with the solution at hand, only where the
+// allowed techniques are stuck, and puts the solution's digit.
+TEST(Grader, GuessesOnlyWhereTheLadderIsStuck) {
+    const auto rows = testing::readFixture("hardest.txt");
+    auto p = parseGrid(rows.back()[0]);
+    auto solution = parseGrid(rows.back()[1]);
+    ASSERT_TRUE(p && solution);
+    EXPECT_EQ(gradeWithFallback(*p, *solution).guesses(), 0);
+
+    StepSolver blind(*p);
+    while (blind.next(upTo(Technique::HiddenSingle))) {
+    }
+    EXPECT_NE(blind.digits(), *solution);
+    EXPECT_FALSE(blind.broken());
+
+    StepSolver guessing(*p, &*solution);
+    int guesses = 0;
+    while (const Step* s = guessing.next(upTo(Technique::HiddenSingle))) {
+        if (s->technique == Technique::Guess) {
+            ++guesses;
+            EXPECT_EQ(s->digit, (*solution)[s->cell]);
+        }
+    }
+    EXPECT_GT(guesses, 0);
+    EXPECT_EQ(guessing.digits(), *solution);
 }
 
 // Candidates after replaying a trace from the givens.

@@ -10,6 +10,7 @@
 #include "core/GameStateManager.h"
 #include "engine/base/FileSource.h"
 #include "engine/base/SettingsStore.h"
+#include "platform/bridge/BridgeGameServices.h"
 #include "platform/bridge/FakeHost.h"
 
 namespace core::test {
@@ -57,13 +58,17 @@ class StateFixture : public ::testing::Test {
   protected:
     StateFixture() {
         platform::resetHostGlobals();
+        core::setGameServices(&services);
         installLevels(GAME_MODE::FLASH, 5);
         installLevels(GAME_MODE::EASY, 5);
         installLevels(GAME_MODE::MEDIUM, 5);
         installLevels(GAME_MODE::HARD, 5);
         installLevels(GAME_MODE::EXPERT, 5);
     }
-    ~StateFixture() override { platform::resetHostGlobals(); }
+    ~StateFixture() override {
+        core::setGameServices(nullptr);
+        platform::resetHostGlobals();
+    }
 
     // Level and solution files of `count` matching lines for a difficulty.
     void installLevels(GAME_MODE mode, int count) {
@@ -103,6 +108,7 @@ class StateFixture : public ::testing::Test {
     engine::MemorySettingsStore store;
     engine::MemoryFileSource files;
     platform::FakeHost host;
+    platform::BridgeGameServices services;  // core reports to the fake host through it
     GameStateManager gsm{store, files};
 };
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "../support/TempDir.h"
 
@@ -97,31 +99,65 @@ TEST_F(FileUtilsTest, PlistFilesReadThroughTheSearchPaths) {
     EXPECT_NE(err.find("absent.plist"), std::string::npos) << err;
 }
 
+// Clears $SUDOKU_SOURCE_ROOT for one test and puts it back afterwards.
+class SourceRootGuard {
+  public:
+    SourceRootGuard() {
+        if (const char* old = std::getenv("SUDOKU_SOURCE_ROOT")) {
+            saved_ = old;
+        }
+        ::unsetenv("SUDOKU_SOURCE_ROOT");
+    }
+    ~SourceRootGuard() {
+        if (saved_) {
+            ::setenv("SUDOKU_SOURCE_ROOT", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("SUDOKU_SOURCE_ROOT");
+        }
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
 TEST(ResourceRoot, EnvironmentThenExecutableThenBuildTree) {
     testsupport::TempDir install, source, other;
-    fs::create_directories(install.path() / "share" / "sudoku" / "res");
+    const fs::path installed = (install.path() / "bin" / FileUtils::installedDataFromBin());
+    fs::create_directories(installed / "res");
     fs::create_directories(install.path() / "bin");
     fs::create_directories(source.path() / "res");
     const fs::path exe = install.path() / "bin" / "sudoku";
-
-    const char* old = std::getenv("SUDOKU_SOURCE_ROOT");
-    std::string saved = old ? old : "";
-    ::unsetenv("SUDOKU_SOURCE_ROOT");
+    SourceRootGuard guard;
 
     EXPECT_EQ(FileUtils::findResourceRoot(exe, source.path().string()),
-              install.path() / "share" / "sudoku");
+              installed.lexically_normal());
     EXPECT_EQ(FileUtils::findResourceRoot(other.path() / "sudoku", source.path().string()),
               source.path());
     EXPECT_EQ(FileUtils::findResourceRoot(other.path() / "sudoku", other.path().string()),
               std::nullopt);
     ::setenv("SUDOKU_SOURCE_ROOT", source.path().c_str(), 1);
     EXPECT_EQ(FileUtils::findResourceRoot(exe), source.path());
+}
 
-    if (old) {
-        ::setenv("SUDOKU_SOURCE_ROOT", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SUDOKU_SOURCE_ROOT");
-    }
+// An installed game (a program outside its build folder) whose resources are gone says so
+// instead of quietly reading the source tree it was built from.
+TEST(ResourceRoot, OnlyAProgramInItsBuildFolderFallsBackToTheSourceTree) {
+    testsupport::TempDir source, prefix;
+    fs::create_directories(source.path() / "res");
+    const fs::path build = source.path() / "build" / "release";
+    fs::create_directories(build / "src" / "app");
+    fs::create_directories(prefix.path() / "bin");
+    SourceRootGuard guard;
+    const std::string root = source.path().string();
+
+    EXPECT_EQ(FileUtils::findResourceRoot(build / "src" / "app" / "sudoku", root, build.string()),
+              source.path());
+    EXPECT_EQ(FileUtils::findResourceRoot(prefix.path() / "bin" / "sudoku", root, build.string()),
+              std::nullopt);
+    // A sibling folder whose name merely starts like the build folder's is outside it.
+    EXPECT_EQ(FileUtils::findResourceRoot(source.path() / "build" / "release2" / "sudoku", root,
+                                          build.string()),
+              std::nullopt);
 }
 
 }  // namespace

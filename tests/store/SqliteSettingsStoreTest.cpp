@@ -1,5 +1,6 @@
 // The SQLite settings store: values across reopen, the type rule, damaged and unusable
 // files, a second instance, failed writes, the data folder.
+#include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -711,17 +712,22 @@ TEST(DataDirectory, OptionThenXdgThenHome) {
     };
     const Case cases[] = {
         {"/given", "/xdg", "/home/p", "/given"},
-        {"", "/xdg", "/home/p", "/xdg/sudoku"},
-        {"", "relative/xdg", "/home/p", "/home/p/.local/share/sudoku"},
-        {"", nullptr, "/home/p", "/home/p/.local/share/sudoku"},
-        {"", "", "/home/p", "/home/p/.local/share/sudoku"},
+        {"", "/xdg", "/home/p", "/xdg/"},
+        {"", "relative/xdg", "/home/p", "/home/p/.local/share/"},
+        {"", nullptr, "/home/p", "/home/p/.local/share/"},
+        {"", "", "/home/p", "/home/p/.local/share/"},
     };
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
     for (const Case& c : cases) {
         xdg.set(c.xdg);
         home.set(c.home);
-        EXPECT_EQ(engine::resolveDataDirectory(c.option), fs::path(c.expected))
+        // A folder ending in '/' is the data home; the game's folder is its id under it.
+        std::string expected = c.expected;
+        if (expected.back() == '/') {
+            expected += engine::dataFolderName();
+        }
+        EXPECT_EQ(engine::resolveDataDirectory(c.option), fs::path(expected))
             << "option=" << c.option << " xdg=" << (c.xdg ? c.xdg : "(unset)");
     }
 }

@@ -53,6 +53,9 @@ bool splitLines(const std::string& path, const std::string& text, std::vector<st
     return true;
 }
 
+// Where the empty-cell count varies, the largest share of the file its commonest value may fill.
+constexpr double MAX_EMPTY_SHARE = 0.4;
+
 struct LineResult {
     std::string error;  // empty when the line passed
     Grade grade{};
@@ -83,7 +86,7 @@ LineResult checkLine(const Band& band, const std::string& level, const std::stri
         return r;
     }
     r.empty = emptyCount(*p);
-    r.grade = grade(*p);
+    r.grade = gradeSingles(*p);
     if (!r.grade.solved) {
         r.error = "needs guessing";
     } else if (r.grade.grid != *s) {
@@ -124,6 +127,54 @@ void figures(const Band& band, const std::vector<LineResult>& rs) {
     }
 }
 
+// The pack rises gently (see docs/puzzles.md): small steps between neighbours, the last ten levels
+// holding a small share of the range, the first level near the last one of the band below; and
+// where the empty-cell count varies, no count fills most of the file.
+int checkRise(const Band& band, const std::vector<LineResult>& rs, int previousEnd) {
+    std::vector<int> e;
+    for (int i = 0; i < PACK_SIZE; ++i) {
+        e.push_back(effort(rs[i].grade));
+    }
+    const int range = std::max(1, e.back() - e.front());
+    int maxStep = 0;
+    for (int i = 1; i < PACK_SIZE; ++i) {
+        maxStep = std::max(maxStep, e[i] - e[i - 1]);
+    }
+    const double lastTen = static_cast<double>(e.back() - e[PACK_SIZE - 11]) / range;
+    std::map<int, int> byEmpty;
+    for (const auto& r : rs) {
+        ++byEmpty[r.empty];
+    }
+    int commonest = 0;
+    for (auto [k, n] : byEmpty) {
+        commonest = std::max(commonest, n);
+    }
+    const double commonShare = static_cast<double>(commonest) / static_cast<double>(rs.size());
+    std::printf(
+        "%-6s pack effort %d -> %d, largest step %d, last ten %.0f%% of the range, "
+        "start %+d from the band below, commonest empty count %.0f%%\n",
+        band.name, e.front(), e.back(), maxStep, 100 * lastTen,
+        previousEnd < 0 ? 0 : e.front() - previousEnd, 100 * commonShare);
+    int errors = 0;
+    auto fail = [&](const std::string& what) {
+        std::cerr << band.name << " pack: " << what << '\n';
+        ++errors;
+    };
+    std::vector<int> fit;
+    for (const auto& r : rs) {
+        if (band.packEmpty < 0 || r.empty == band.packEmpty) {
+            fit.push_back(effort(r.grade));
+        }
+    }
+    for (const std::string& p : riseProblems(e, previousEnd, percentile(fit, 0.01))) {
+        fail(p);
+    }
+    if (band.packEmpty < 0 && commonShare > MAX_EMPTY_SHARE) {
+        fail("one empty-cell count fills too much of the file");
+    }
+    return errors;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +195,7 @@ int main(int argc, char** argv) {
     int errors = 0;
     // Every puzzle and solution string with the file and line where it was first seen.
     std::unordered_map<std::string, std::string> firstSeen;
+    int previousEnd = -1;  // effort of the last pack level of the band below
     for (const Band& band : bands()) {
         std::string levelPath = o.data + "/levels-" + band.name;
         std::string solutionPath = o.data + "/solutions-" + band.name;
@@ -206,12 +258,12 @@ int main(int argc, char** argv) {
                           << " empty cells, the pack shows " << band.packEmpty << '\n';
                 ++bandErrors;
             }
-            if (i > 0 && i < PACK_SIZE &&
-                difficultyKey(results[i].grade) < difficultyKey(results[i - 1].grade)) {
-                std::cerr << where << ": pack level easier than the one before\n";
-                ++bandErrors;
-            }
         }
+
+        if (bandErrors == 0) {  // the rise is measured on lines that are all sound
+            bandErrors += checkRise(band, results, previousEnd);
+        }
+        previousEnd = effort(results[PACK_SIZE - 1].grade);
 
         if (band.emptyCellsFile) {
             std::string path = o.data + "/emptycells-" + band.name;

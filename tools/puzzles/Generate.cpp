@@ -1,6 +1,7 @@
 // Writes every shipped puzzle file: levels, solutions and level-pack empty-cell counts per band.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +42,76 @@ std::size_t packMatches(const Band& band, const std::vector<Puzzle>& got) {
     }
     return static_cast<std::size_t>(std::count_if(
         got.begin(), got.end(), [&](const Puzzle& p) { return p.empty == band.packEmpty; }));
+}
+
+// The largest share of the file one empty-cell count may hold in a band whose pack shows varying
+// counts: the carving lands on the band's fewest empty cells most often, so without a cap most
+// puzzles would have the same count.
+constexpr double MAX_EMPTY_SHARE = 0.35;
+// Puzzles fit for the pack to choose the 200 from: enough for a ramp with small steps.
+constexpr std::size_t PACK_POOL = 1500;
+
+// Puzzles usable under the cap: each empty-cell count gives at most `cap`.
+std::size_t usableUnderCap(const std::vector<Puzzle>& got, int cap) {
+    std::map<int, int> byEmpty;
+    for (const auto& p : got) {
+        ++byEmpty[p.empty];
+    }
+    std::size_t n = 0;
+    for (auto [e, k] : byEmpty) {
+        n += static_cast<std::size_t>(std::min(k, cap));
+    }
+    return n;
+}
+
+// The 200 pack levels: a straight ramp of effort from `start` (where the pack below ended,
+// within this pool's range) to the pool's 95th percentile; each level takes the unused puzzle
+// nearest its point of the ramp, preferring, within two points, the empty-cell count used least
+// so far. Returns the indexes into `pool`, easiest first.
+std::vector<std::size_t> pickPack(const std::vector<Puzzle>& pool, const std::vector<int>& eff,
+                                  int start) {
+    std::vector<std::size_t> order(pool.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return eff[a] < eff[b]; });
+    auto quantile = [&](double q) {
+        return eff[order[static_cast<std::size_t>(q * static_cast<double>(order.size() - 1))]];
+    };
+    const int low = quantile(0.01);
+    const int high = quantile(0.95);
+    const double first = start < 0 ? low : std::clamp(start, low, quantile(0.5));
+    std::vector<bool> used(pool.size(), false);
+    std::map<int, int> byEmpty;
+    std::vector<std::size_t> pack;
+    for (int i = 0; i < PACK_SIZE; ++i) {
+        const double target = first + (high - first) * i / (PACK_SIZE - 1.0);
+        std::size_t best = order.size();
+        double bestScore = 1e18;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            std::size_t j = order[k];
+            if (used[j]) {
+                continue;
+            }
+            double dist = std::abs(eff[j] - target);
+            if (dist > 2.0 && eff[j] > target && best < order.size()) {
+                break;  // sorted: nothing nearer further on
+            }
+            // Within two points the empty-cell count decides, then the distance.
+            double score = (dist <= 2.0 ? 0.0 : 1e6 * dist) + 1e3 * byEmpty[pool[j].empty] + dist;
+            if (score < bestScore) {
+                bestScore = score;
+                best = j;
+            }
+        }
+        used[best] = true;
+        ++byEmpty[pool[best].empty];
+        pack.push_back(best);
+    }
+    std::stable_sort(pack.begin(), pack.end(),
+                     [&](std::size_t a, std::size_t b) { return eff[a] < eff[b]; });
+    return pack;
 }
 
 void summary(const Band& band, const std::vector<Puzzle>& file, std::uint64_t attempts,
@@ -99,49 +170,76 @@ int main(int argc, char** argv) {
     // Puzzles and solution grids already used by an earlier band: none may appear twice.
     std::set<std::string> seenPuzzles;
     std::set<std::string> seenSolutions;
+    int previousEnd = -1;  // effort of the last pack level of the band below
     for (int b = 0; b < static_cast<int>(bands().size()); ++b) {
         const Band& band = bands()[b];
         auto t0 = std::chrono::steady_clock::now();
         std::uint64_t attempts = 0;
         // A little over the count, so that dropping repeats still leaves enough.
         std::size_t want = static_cast<std::size_t>(o.count) + o.count / 100 + 8;
+        const bool capEmpty = band.packEmpty < 0;
+        const int cap = capEmpty ? static_cast<int>(MAX_EMPTY_SHARE * o.count) : o.count;
         auto got = generateBand(
             b, o.seed, o.threads,
             [&](const std::vector<Puzzle>& acc) {
-                return acc.size() >= want && packMatches(band, acc) >= PACK_SIZE + 8;
+                bool spread = !capEmpty || usableUnderCap(acc, cap) >= want;
+                return acc.size() >= want && packMatches(band, acc) >= PACK_POOL && spread;
             },
             &attempts);
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-        std::vector<Puzzle> pack;
-        std::vector<Puzzle> rest;
+        // Repeats of earlier bands go; the rest is the pool for the pack (when it fits the pack's
+        // count) and for the lines after it.
+        std::vector<Puzzle> fresh;
         for (auto& p : got) {
             std::string ps = formatGrid(p.puzzle);
             std::string ss = formatGrid(p.solution);
             if (seenPuzzles.count(ps) || seenSolutions.count(ss)) {
                 continue;
             }
-            bool forPack =
-                pack.size() < PACK_SIZE && (band.packEmpty < 0 || p.empty == band.packEmpty);
-            if (!forPack && rest.size() + PACK_SIZE >= static_cast<std::size_t>(o.count)) {
-                continue;
-            }
             seenPuzzles.insert(ps);
             seenSolutions.insert(ss);
-            (forPack ? pack : rest).push_back(p);
+            fresh.push_back(p);
         }
-        if (pack.size() < PACK_SIZE ||
-            pack.size() + rest.size() < static_cast<std::size_t>(o.count)) {
+        std::vector<Puzzle> pool;
+        std::vector<int> eff;
+        std::vector<std::size_t> poolAt;  // index in `fresh`
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            if (band.packEmpty < 0 || fresh[i].empty == band.packEmpty) {
+                pool.push_back(fresh[i]);
+                eff.push_back(effort(gradeSingles(fresh[i].puzzle)));
+                poolAt.push_back(i);
+            }
+        }
+        if (pool.size() < PACK_SIZE) {
+            std::cerr << band.name << ": not enough distinct puzzles for the pack\n";
+            return 1;
+        }
+        std::vector<bool> inPack(fresh.size(), false);
+        std::vector<Puzzle> file;
+        const std::vector<std::size_t> packIndexes = pickPack(pool, eff, previousEnd);
+        for (std::size_t j : packIndexes) {
+            inPack[poolAt[j]] = true;
+            file.push_back(pool[j]);
+        }
+        previousEnd = eff[packIndexes.back()];
+        // The other lines in generation order, each empty-cell count capped where counts vary.
+        std::map<int, int> byEmpty;
+        for (const auto& p : file) {
+            ++byEmpty[p.empty];
+        }
+        for (std::size_t i = 0; i < fresh.size() && file.size() < static_cast<std::size_t>(o.count);
+             ++i) {
+            if (!inPack[i] && byEmpty[fresh[i].empty] < cap) {
+                ++byEmpty[fresh[i].empty];
+                file.push_back(fresh[i]);
+            }
+        }
+        if (file.size() < static_cast<std::size_t>(o.count)) {
             std::cerr << band.name << ": not enough distinct puzzles\n";
             return 1;
         }
-        // The pack rises gently: easiest first, ties kept in generation order.
-        std::stable_sort(pack.begin(), pack.end(), [](const Puzzle& a, const Puzzle& c) {
-            return difficultyKey(a.grade) < difficultyKey(c.grade);
-        });
-        std::vector<Puzzle> file = pack;
-        file.insert(file.end(), rest.begin(), rest.end());
 
         std::vector<std::string> levels;
         std::vector<std::string> solutions;

@@ -20,7 +20,9 @@ int usage() {
                  "       sudoku_puzzle_tool sample BAND ATTEMPTS [SEED]\n"
                  "       sudoku_puzzle_tool find TECHNIQUE|guess COUNT ATTEMPTS [SEED]\n"
                  "       sudoku_puzzle_tool generate BAND COUNT [THREADS] [SEED]\n"
-                 "       sudoku_puzzle_tool verify ATTEMPTS [SEED]\n";
+                 "       sudoku_puzzle_tool verify ATTEMPTS [SEED]\n"
+                 "       sudoku_puzzle_tool minimal COUNT MAXGIVENS [SEED]\n"
+                 "       sudoku_puzzle_tool rate   (puzzle:solution lines on standard input)\n";
     return 2;
 }
 
@@ -42,12 +44,13 @@ int gradeLines() {
             std::cerr << "not a puzzle: " << line << '\n';
             continue;
         }
-        Grade g = grade(*d);
+        Grade g = gradeSingles(*d);
         std::cout << line << ' ' << emptyCount(*d) << ' '
                   << (g.contradiction ? "contradiction"
                       : g.solved      ? techniqueName(g.hardest)
                                       : "needs-guessing")
-                  << " steps=" << g.steps << " score=" << g.score << '\n';
+                  << " steps=" << g.steps << " score=" << g.score << " key=" << difficultyKey(g)
+                  << " effort=" << effort(g) << '\n';
     }
     return 0;
 }
@@ -160,6 +163,70 @@ int generate(const std::string& name, int count, int threads, std::uint64_t seed
     return usage();
 }
 
+// Prints `count` minimal puzzles with at most `maxGivens` clues, "puzzle:solution" a line.
+int minimal(int count, int maxGivens, std::uint64_t seed) {
+    std::map<int, int> byGivens;
+    int found = 0;
+    for (std::uint64_t i = 0; found < count; ++i) {
+        Puzzle p = minimalPuzzle(attemptSeed(seed, 9, i));
+        int givens = CELLS - emptyCount(p.puzzle);
+        ++byGivens[givens];
+        if (givens <= maxGivens) {
+            std::cout << formatGrid(p.puzzle) << ':' << formatGrid(p.solution) << '\n';
+            ++found;
+        }
+    }
+    for (auto [g, n] : byGivens) {
+        std::fprintf(stderr, "  %d givens: %d\n", g, n);
+    }
+    return 0;
+}
+
+// Rates "puzzle:solution" lines with the whole ladder, guessing only where it is stuck, and prints
+// the share rated without a guess and the hardest technique of each.
+int rate() {
+    std::string line;
+    std::map<std::string, int> byHardest;
+    int n = 0;
+    int guessed = 0;
+    int unsound = 0;
+    double worst = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    while (std::getline(std::cin, line)) {
+        auto p = parseGrid(line.substr(0, CELLS));
+        auto s = line.size() > CELLS ? parseGrid(line.substr(CELLS + 1, CELLS)) : std::nullopt;
+        if (!p || !s) {
+            std::cerr << "not puzzle:solution: " << line << '\n';
+            continue;
+        }
+        std::vector<Step> trace;
+        auto t1 = std::chrono::steady_clock::now();
+        Grade g = gradeWithFallback(*p, *s, &trace);
+        worst = std::max(
+            worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+        for (const Step& st : trace) {
+            bool wrong = st.cell >= 0 && (*s)[st.cell] != st.digit;
+            for (auto [c, m] : st.eliminations) {
+                wrong |= (m & bitOf((*s)[c])) != 0;
+            }
+            unsound += wrong;
+        }
+        ++n;
+        guessed += g.guesses() > 0;
+        ++byHardest[g.guesses() > 0 ? "guess" : techniqueName(g.hardest)];
+    }
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(
+        "%d puzzles, %d rated without guessing (%.1f%%), %d unsound steps, %.2f ms each, worst "
+        "%.1f ms\n",
+        n, n - guessed, n ? 100.0 * (n - guessed) / n : 0.0, unsound, n ? secs * 1e3 / n : 0.0,
+        worst * 1e3);
+    for (auto& [h, k] : byHardest) {
+        std::printf("  %-28s %5d  %5.1f%%\n", h.c_str(), k, 100.0 * k / n);
+    }
+    return unsound == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +250,13 @@ int main(int argc, char** argv) {
     }
     if (cmd == "verify" && argc >= 3) {
         return verify(std::atoi(argv[2]), argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 7);
+    }
+    if (cmd == "minimal" && argc >= 4) {
+        return minimal(std::atoi(argv[2]), std::atoi(argv[3]),
+                       argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 17);
+    }
+    if (cmd == "rate") {
+        return rate();
     }
     if (cmd == "sample" && argc >= 4) {
         return sample(argv[2], std::atoi(argv[3]),

@@ -1,6 +1,7 @@
 // Search-path file lookup with checked resource names.
 #include "engine/files/FileUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -124,8 +125,17 @@ ValueMap FileUtils::getValueMapFromFile(std::string_view name) const {
     return readPlistDictionary(*text, path->string());
 }
 
+#ifndef SUDOKU_INSTALLED_DATA
+#error "SUDOKU_INSTALLED_DATA (the installed resource folder seen from bin/) comes from CMake"
+#endif
+
+fs::path FileUtils::installedDataFromBin() {
+    return fs::path(SUDOKU_INSTALLED_DATA);
+}
+
 std::optional<fs::path> FileUtils::findResourceRoot(const fs::path& executablePath,
-                                                    std::string_view buildTreeRoot) {
+                                                    std::string_view buildTreeRoot,
+                                                    std::string_view buildDir) {
     auto hasRes = [](const fs::path& root) {
         std::error_code ec;
         return !root.empty() && fs::is_directory(root / "res", ec);
@@ -138,10 +148,21 @@ std::optional<fs::path> FileUtils::findResourceRoot(const fs::path& executablePa
     }
     if (!executablePath.empty()) {
         fs::path dir = executablePath.parent_path();
-        for (const fs::path& c : {dir, dir.parent_path(), dir.parent_path() / "share" / "sudoku"}) {
+        for (const fs::path& c :
+             {(dir / installedDataFromBin()).lexically_normal(), dir, dir.parent_path()}) {
             if (hasRes(c)) {
                 return c;
             }
+        }
+    }
+    if (!buildDir.empty()) {
+        // Only a program still in its build folder may fall back to its source tree.
+        std::error_code ec;
+        fs::path build = fs::weakly_canonical(fs::path(std::string(buildDir)), ec);
+        fs::path exe = fs::weakly_canonical(executablePath, ec);
+        auto inside = std::mismatch(build.begin(), build.end(), exe.begin(), exe.end()).first;
+        if (executablePath.empty() || inside != build.end()) {
+            return std::nullopt;
         }
     }
     if (hasRes(fs::path(std::string(buildTreeRoot)))) {

@@ -40,11 +40,17 @@ class FileUtils final : public FileSource {
 
     static bool isSafeResourceName(std::string_view name);
 
-    // The folder holding "res" and "data": $SUDOKU_SOURCE_ROOT when set, else next to the
-    // executable (its folder, its parent, or <parent>/share/sudoku), else `buildTreeRoot`
-    // (the source tree the game was built from). nullopt when none has "res".
+    // The folder holding "res" and "data": $SUDOKU_SOURCE_ROOT when set; else beside the
+    // executable: the installed resource folder (installedDataFromBin(), e.g.
+    // "../share/<game id>" from the program's folder), the program's folder or its parent;
+    // else `buildTreeRoot` (the source tree the game was built from), but only for a program
+    // inside `buildDir` when one is given, so an installed game never reads the build or
+    // source tree. nullopt when none has "res".
     static std::optional<std::filesystem::path> findResourceRoot(
-        const std::filesystem::path& executablePath, std::string_view buildTreeRoot = {});
+        const std::filesystem::path& executablePath, std::string_view buildTreeRoot = {},
+        std::string_view buildDir = {});
+    // Where the installed resources lie relative to the installed program's folder.
+    static std::filesystem::path installedDataFromBin();
     // This process's executable, from /proc/self/exe; empty if unknown.
     static std::filesystem::path currentExecutablePath();
 

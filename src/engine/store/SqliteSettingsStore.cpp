@@ -1,6 +1,8 @@
 // SQLite-backed settings store: open with damage recovery, typed reads, one-statement writes.
 #include "engine/store/SqliteSettingsStore.h"
 
+#include "engine/store/DataDirectory.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -29,7 +31,7 @@ std::filesystem::path resolveDataDirectory(std::string_view dataDirOption) {
     }
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        return fs::path(xdg) / "sudoku";
+        return fs::path(xdg) / std::string(dataFolderName());
     }
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
@@ -38,7 +40,7 @@ std::filesystem::path resolveDataDirectory(std::string_view dataDirOption) {
         }
     }
     if (home && *home) {
-        return fs::path(home) / ".local" / "share" / "sudoku";
+        return fs::path(home) / ".local" / "share" / std::string(dataFolderName());
     }
     return {};
 }

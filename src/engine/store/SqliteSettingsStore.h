@@ -18,8 +18,9 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The data folder: `dataDirOption` (the --data-dir value) when not empty, else
-// $XDG_DATA_HOME/sudoku when that is an absolute path, else ~/.local/share/sudoku (the home
-// folder from $HOME or the password database). Empty when none can be found.
+// $XDG_DATA_HOME/<game id> when that is an absolute path, else ~/.local/share/<game id> (the
+// home folder from $HOME or the password database; the id is dataFolderName()). Empty when
+// none can be found. An earlier version's folder is moved there by migrateDataDirectory.
 std::filesystem::path resolveDataDirectory(std::string_view dataDirOption = {});
 
 // Whether SQLite would read this WAL file's contents (its first bytes: the header and the

@@ -178,37 +178,11 @@ void GameplayScene::createHighlightSprites(int row, int column, int digit) {
 // Loading the puzzle
 
 void GameplayScene::initGridView() {
-    std::string resumedBoard;
-    std::vector<Cell> level = m_state.getGameLevel(mode, &resumedBoard);
-    std::vector<Cell> solution = m_state.getGameSolution(mode);
-    if (!resumedBoard.empty()) {
-        resumeGameStr(resumedBoard);
-    }
-    m_game.initWithPuzzle(level, solution);
-    std::vector<Cell> given = m_state.getNumberofLevelFilledCells();
-    bool fresh = !m_state.getCanResumeGame();
-    bool pro = m_state.IsProModeOpened();
     // The given cells are kept in normal mode too, so the player's digits can be drawn
     // apart from the puzzle's.
-    (void)pro;
-    for (Cell& cell : level) {
-        if (fresh && cell.getNumber() > 0) {
-            cell.setLevelFilledCell(true);
-            given.push_back(cell);
-        }
-    }
-    if (fresh) {
-        m_state.setNumberofLevelFilledCells(given);
-    }
-    m_haveGivens = !given.empty();
-    if (!given.empty()) {
-        std::vector<int> indexes;
-        indexes.reserve(given.size());
-        for (const Cell& c : given) {
-            indexes.push_back(c.getIndex());
-        }
-        m_game.setPuzzleLevelFilledCells(indexes);
-        m_game.setCorrectAttemptIndexs(m_state.getcorrectAttemptIndexs());
+    std::vector<Cell> level = m_session.open(mode, m_theme == 0, m_state.IsProModeOpened());
+    if (!m_session.resumedBoard().empty()) {
+        resumeGameStr(m_session.resumedBoard());
     }
     for (const Cell& cell : level) {
         if (cell.isValidPosition()) {
@@ -252,7 +226,7 @@ void GameplayScene::setFilledCellNumber(int row, int column, int digit) {
         return;
     }
     // The player's digits use the lighter "-entry" pictures, the puzzle's the plain ones.
-    bool entry = m_haveGivens && !m_game.getCell(row, column).getLevelFilledCell();
+    bool entry = m_session.haveGivens() && !m_game.getCell(row, column).getLevelFilledCell();
     std::string frame =
         getSprName(entry ? GUIIDs::SPR_FILLED_ENTRY : GUIIDs::SPR_FILLED_DIGIT, digit);
     v.filled->loadTextures(frame, frame, frame, engine::TextureResType::PLIST);
@@ -511,7 +485,6 @@ void GameplayScene::CBAllNotesCleared(engine::EventCustom* e) {
     if (cellView(cell).node) {
         hideCellNotes(cellView(cell));
     }
-    m_state.setCell(cell, true);
 }
 
 void GameplayScene::CBNotesAutoRemoved(engine::EventCustom* e) {
@@ -519,11 +492,7 @@ void GameplayScene::CBNotesAutoRemoved(engine::EventCustom* e) {
     if (!cells) {
         return;
     }
-    bool autoFill = m_state.getAutoFillNotesBtn();
     for (const Cell& cell : *cells) {
-        if (!autoFill) {
-            m_state.setCell(cell, true);
-        }
         showCellNotes(cell);
     }
 }

@@ -60,8 +60,7 @@ void GameplayScene::createMistakesNode() {
 // Values
 
 void GameplayScene::initScore() {
-    int score = m_state.getScore();
-    m_game.setScore(score);
+    int score = m_game.getScore();
     if (engine::Node* txt = child(GUIIDs::TXT_NODE)) {
         if (engine::Node* caption = txt->getChildByName(GUIIDs::LBL_SCORE)) {
             caption->setVisible(true);
@@ -74,8 +73,7 @@ void GameplayScene::initScore() {
 }
 
 void GameplayScene::initBrokenRun() {
-    int count = m_state.getWrongAttempts();
-    m_game.setIncorrectAttempts(count);
+    int count = m_game.getIncorrectAttempts();
     if (count > kShownMistakes) {
         updateBrokenRunText(count);
     } else {
@@ -87,7 +85,7 @@ void GameplayScene::updateTimerText() {
     engine::Node* timerNode = child(GUIIDs::TIMER_NODE);
     auto* text = timerNode ? timerNode->getChildByName<engine::Label>(GUIIDs::TXT_TIMER) : nullptr;
     if (text) {
-        text->setString(SudokuUtils::formatTime(m_elapsed));
+        text->setString(SudokuUtils::formatTime(m_session.elapsedSeconds()));
     }
 }
 
@@ -138,20 +136,15 @@ void GameplayScene::updateBrokenRunText(int count) {
 
 void GameplayScene::CBScoreUpdated(engine::EventCustom* e) {
     if (const int* score = intPayload(e)) {
-        m_state.setScore(*score);
         updateScoreText(*score);
     }
 }
 
-void GameplayScene::CBMultiplierUpdated(engine::EventCustom* e) {
-    if (const int* multiplier = intPayload(e)) {
-        m_state.setMultiplier(*multiplier);
-    }
-}
+// The multiplier is not on show; the session's store writer keeps it.
+void GameplayScene::CBMultiplierUpdated(engine::EventCustom*) {}
 
 void GameplayScene::CBAllowedMistakes(engine::EventCustom* e) {
     if (const int* count = intPayload(e)) {
-        m_state.setWrongAttempts(*count);
         toggleMistakeSpr(*count, true);
     }
 }
@@ -159,7 +152,6 @@ void GameplayScene::CBAllowedMistakes(engine::EventCustom* e) {
 void GameplayScene::CBBrokenRunUpdated(engine::EventCustom* e) {
     if (const int* count = intPayload(e)) {
         toggleMistakeSpr(kShownMistakes, false);
-        m_state.setWrongAttempts(*count);
         updateBrokenRunText(*count);
     }
 }
@@ -206,7 +198,6 @@ void GameplayScene::CBCellCompleted(engine::EventCustom* e) {
     if (m_game.isProMode()) {
         toggleRemainingNodes(cell, d);
     }
-    m_state.setCell(cell, false);
     CellView& v = cellView(cell);
     if (v.node) {
         setFilledCellNumber(cell.getRowId(), cell.getColumnId(), d);
@@ -216,9 +207,9 @@ void GameplayScene::CBCellCompleted(engine::EventCustom* e) {
         hideCellNotes(v);
     }
     if (m_state.getUseAutoSelect()) {
-        m_game.selectCell(cell.getRowId(), cell.getColumnId());
+        m_session.selectCell(cell.getRowId(), cell.getColumnId());
     } else {
-        m_game.selectCell(-1, -1);
+        m_session.selectCell(-1, -1);
     }
     if (!m_game.isProMode()) {
         updateDigitsLeft(d);
@@ -289,18 +280,16 @@ void GameplayScene::onAnimationComplete() {
         std::vector<Cell> wrong = m_game.getWrongCells();
         if (!wrong.empty()) {
             toggleWrongAttemptCells(wrong, true);
-            m_state.setWrongAttemptHighlight(false);
             return;
         }
     }
+    // The win, its statistics and the end of the saved game were stored with the last
+    // right digit; the animation only shows them.
     dispacthEventGameplayCompleted();
     stopRankTimers();
     pauseTimer();
-    resetWrongAttempts();
     saveStats();
     showGameOver();
-    m_state.setCanResumeGame(false);
-    m_state.setAutoFillNotes("");
 }
 
 std::string GameplayScene::timeBucket(int seconds) {
@@ -318,7 +307,7 @@ std::string GameplayScene::timeBucket(int seconds) {
 
 void GameplayScene::dispacthEventGameplayCompleted() {
     std::string text(GUIIDs::MODE_NAMES[static_cast<std::size_t>(core::toIndex(mode))]);
-    text += timeBucket(m_elapsed);
+    text += timeBucket(m_session.elapsedSeconds());
     m_events.dispatchCustomEvent(core::Events::COMPLETED_GAMEPLAY, &text);
 }
 

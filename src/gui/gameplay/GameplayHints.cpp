@@ -10,8 +10,6 @@
 namespace gui {
 
 namespace {
-constexpr int kCountdownSeconds = 300;
-constexpr int kNoCountdown = -2;
 constexpr const char* kHintTick = "hintTimer";
 constexpr const char* kHostPoll = "jniHintTimer";
 }  // namespace
@@ -24,10 +22,8 @@ void GameplayScene::createHintBtns() {
 }
 
 void GameplayScene::initHints() {
-    int hints = m_state.getHints();
-    m_game.setHintCount(hints);
     disableHints();
-    updateHintText(hints);
+    updateHintText(m_game.getHintCount());
 }
 
 void GameplayScene::enableHints() {
@@ -73,24 +69,12 @@ void GameplayScene::updateHintText(int count) {
 }
 
 void GameplayScene::updateHint() {
-    int hints = m_state.getHints();
-    m_game.setHintCount(hints);
-    updateHintText(hints);
+    updateHintText(m_game.getHintCount());
 }
 
 void GameplayScene::handleHintButtonClick() {
     m_events.dispatchCustomEvent(core::Events::EVENT_BTN_HINT);
-    if (m_state.getHints() <= 0) {
-        return;
-    }
-    core::Cell selected = m_game.getSelectedCell();
-    if (selected.getNumber() != 0) {
-        return;  // the box shows only for an empty cell; a stale tap spends nothing
-    }
-    int digit = m_game.getHint(selected);
-    if (digit > 0) {
-        m_game.updateCell(selected, digit, m_state.getAutoRemoveNotes());
-    }
+    m_session.useHint();
 }
 
 void GameplayScene::handleHintButtonOnDisableClick() {
@@ -102,35 +86,20 @@ void GameplayScene::CBHintsUpdated(engine::EventCustom* e) {
     if (!count) {
         return;
     }
-    m_state.setHints(*count);
     updateHintText(*count);
-    if (*count == 0) {
-        m_state.setHintElapsedTime(kCountdownSeconds);
-        m_hintCountdown = kCountdownSeconds;
+    if (*count == 0 && m_session.hintCountdown() > 0) {
         schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
     }
 }
 
 void GameplayScene::hintTimer(float) {
-    if (m_hintCountdown == kNoCountdown) {
-        return;
-    }
-    if (m_hintCountdown > 0) {
-        --m_hintCountdown;
-        m_state.setHintElapsedTime(m_hintCountdown);
-        return;
-    }
-    if (m_hintCountdown == 0) {
-        m_state.setHints(m_state.getHints() + 1);
+    if (m_session.hintTick()) {
         unschedule(kHintTick);
-        m_hintCountdown = kNoCountdown;
-        m_state.setHintElapsedTime(kNoCountdown);
         updateHint();
     }
 }
 
 void GameplayScene::checkHintTimer() {
-    m_hintCountdown = m_state.getHintElapsedTime();
     if (m_state.getHints() != 0) {
         return;
     }
@@ -141,7 +110,7 @@ void GameplayScene::checkHintTimer() {
     }
     // Nothing was handed to the host (the board was rebuilt in place): a countdown that was
     // running goes on from the stored seconds.
-    if (m_hintCountdown > 0) {
+    if (m_session.resumeStoredCountdown()) {
         schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
     }
 }
@@ -157,25 +126,18 @@ void GameplayScene::jniHintTimer(float) {
     platform::hintJNITime.store(platform::kNoHintTimeAnswer);
 }
 
+// Host answer -1 (it kept nothing) with a countdown still stored: that countdown runs on.
 void GameplayScene::updateHintTime(int answer) {
-    if (answer == 0) {
-        m_state.setHints(m_state.getHints() + 1);
-        m_state.setHintElapsedTime(kNoCountdown);
-        m_hintCountdown = kNoCountdown;
+    if (m_session.applyHostCountdown(answer)) {
         updateHint();
-    } else if (answer > 0) {
-        m_state.setHintElapsedTime(answer);
-        m_hintCountdown = answer;
-        schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
-    } else if (answer == -1 && m_hintCountdown > 0) {
-        // The host kept nothing, but the store still holds a running countdown.
+    } else if (m_session.hintCountdown() > 0) {
         schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
     }
 }
 
 void GameplayScene::handOverHintTime() {
     isTimer = true;
-    int left = m_state.getHintElapsedTime();
+    int left = m_session.countdownToHandOver();
     if (left > 0) {
         platform::jniTimer(left);
     }

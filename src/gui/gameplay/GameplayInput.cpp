@@ -133,10 +133,10 @@ void GameplayScene::handleCellClick(engine::Node* button) {
     Cell selected = m_game.getSelectedCell();
     bool same = selected.getRowId() == row && selected.getColumnId() == column;
     if (!same || m_state.getNumberPaintingBtn()) {
-        m_game.selectCell(row, column);
+        m_session.selectCell(row, column);
         handleNumberPaintNumberClick();
     } else {
-        m_game.unSelectCell(row, column);
+        m_session.unselectCell(row, column);
     }
 }
 
@@ -150,16 +150,15 @@ void GameplayScene::updateNumpadNumberClick(int digit) {
         return;
     }
     Cell selected = m_game.getSelectedCell();
-    bool autoRemove = m_state.getAutoRemoveNotes();
     onNumPadClick(digit);
     if (m_state.getNumberPaintingBtn()) {
         toggleNumpadView(m_game.getSelectedNumber(), true);
-        m_game.setSelectedNumber(digit);
+        m_session.setPaintingDigit(digit);
         toggleNumpadView(digit, false);
         return;
     }
     if (!m_game.isProMode()) {
-        m_game.updateCell(selected, digit, autoRemove);
+        m_session.enterDigit(selected, digit);
         return;
     }
     proModeDigitEntry(selected, digit);
@@ -171,15 +170,12 @@ void GameplayScene::proModeDigitEntry(const Cell& cell, int digit) {
         return;
     }
     toggleUndoBtn(true);
-    int before = m_game.getCell(cell.getRowId(), cell.getColumnId()).getNumber();
-    m_game.updateProModeCell(cell, digit, m_state.getAutoRemoveNotes());
-    if (digit == before) {
-        // The same digit again erases the cell.
-        Cell erased = m_game.demo3();
+    core::BoardSession::DigitResult result = m_session.enterDigit(cell, digit);
+    if (result.outcome == core::BoardSession::DigitOutcome::Erased) {
+        // The same digit again erased the cell.
+        const Cell& erased = result.erased;
         if (isCellOnBoard(erased)) {
             toggleRemainingNodes(erased, erased.getNumber());
-            m_state.setCell(erased, false);
-            saveErasedDigit(erased);
             CellView& v = cellView(erased);
             if (v.filled) {
                 v.filled->setVisible(false);
@@ -190,9 +186,8 @@ void GameplayScene::proModeDigitEntry(const Cell& cell, int digit) {
         if (m_btnPen && !m_btnPen->isVisible()) {
             toggleNumpad(true);
         }
-        m_game.setSelectedCell(-1, -1);
+        m_session.clearSelection();
     }
-    saveProHistory();
 }
 
 void GameplayScene::handleSelectableNoteClick(engine::Node* button) {
@@ -209,39 +204,20 @@ void GameplayScene::updateNoteNumberClick(int digit) {
     }
     if (m_state.getNumberPaintingBtn()) {
         toggleNotepadView(m_game.getSelectedNumber(), false);
-        m_game.setSelectedNumber(digit);
+        m_session.setPaintingDigit(digit);
         toggleNotepadView(digit, true);
         return;
     }
-    Cell blocker = m_game.notAllowingNotes(selected, digit);
     if (m_game.isProMode()) {
         proModeNoteEntry(selected, digit);
         return;
     }
-    if (blocker.getNumber() == -1) {
-        // Taking an allowed note away is stored like any other change of the cell.
-        const std::vector<int>& notes = selected.notes();
-        if (std::find(notes.begin(), notes.end(), digit) != notes.end()) {
-            m_noteRemovalSave = true;
-        }
-        m_game.updateNote(selected, digit);
-        if (!m_state.getAutoFillNotesBtn()) {
-            m_game.convertToString(selected, digit);
-            m_state.setAutoFillNotes(m_game.getnotestr());
-        }
-        return;
+    core::BoardSession::NoteResult result =
+        m_session.toggleNote(selected, digit, isNoteVisible(digit), true);
+    if (result.refused) {
+        m_animating = true;
+        handleAnimOnWrongNote(result.blocker, digit);
     }
-    if (isNoteVisible(digit)) {
-        m_noteRemovalSave = true;
-        m_game.updateNote(selected, digit);
-        if (!m_game.getnotestr().empty()) {
-            m_game.convertToString(selected, digit);
-            m_state.setAutoFillNotes(m_game.getnotestr());
-        }
-        return;
-    }
-    m_animating = true;
-    handleAnimOnWrongNote(blocker, digit);
 }
 
 void GameplayScene::handleAnimOnWrongNote(const Cell& blocker, int digit) {
@@ -294,7 +270,7 @@ void GameplayScene::enterNoteMode(bool withPainting) {
     toggleNumpad(false);
     toggleDigitCountNodes(false);
     togglePencilModeBtn(false);
-    m_game.togglePencilMode(true);
+    m_session.setPencilMode(true);
     togglePenModeBtn(true);
     for (int d = 1; d <= 9; ++d) {
         updateDigitsLeft(d);
@@ -309,7 +285,7 @@ void GameplayScene::enterDigitMode(bool withPainting) {
     toggleDigitCountNodes(true);
     toggleSelectableNotespad(false);
     togglePenModeBtn(false);
-    m_game.togglePencilMode(false);
+    m_session.setPencilMode(false);
     togglePencilModeBtn(true);
     for (int d = 1; d <= 9; ++d) {
         updateDigitsLeft(d);
@@ -428,7 +404,7 @@ int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
     }
     for (int d = 1; d <= 9; ++d) {
         if (visible(d)) {
-            m_game.setSelectedNumber(d);
+            m_session.setPaintingDigit(d);
             return d;
         }
     }
@@ -518,40 +494,35 @@ void GameplayScene::numpadFunc(Cell cell, int digit) {
         return;
     }
     if (!m_game.isProMode()) {
-        m_game.updateCell(cell, digit, m_state.getAutoRemoveNotes());
+        m_session.enterDigit(cell, digit);
         return;
     }
     proModeDigitEntry(cell, digit);
 }
 
 void GameplayScene::proModeNoteEntry(const Cell& cell, int digit) {
-    m_noteRemovalSave = true;
     toggleUndoBtn(true);
-    if (m_game.getSizeOfRedoVector() == 1) {
-        m_game.resetRedoGridIndexNums();
+    const bool endsRedo = m_game.getSizeOfRedoVector() == 1;
+    m_session.toggleNote(cell, digit, false, false);
+    if (endsRedo) {
         toggleRedoBtn(false);
     }
-    m_game.updateProModeNote(cell, digit, true);
-    saveProHistory();
 }
 
 void GameplayScene::notepadFunc(Cell cell, int digit) {
     if (digit < 1 || digit > 9) {
         return;
     }
-    Cell blocker = m_game.notAllowingNotes(cell, digit);
     if (m_game.isProMode()) {
         proModeNoteEntry(cell, digit);
         return;
     }
-    if (blocker.getNumber() == -1) {
-        m_game.updateNote(cell, digit);
-        if (!m_state.getAutoFillNotesBtn()) {
-            m_game.convertToString(cell, digit);
-            m_state.setAutoFillNotes(m_game.getnotestr());
-        }
+    // Painting has no taking away of a ruled-out note: such a note is always refused.
+    core::BoardSession::NoteResult result = m_session.toggleNote(cell, digit, false, false);
+    if (!result.refused) {
         return;
     }
+    const Cell& blocker = result.blocker;
     m_animating = true;
     handleAnimOnWrongNote(blocker, digit);
 }
@@ -600,11 +571,7 @@ void GameplayScene::CBNoteAdded(engine::EventCustom* e) {
     if (digit && !m_notesPainting) {
         toggleNoteHighlight(*digit, true);
     }
-    Cell selected = m_game.getSelectedCell();
-    showCellNotes(selected);
-    if (!m_state.getAutoFillNotesBtn()) {
-        m_state.setCell(selected, true);
-    }
+    showCellNotes(m_game.getSelectedCell());
 }
 
 void GameplayScene::CBNoteRemoved(engine::EventCustom* e) {
@@ -612,12 +579,7 @@ void GameplayScene::CBNoteRemoved(engine::EventCustom* e) {
     if (digit && !m_notesPainting) {
         toggleNoteHighlight(*digit, false);
     }
-    Cell selected = m_game.getSelectedCell();
-    showCellNotes(selected);
-    if (m_state.getAutoFillNotesBtn() || m_noteRemovalSave) {
-        m_state.setCell(selected, true);
-        m_noteRemovalSave = false;
-    }
+    showCellNotes(m_game.getSelectedCell());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -631,7 +593,7 @@ void GameplayScene::initNumpadVisibility() {
 
 void GameplayScene::CBBtnFloatingKeysOn(engine::EventCustom*) {
     toggleFooterKeys(false);
-    m_state.setNumberPaintingBtn(false);
+    m_session.floatingKeysTurnedOn();
 }
 
 void GameplayScene::CBBtnFloatingKeysOff(engine::EventCustom*) {

@@ -42,8 +42,8 @@ void GameplayScene::initSpeechBubble() {
 }
 
 void GameplayScene::initWrongAttempts() {
-    if (!m_state.IsProModeOpened()) {
-        m_state.setAutoRemoveNotes(true);
+    m_session.restoreHistories();
+    if (!m_game.isProMode()) {
         toggleProModeBtns(false);
         return;
     }
@@ -53,12 +53,7 @@ void GameplayScene::initWrongAttempts() {
         }
     }
     toggleProModeBtns(true);
-    m_state.setAutoRemoveNotes(false);
-    core::History undo = m_state.getWrongAttemptCellData();
-    core::History redo = m_state.getRedoCellsData();
-    m_game.setWrongAttemptCells(undo);
-    m_game.setRedoAttemptCells(redo);
-    initProModeView(redo);
+    initProModeView(m_game.getRedoAttemptsCells());
     toggleUndoBtn(m_game.getSizeofUndoVector() > 0);
     toggleRedoBtn(m_game.getSizeOfRedoVector() > 0);
 }
@@ -107,26 +102,11 @@ void GameplayScene::showCellDigit(const Cell& changed) {
         hideCellNotes(v);
         v.empty->setVisible(false);
         toggleFilledCell(cell.getRowId(), cell.getColumnId(), true);
-        m_state.setCell(cell, true);
     } else {
         v.filled->setVisible(false);
         v.filledSelect->setVisible(false);
         v.empty->setVisible(true);
         showCellNotes(cell);
-        saveErasedDigit(cell);
-        m_state.setCell(cell, true);
-    }
-}
-
-void GameplayScene::saveErasedDigit(const Cell& cell) {
-    std::string board;
-    if (!cell.isValidPosition() || !m_state.getSavedLevel(&board) || board.size() != 81) {
-        return;
-    }
-    auto at = static_cast<std::size_t>(cell.getIndex());
-    if (board[at] != '0') {
-        board[at] = '0';
-        m_state.saveLevel(board);
     }
 }
 
@@ -135,28 +115,12 @@ void GameplayScene::handleUndoBtn() {
     if (!m_state.getWrongAttemptHighlight() && !m_game.getWrongCells().empty()) {
         toggleWrongAttemptCells(m_game.getWrongCells(), false);
     }
-    Cell cell = m_game.getUndoUnhighlightCell();
-    if (cell.getNumber() == Cell::NO_DIGIT_STEP) {
-        m_game.unselectPreviousCell();
-        if (m_game.getSizeofUndoVector() == 0) {
-            toggleUndoBtn(false);
-        }
-        saveProHistory();
-        return;
-    }
-    showCellDigit(cell);
-    if (m_game.getSizeofUndoVector() > 0) {
-        Cell second = m_game.getUndohighlightCell();
-        if (second.getNumber() != Cell::NO_DIGIT_STEP) {
-            showCellDigit(second);
-        } else {
-            m_game.unselectPreviousCell();
-        }
+    for (const Cell& cell : m_session.undo().changed) {
+        showCellDigit(cell);
     }
     if (m_game.getSizeofUndoVector() == 0) {
         toggleUndoBtn(false);
     }
-    saveProHistory();
 }
 
 void GameplayScene::handleRedoBtn() {
@@ -168,15 +132,14 @@ void GameplayScene::handleRedoBtn() {
     if (!m_state.getWrongAttemptHighlight() && !m_game.getWrongCells().empty()) {
         toggleWrongAttemptCells(m_game.getWrongCells(), false);
     }
-    Cell cell = m_game.getRedohighlightCell();
-    if (cell.getNumber() == Cell::NO_DIGIT_STEP) {
-        m_game.unselectPreviousCell();
+    core::BoardSession::StepResult step = m_session.redo();
+    if (step.changed.empty()) {
         if (m_game.getSizeOfRedoVector() == 0) {
             toggleRedoBtn(false);
         }
-        saveProHistory();
         return;
     }
+    const Cell cell = step.changed.front();
     showCellDigit(cell);
     if (m_game.getSizeOfRedoVector() == 0) {
         toggleRedoBtn(false);
@@ -187,7 +150,6 @@ void GameplayScene::handleRedoBtn() {
             key->setVisible(false);
         }
     }
-    saveProHistory();
 }
 
 void GameplayScene::handleResetGameBtn() {
@@ -199,9 +161,8 @@ void GameplayScene::restartBoard(bool resetButtons) {
         toggleUndoBtn(false);
         toggleRedoBtn(false);
     }
-    resetWrongAttempts();
-    m_state.setCanResumeGame(false);
-    m_state.setLeaderboardRank(getRankLabel());
+    m_session.discard();
+    m_session.keepRank(getRankLabel());
     pauseTimer();
     stopRankTimers();
     removeListeners();
@@ -240,7 +201,7 @@ void GameplayScene::showSpeechBubble() {
 }
 
 void GameplayScene::toggleWrongAttemptCells(const std::vector<Cell>& cells, bool show) {
-    m_game.unselectPreviousCell();
+    m_session.unselectPrevious();
     for (const Cell& cell : cells) {
         if (!isCellOnBoard(cell) || !cellView(cell).filled) {
             continue;
@@ -252,30 +213,12 @@ void GameplayScene::toggleWrongAttemptCells(const std::vector<Cell>& cells, bool
             v.filled->setColor(m_dark ? defaultInk() : engine::Color3B::WHITE);
         }
     }
-    m_state.setWrongAttemptHighlight(!show);
+    m_session.markMistakesShown(show);
 }
 
+// The histories are stored with every step; leaving stores what is kept in memory only.
 void GameplayScene::saveWrongAttempts() {
-    if (!m_state.IsProModeOpened()) {
-        return;
-    }
-    m_state.setWrongAttemptCellsData(m_game.getWrongAttemptsCells());
-    m_state.setRedoCellsData(m_game.getRedoAttemptsCells());
-}
-
-void GameplayScene::saveProHistory() {
-    if (!m_game.isProMode()) {
-        return;
-    }
-    saveWrongAttempts();
-    saveCorrectAttemptIndex();
-}
-
-void GameplayScene::resetWrongAttempts() {
-    m_state.setNumberofLevelFilledCells({});
-    m_state.setWrongAttemptCellsData({});
-    m_state.setRedoCellsData({});
-    m_state.setCorrectAttemptIndexs({});
+    m_session.leave();
 }
 
 void GameplayScene::CBUnHighlightRedoBtn(engine::EventCustom*) {
@@ -293,9 +236,7 @@ void GameplayScene::CBWrongNote(engine::EventCustom* e, bool added) {
     }
     Cell selected = m_game.getSelectedCell();
     if (isCellOnBoard(selected)) {
-        Cell current = m_game.getCell(selected.getRowId(), selected.getColumnId());
-        showCellNotes(current);
-        m_state.setCell(current, true);
+        showCellNotes(m_game.getCell(selected.getRowId(), selected.getColumnId()));
     }
 }
 

@@ -73,7 +73,10 @@ std::unique_ptr<GameplayScene> GameplayScene::create() {
 
 GameplayScene::GameplayScene(engine::SettingsStore& store, const engine::FileSource& files,
                              engine::EventDispatcher& events)
-    : m_events(events), m_state(store, files), m_game(events) {}
+    : m_events(events),
+      m_session(store, files, events),
+      m_state(m_session.state()),
+      m_game(m_session.game()) {}
 
 GameplayScene::~GameplayScene() {
     removeListeners();
@@ -111,19 +114,12 @@ void GameplayScene::onEnter() {
     initCocosPListFile();
     initListeners(this, &m_events);
     initGamePlayUi();
-    if (m_state.IsProModeOpened()) {
-        m_game.setProMode(true);
-    }
     initGameView();
-    m_state.setCanResumeGame(true);
+    m_session.markResumable();
     initWrongAttempts();
     checkHintTimer();
     initAnalytics(m_events, this);
     startRankTimer();
-    initUserFileData();
-    if (!m_state.getIsTotalFileUpdated()) {
-        m_state.setRankInUserData();
-    }
     initTouchHandlers();
     if (engine::Director* d = engine::Director::getInstance()) {
         d->setAnimationInterval(kBoardFrameInterval);
@@ -189,16 +185,12 @@ void GameplayScene::createMultiplayerUi() {
     if (engine::Node* n = child(GUIIDs::MULTIPLAYER_NODE)) {
         n->setVisible(false);
     }
-    m_state.setHideTimer(false);
 }
 
 void GameplayScene::initMemberVars() {
     m_theme = core::toIndex(m_state.getSelectedTheme());
     AnalyticsManager::selectedTheme(GUIIDs::THEME_REPORT_NAMES[static_cast<std::size_t>(m_theme)]);
     m_dark = m_theme == 6 || m_theme == 7;
-    if (m_theme == 0) {
-        m_game.setFlatUi(true);
-    }
     if (auto* colours = getChildByName<engine::Label>(GUIIDs::LBL_COLOR_NOTES)) {
         const engine::Color4B& c = colours->getTextColor();
         m_noteColour = {c.r, c.g, c.b};
@@ -245,7 +237,6 @@ void GameplayScene::initGameView() {
     toggleSelectableNotespad(false);
     toggleUnSelectableNotespad(false);
     initBrokenRun();
-    m_game.setMultiplier(m_state.getMultiplier(mode), mode);
     initTimer();
     initScore();
     initHints();
@@ -256,14 +247,6 @@ void GameplayScene::initGameView() {
     }
     initNumberPaintNumpadView();
     initNumpadVisibility();
-}
-
-void GameplayScene::initUserFileData() {
-    if (!m_state.isUserFileDataUpdated()) {
-        m_state.setUserFileDataUpdated(true);
-        m_state.initUserData();
-        m_state.setCurrentLevelEndIndex();
-    }
 }
 
 void GameplayScene::initTouchHandlers() {
@@ -320,16 +303,7 @@ void GameplayScene::fitToFrame(engine::Node& root, engine::Size frame) {
 }
 
 void GameplayScene::initAutoFillNotes() {
-    bool autoFill = m_state.getAutoFillNotesBtn();
-    bool resumed = m_state.getCanResumeGame();
-    if (autoFill) {
-        m_game.autoFillNotes(false);
-        if (resumed) {
-            m_game.setnotestr(m_state.getAutoFillNotes());
-        }
-    } else {
-        m_game.setnotestr(m_state.getAutoFillNotes());
-    }
+    m_session.restoreNoteLog();
 }
 
 std::unique_ptr<engine::Button> GameplayScene::createBtn(engine::Node* placeholder) {
@@ -372,25 +346,25 @@ void GameplayScene::initTimer() {
     if (engine::Node* t = child(GUIIDs::TIMER_NODE)) {
         t->setVisible(!m_state.getHideTimer());
     }
-    m_elapsed = m_state.getElapsedTime();
-    m_game.setTimer(m_elapsed);
+    // The clock goes on from where it stopped: time already counted is never counted again.
+    m_session.resume();
     updateTimerText();
     schedule([this](float dt) { timer(dt); }, 1.0f, engine::Node::REPEAT_FOREVER, 0, kClockKey);
 }
 
 void GameplayScene::pauseTimer() {
     unschedule(kClockKey);
+    m_session.pause();
 }
 
 void GameplayScene::timer(float) {
-    ++m_elapsed;
-    m_game.setTimer(m_elapsed);
-    m_state.setElapsedTime(m_elapsed);
+    m_session.tick();
     updateTimerText();
 }
 
+// The win is recorded with the last right digit; this only makes sure it is.
 void GameplayScene::saveStats() {
-    m_state.saveStatsOnGameComplete();
+    m_session.recordWin();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -509,7 +483,6 @@ void GameplayScene::initEventHandlers() {
         [this](Ev*) {
             // The settings dialog's menu button: the dialog slides to the menu, so the board
             // keeps the player's notes log and stops hearing events as goBack does.
-            m_state.setAutoFillNotes(m_game.getnotestr());
             handOverHintTime();
             prepareToLeave();
             pauseTimer();
@@ -533,8 +506,7 @@ void GameplayScene::initEventHandlers() {
             // The result layer leaves for the menu.
             handOverHintTime();
             stopRankTimers();
-            m_state.setUpdatedRank(false);
-            m_state.setLeaderboardRank("");
+            m_session.forgetRank(false);
         },
         [this](Ev*) { removeToastMsgDialog(); },
         flag(&GameplayScene::CBWrongNote, true),
@@ -656,7 +628,6 @@ void GameplayScene::closeDialog(Slot slot) {
 
 void GameplayScene::handleThemeSettingClick() {
     saveWrongAttempts();
-    saveCorrectAttemptIndex();
     SoundUtils::getInstance()->playEfxBtnClick();
     core::EventUtils::dispatchEvent(m_events, E::EVENT_BTN_THEMES);
     openDialog(Slot::Theme, makeDialog(Slot::Theme));
@@ -709,19 +680,15 @@ void GameplayScene::removeOptionsSettingDlg() {
     closeDialog(Slot::Settings);
     bool autoFill = m_state.getAutoFillNotesBtn();
     if (autoFill != m_rememberedAutoFill) {
-        m_game.autoFillNotes(m_rememberedAutoFill);
+        m_session.autoFillChanged(m_rememberedAutoFill);
     }
     bool autoSelect = m_state.getUseAutoSelect();
     if (autoSelect != m_rememberedAutoSelect && !autoSelect) {
-        m_game.deselectHighlightedcells();
+        m_session.autoSelectTurnedOff();
     }
     bool highlight = m_state.getHighlightNotes();
     if (highlight != m_rememberedHighlightNotes) {
-        if (highlight) {
-            m_game.highlightedNoteCells();
-        } else {
-            m_game.deselectHighlightedNoteCells();
-        }
+        m_session.highlightNotesChanged(highlight);
     }
     initTimer();
 }
@@ -782,31 +749,19 @@ void GameplayScene::handleBackButton() {
 // ---------------------------------------------------------------------------------------
 // Leaving
 
-void GameplayScene::saveCorrectAttemptIndex() {
-    m_state.setCorrectAttemptIndexs(m_game.getcorrectAttemptIndexs());
-}
-
 // What every way off the board through a dialog saves first.
 void GameplayScene::prepareToLeave() {
     saveWrongAttempts();
-    saveCorrectAttemptIndex();
-    m_state.setUpdatedRank(false);
-    bool newUser = getRankLabel() == "0";
-    m_state.setLeaderboardRank("");
-    if (newUser) {
-        m_state.setIsNewUser(true);
-    }
+    m_session.forgetRank(getRankLabel() == "0");
 }
 
 void GameplayScene::goBack() {
-    m_state.setAutoFillNotes(m_game.getnotestr());
+    m_session.leave();
     handOverHintTime();
     pauseTimer();
     stopRankTimers();
     removeListeners();
-    if (m_state.isLevelPackOpned()) {
-        m_state.setCanResumeGame(false);
-        m_state.setLevelPackOpened(false);
+    if (m_session.endLevelPackGame()) {
         leaveToMenu();
         return;
     }
@@ -818,9 +773,7 @@ void GameplayScene::leaveToMenu() {
 }
 
 void GameplayScene::switchTheme(core::THEME_TYPE theme) {
-    m_state.setSelectedTheme(theme);
-    m_state.setLeaderboardRank(getRankLabel());
-    m_state.setAutoFillNotes(m_game.getnotestr());
+    m_session.changeTheme(theme, getRankLabel());
     pauseTimer();
     stopRankTimers();
     removeListeners();

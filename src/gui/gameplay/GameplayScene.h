@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/GameStateManager.h"
+#include "core/session/BoardSession.h"
 #include "engine/Button.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
@@ -98,10 +99,11 @@ class GameplayScene : public engine::Node,
     void removeRankInfo();
 
     // Read-only views for tests and tools.
-    core::GameManager& gameManager() { return m_game; }
-    core::GameStateManager& gameState() { return m_state; }
-    int elapsedSeconds() const { return m_elapsed; }
-    int hintCountdown() const { return m_hintCountdown; }
+    core::GameManager& gameManager() { return m_session.game(); }
+    core::GameStateManager& gameState() { return m_session.state(); }
+    core::BoardSession& session() { return m_session; }
+    int elapsedSeconds() const { return m_session.elapsedSeconds(); }
+    int hintCountdown() const { return m_session.hintCountdown(); }
     bool isAnimating() const { return m_animating; }
     bool isNotesPainting() const { return m_notesPainting; }
     int themeIndex() const { return m_theme; }
@@ -143,7 +145,6 @@ class GameplayScene : public engine::Node,
     void initCocosPListFile();
     void initGamePlayUi();
     void initGameView();
-    void initUserFileData();
     void initTouchHandlers();
     void uiScaleFactor();
     void initAutoFillNotes();
@@ -155,7 +156,6 @@ class GameplayScene : public engine::Node,
     void leaveToMenu();
     void prepareToLeave();
     void switchTheme(core::THEME_TYPE theme);
-    void saveCorrectAttemptIndex();
     std::unique_ptr<engine::Button> createBtn(engine::Node* placeholder);
     void createBkg();
     engine::Node* child(const char* name) const;
@@ -284,12 +284,9 @@ class GameplayScene : public engine::Node,
     void handleWrongAttemptBtn();
     void toggleWrongAttemptCells(const std::vector<core::Cell>& cells, bool show);
     void saveWrongAttempts();
-    void resetWrongAttempts();
     void showCellDigit(const core::Cell& cell);
     void showSpeechBubble();
     void restartBoard(bool resetButtons);
-    void saveProHistory();
-    void saveErasedDigit(const core::Cell& cell);
     void CBUnHighlightRedoBtn(engine::EventCustom* e);
     void CBBtnPromodeButtonClick(engine::EventCustom* e);
     void CBWrongNote(engine::EventCustom* e, bool added);
@@ -334,22 +331,22 @@ class GameplayScene : public engine::Node,
 
   private:
     engine::EventDispatcher& m_events;
-    core::GameStateManager m_state;  // game state lives in the store
-    core::GameManager m_game;        // game state of the board on show
+    // The game on the board: the screen sends it intents and draws from its events and
+    // state; it alone writes the game to the store.
+    core::BoardSession m_session;
+    const core::GameStateManager& m_state;  // settings and saved values, read only
+    const core::GameManager& m_game;        // the rules' state, read only
 
     // UI state
     int m_theme = 0;
     bool m_dark = false;
-    int m_elapsed = 0;
     int m_invalidAttempts = 0;
     bool m_gameCompleted = false;
     bool m_animating = false;
     bool m_notesPainting = false;
-    bool m_noteRemovalSave = false;
     bool m_rememberedAutoSelect = false;
     bool m_rememberedHighlightNotes = false;
     bool m_rememberedAutoFill = false;
-    int m_hintCountdown = -2;
     std::array<engine::NodeHandle, SLOT_COUNT> m_slots;
     engine::Handle<RankDisplay> m_rank;  // the rank polls and label, a child of the board
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_touchListener;
@@ -369,7 +366,6 @@ class GameplayScene : public engine::Node,
     bool m_built = false;
     bool m_entered = false;      // the first entering has finished
     bool m_listenAgain = false;  // the board heard events when a scene covered it
-    bool m_haveGivens = false;   // the given cells are known (older saves lack them)
 };
 
 using GameplaySceneReader = ScreenReader<GameplayScene>;

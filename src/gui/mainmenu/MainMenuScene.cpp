@@ -6,6 +6,7 @@
 
 #include "core/Config.h"
 #include "core/Events.h"
+#include "core/session/HintRules.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "gui/chapter/ChapterSelectScene.h"
@@ -58,9 +59,6 @@ constexpr float kTitleFontSize = 12;
 // Loose pictures are drawn at two pixels per design unit.
 constexpr float kLooseScale = 0.5f;
 const engine::Color3B kBlack{0, 0, 0};
-
-// Hints added per day of the week, 1 Sunday .. 7 Saturday.
-constexpr std::array<int, 7> kDailyHints = {3, 4, 4, 7, 4, 4, 10};
 
 void publish(std::string_view event) {
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -228,10 +226,7 @@ std::string MainMenuScene::updateLanguageFlag(int language) {
 }
 
 int MainMenuScene::updateDailyRewardHints(int dayOfWeek) {
-    if (dayOfWeek >= 1 && dayOfWeek <= 7) {
-        return kDailyHints[static_cast<std::size_t>(dayOfWeek - 1)];
-    }
-    return kDailyHints[0];
+    return core::hints::dailyRewardHints(dayOfWeek);
 }
 
 void MainMenuScene::onEnter() {
@@ -284,10 +279,7 @@ void MainMenuScene::addBackButtonListener() {
 }
 
 void MainMenuScene::initDefaultHints() {
-    if (!m_state.isInitPoolOfHints()) {
-        m_state.setHints(core::Config::TOTAL_POOL_HINTS);
-        m_state.setInitPoolOfHints();
-    }
+    core::hints::grantFirstPool(m_state);
     schedule([this](float dt) { updateForDailyReward(dt); }, DAILY_REWARD_POLL,
              engine::Node::REPEAT_FOREVER, 0, kDailyRewardKey);
     updateForDailyReward();
@@ -298,14 +290,8 @@ void MainMenuScene::updateForDailyReward(float) {
     if (today == 0) {
         return;  // the host has not said which day it is yet
     }
-    if (m_state.getTodayDate() != today) {
-        // The date first: a reward whose date could not be stored is not handed out, so a
-        // failing store cannot grant it again at every visit.
-        if (m_state.setTodayDate(today)) {
-            m_state.setHints(m_state.getHints() +
-                             updateDailyRewardHints(platform::dayOfWeek.load()));
-            platform::showTostMessage();
-        }
+    if (core::hints::grantDailyReward(m_state, today, platform::dayOfWeek.load())) {
+        platform::showTostMessage();
     }
     unschedule(kDailyRewardKey);
 }

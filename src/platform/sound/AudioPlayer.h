@@ -30,15 +30,32 @@ class AudioPlayer {
 
     // False when there is no audio device: every call then does nothing.
     virtual bool hasDevice() const = 0;
+
+    // Returns once every call made so far has been carried out (a player may carry them
+    // out on its own thread).
+    virtual void finishPending() {}
 };
 
 // Answers the path to open for a file name, or "" when there is none.
 using AudioFileResolver = std::function<std::string(const std::string& file)>;
 
-// The SDL_mixer player. It opens the audio device on construction; when that fails (no
-// device, no sound server, an unknown SDL_AUDIODRIVER) it says so once on stderr and plays
-// nothing. With SDL's offscreen or dummy video driver (a headless game) and no audio driver
-// chosen, it uses SDL's silent dummy audio driver. It closes the device when destroyed.
-std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver);
+struct MixerOptions {
+    // The device is closed once nothing has played for this long: an open device keeps
+    // SDL's mixing thread waking some 40 times a second even when all it mixes is silence.
+    double closeAfterSilence = 1.0;
+};
+
+// The SDL_mixer player. Every SDL_mixer call runs on the player's own thread, so the game's
+// thread never waits for a device to open or a file to decode. The device is opened once at
+// the start to find out whether there is one; when that fails (no device, no sound server,
+// an unknown SDL_AUDIODRIVER) the player says so once on stderr and plays nothing. Then the
+// device is open only while something plays (and `closeAfterSilence` after it); loaded
+// effects are kept across. With SDL's offscreen or dummy video driver (a headless game) and
+// no audio driver chosen, it uses SDL's silent dummy audio driver.
+std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
+                                                  MixerOptions options = {});
+
+// Whether SDL_mixer has an audio device open now (for tests, after finishPending).
+bool mixerDeviceOpen();
 
 }  // namespace platform

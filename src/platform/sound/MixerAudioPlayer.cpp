@@ -1,14 +1,21 @@
-// SDL_mixer implementation of the audio player: cached effect chunks, one music stream.
+// SDL_mixer implementation of the audio player: cached effect chunks, one music stream, all
+// on one mixer thread that keeps the device open only while something plays.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/sound/AudioPlayer.h"
 
@@ -30,7 +37,8 @@ int toMixerVolume(int volume0to100) {
 
 class MixerAudioPlayer final : public AudioPlayer {
   public:
-    explicit MixerAudioPlayer(AudioFileResolver resolver) : resolver_(std::move(resolver)) {
+    MixerAudioPlayer(AudioFileResolver resolver, MixerOptions options)
+        : resolver_(std::move(resolver)), options_(options) {
         if (!hasWindowSystem() && SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) {
             // A game without a window (headless runs, tests) has nobody listening: keep it
             // off the machine's real sound devices and servers.
@@ -38,32 +46,24 @@ class MixerAudioPlayer final : public AudioPlayer {
         }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "sound: no audio (%s); the game plays silently\n", SDL_GetError());
+            deviceKnown_ = true;
             return;
         }
         sdlAudio_ = true;
         // MP3 support is built into SDL_mixer's chunk loader; Mix_Init only adds music codecs
         // and failing it still leaves effects working.
         mixInit_ = Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            std::fprintf(stderr,
-                         "sound: the audio device could not be opened (%s); the game "
-                         "plays silently\n",
-                         Mix_GetError());
-            return;
-        }
-        open_ = true;
-        Mix_AllocateChannels(16);
+        thread_ = std::thread([this] { run(); });
     }
 
     ~MixerAudioPlayer() override {
-        if (open_) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
-        }
-        music_.reset();
-        chunks_.clear();
-        if (open_) {
-            Mix_CloseAudio();
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
         }
         if (mixInit_ != 0) {
             Mix_Quit();
@@ -75,59 +75,233 @@ class MixerAudioPlayer final : public AudioPlayer {
 
     void setMusicVolume(int volume) override {
         musicVolume_ = std::clamp(volume, 0, 100);
-        if (open_) {
-            Mix_VolumeMusic(toMixerVolume(musicVolume_));
-        }
+        post({Kind::MusicVolume, {}, false, 0.0f, musicVolume_});
     }
 
     void setEffectsVolume(int volume) override { effectsVolume_ = std::clamp(volume, 0, 100); }
 
-    void preloadEffect(const std::string& file) override {
-        if (open_) {
-            chunk(file);
-        }
-    }
+    void preloadEffect(const std::string& file) override { post({Kind::Preload, file}); }
 
-    void unloadEffect(const std::string& file) override {
-        auto it = chunks_.find(file);
-        if (it == chunks_.end()) {
-            return;
-        }
-        // A chunk still playing on a channel must not be freed under it.
-        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-            if (Mix_GetChunk(ch) == it->second.get() && Mix_Playing(ch) != 0) {
-                Mix_HaltChannel(ch);
-            }
-        }
-        chunks_.erase(it);
-    }
+    void unloadEffect(const std::string& file) override { post({Kind::Unload, file}); }
 
     void playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                     float gain) override {
         const int volume = static_cast<int>(static_cast<float>(toMixerVolume(effectsVolume_)) *
                                             std::clamp(gain, 0.0f, 1.0f));
-        if (!open_ || volume <= 0) {
-            return;
+        if (volume <= 0) {
+            return;  // a silent effect must not wake the device
         }
-        Mix_Chunk* c = chunk(file);
-        if (c == nullptr) {
-            return;
-        }
-        const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-        if (channel < 0) {
-            return;  // every channel busy: dropping one tap sound is fine
-        }
-        Mix_Volume(channel, volume);
-        const float p = std::clamp(pan, -1.0f, 1.0f);
-        const auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - p));
-        const auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + p));
-        Mix_SetPanning(channel, left, right);
+        post({Kind::Play, file, loop, std::clamp(pan, -1.0f, 1.0f), volume});
     }
 
     void playMusic(const std::string& file, bool loop) override {
-        if (!open_) {
+        post({Kind::PlayMusic, file, loop});
+    }
+
+    void stopMusic() override { post({Kind::StopMusic, {}}); }
+
+    bool hasDevice() const override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return deviceKnown_; });
+        return hasDevice_;
+    }
+
+    void finishPending() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
             return;
         }
+        const unsigned long long ticket = posted_;
+        done_.wait(lock, [this, ticket] { return finished_ >= ticket; });
+    }
+
+  private:
+    enum class Kind { Preload, Unload, Play, PlayMusic, StopMusic, MusicVolume };
+    struct Request {
+        Kind kind;
+        std::string file;
+        bool loop = false;
+        float pan = 0.0f;
+        int volume = 0;
+    };
+
+    void post(Request r) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!thread_.joinable() || (deviceKnown_ && !hasDevice_)) {
+                return;  // no device: nothing is even looked up
+            }
+            queue_.push_back(std::move(r));
+            ++posted_;
+        }
+        wake_.notify_one();
+    }
+
+    void run() {
+        serve();
+        SDL_TLSCleanup();  // SDL's per-thread error text, which only SDL's own threads free
+    }
+
+    // The mixer thread: carries out the requests in order, opens the device for what must
+    // be heard and closes it once all is quiet.
+    void serve() {
+        const bool ok = openDevice(/*first=*/true);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            deviceKnown_ = true;
+            hasDevice_ = ok;
+            if (!ok) {
+                finished_ = posted_;
+                queue_.clear();
+            }
+        }
+        done_.notify_all();
+        if (!ok) {
+            return;
+        }
+        using clock = std::chrono::steady_clock;
+        auto quietSince = clock::now();
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (queue_.empty() && !stopping_) {
+                if (open_) {
+                    // Polled only while the device is open anyway.
+                    wake_.wait_for(lock, std::chrono::milliseconds(100));
+                } else {
+                    wake_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+                }
+            }
+            if (stopping_) {
+                break;
+            }
+            std::deque<Request> batch;
+            batch.swap(queue_);
+            const unsigned long long taken = finished_ + batch.size();
+            lock.unlock();
+            for (const Request& r : batch) {
+                carryOut(r);
+            }
+            if (open_ && (Mix_Playing(-1) != 0 || Mix_PlayingMusic() != 0)) {
+                quietSince = clock::now();
+            } else if (open_ && std::chrono::duration<double>(clock::now() - quietSince).count() >=
+                                    options_.closeAfterSilence) {
+                closeDevice();
+            }
+            lock.lock();
+            finished_ = taken;
+            done_.notify_all();
+        }
+        lock.unlock();
+        if (open_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
+        music_.reset();
+        chunks_.clear();
+        closeDevice();
+    }
+
+    void carryOut(const Request& r) {
+        switch (r.kind) {
+            case Kind::Preload:
+                if (ensureOpen()) {
+                    chunk(r.file);
+                }
+                break;
+            case Kind::Unload:
+                unload(r.file);
+                break;
+            case Kind::Play:
+                if (ensureOpen()) {
+                    play(r);
+                }
+                break;
+            case Kind::PlayMusic:
+                if (ensureOpen()) {
+                    startMusic(r.file, r.loop);
+                }
+                break;
+            case Kind::StopMusic:
+                if (open_) {
+                    Mix_HaltMusic();
+                }
+                music_.reset();
+                break;
+            case Kind::MusicVolume:
+                if (open_) {
+                    Mix_VolumeMusic(toMixerVolume(r.volume));
+                }
+                break;
+        }
+    }
+
+    bool ensureOpen() { return open_ || openDevice(/*first=*/false); }
+
+    bool openDevice(bool first) {
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            if (first || !reportedOpen_) {
+                std::fprintf(stderr,
+                             "sound: the audio device could not be opened (%s); the game "
+                             "plays silently\n",
+                             Mix_GetError());
+                reportedOpen_ = true;
+            }
+            return false;
+        }
+        open_ = true;
+        Mix_AllocateChannels(16);
+        Mix_VolumeMusic(toMixerVolume(musicVolume_));
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        const Spec spec{frequency, format, channels};
+        if (spec != spec_) {
+            // Effects are decoded to the device's format: another format needs them again.
+            chunks_.clear();
+            spec_ = spec;
+        }
+        return true;
+    }
+
+    void closeDevice() {
+        if (open_) {
+            Mix_CloseAudio();
+            open_ = false;
+        }
+    }
+
+    void unload(const std::string& file) {
+        auto it = chunks_.find(file);
+        if (it == chunks_.end()) {
+            return;
+        }
+        // A chunk still playing on a channel must not be freed under it.
+        if (open_) {
+            for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+                if (Mix_GetChunk(ch) == it->second.get() && Mix_Playing(ch) != 0) {
+                    Mix_HaltChannel(ch);
+                }
+            }
+        }
+        chunks_.erase(it);
+    }
+
+    void play(const Request& r) {
+        Mix_Chunk* c = chunk(r.file);
+        if (c == nullptr) {
+            return;
+        }
+        const int channel = Mix_PlayChannel(-1, c, r.loop ? -1 : 0);
+        if (channel < 0) {
+            return;  // every channel busy: dropping one tap sound is fine
+        }
+        Mix_Volume(channel, r.volume);
+        const auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - r.pan));
+        const auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + r.pan));
+        Mix_SetPanning(channel, left, right);
+    }
+
+    void startMusic(const std::string& file, bool loop) {
         Mix_HaltMusic();
         music_.reset();
         const std::string path = resolve(file);
@@ -143,16 +317,6 @@ class MixerAudioPlayer final : public AudioPlayer {
         Mix_PlayMusic(music_.get(), loop ? -1 : 1);
     }
 
-    void stopMusic() override {
-        if (open_) {
-            Mix_HaltMusic();
-        }
-        music_.reset();
-    }
-
-    bool hasDevice() const override { return open_; }
-
-  private:
     static bool hasWindowSystem() {
         const char* video = SDL_GetCurrentVideoDriver();
         if (video == nullptr) {
@@ -204,12 +368,40 @@ class MixerAudioPlayer final : public AudioPlayer {
         }
     }
 
+    struct Spec {
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        bool operator!=(const Spec& o) const {
+            return frequency != o.frequency || format != o.format || channels != o.channels;
+        }
+    };
+
+    // Set on construction, then only read.
     AudioFileResolver resolver_;
+    MixerOptions options_;
     bool sdlAudio_ = false;
     int mixInit_ = 0;
+    // Written by the game's thread, read when a request is made.
+    std::atomic<int> musicVolume_{100};
+    std::atomic<int> effectsVolume_{100};
+
+    // Shared between the game's thread and the mixer thread.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    mutable std::condition_variable done_;
+    std::deque<Request> queue_;
+    unsigned long long posted_ = 0;
+    unsigned long long finished_ = 0;
+    bool deviceKnown_ = false;
+    bool hasDevice_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+
+    // The mixer thread's own.
     bool open_ = false;
-    int musicVolume_ = 100;
-    int effectsVolume_ = 100;
+    bool reportedOpen_ = false;
+    Spec spec_;
     std::map<std::string, ChunkPtr> chunks_;
     MusicPtr music_;
     std::set<std::string> failed_;
@@ -218,8 +410,13 @@ class MixerAudioPlayer final : public AudioPlayer {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver) {
-    return std::make_unique<MixerAudioPlayer>(std::move(resolver));
+std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
+                                                  MixerOptions options) {
+    return std::make_unique<MixerAudioPlayer>(std::move(resolver), options);
+}
+
+bool mixerDeviceOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
 }  // namespace platform

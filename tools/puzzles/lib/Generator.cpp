@@ -15,7 +15,7 @@ const std::vector<Band>& bands() {
         {"easy", Technique::FullHouse, Technique::HiddenSingle, 41, 45, 43, false, 0},
         {"medium", Technique::Pointing, Technique::HiddenPair, 49, 53, 51, false, 0},
         {"hard", Technique::NakedTriple, Technique::Jellyfish, 53, 57, -1, true, 150},
-        {"expert", Technique::XYWing, Technique::XYChain, 56, 62, -1, true, 210},
+        {"expert", Technique::XYWing, Technique::Aic, 56, 62, -1, true, 210},
     };
     return table;
 }
@@ -27,6 +27,35 @@ bool inBand(const Band& band, const Grade& g, int empty) {
 
 int difficultyKey(const Grade& g) {
     return g.score + 2 * techniqueWeight(g.hardest);
+}
+
+int effort(const Grade& g) {
+    return difficultyKey(g) + g.scarcity;
+}
+
+std::vector<std::string> riseProblems(const std::vector<int>& e, int previousEnd, int bandLow) {
+    std::vector<std::string> out;
+    if (e.size() < 11) {
+        return {"fewer than eleven levels"};
+    }
+    const int range = std::max(1, e.back() - e.front());
+    for (std::size_t i = 1; i < e.size(); ++i) {
+        if (e[i] < e[i - 1]) {
+            out.push_back("level " + std::to_string(i + 1) + " is easier than the one before");
+        } else if (e[i] - e[i - 1] > std::max(MAX_STEP_POINTS, range / MAX_STEP_PARTS)) {
+            out.push_back("levels " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                          " differ by " + std::to_string(e[i] - e[i - 1]));
+        }
+    }
+    if (static_cast<double>(e.back() - e[e.size() - 11]) > MAX_LAST_TEN_SHARE * range) {
+        out.push_back("the last ten levels hold too much of the range");
+    }
+    if (previousEnd >= 0 && (e.front() < previousEnd - MAX_START_GAP ||
+                             e.front() > std::max(previousEnd + MAX_START_GAP, bandLow))) {
+        out.push_back("starts " + std::to_string(e.front() - previousEnd) +
+                      " from the end of the band below");
+    }
+    return out;
 }
 
 std::uint64_t attemptSeed(std::uint64_t baseSeed, int bandIndex, std::uint64_t index) {
@@ -112,6 +141,15 @@ std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed) {
     Carving k(seed);
     if (!k.carveToRandomTarget(band)) {
         return std::nullopt;
+    }
+    k.p.grade = grade(k.p.puzzle);
+    return k.p;
+}
+
+Puzzle minimalPuzzle(std::uint64_t seed) {
+    Carving k(seed);
+    k.shuffle();
+    while (k.removeOne()) {
     }
     k.p.grade = grade(k.p.puzzle);
     return k.p;

@@ -42,9 +42,30 @@ bool inBand(const Band& band, const Grade& g, int empty);
 // Ordering key within a band: larger is harder.
 int difficultyKey(const Grade& g);
 
+// What the packs rise by: the difficulty key plus the scarcity of the singles (a Grade from
+// gradeSingles), so that puzzles solved by singles alone also differ in how hard they feel.
+int effort(const Grade& g);
+
 // A graded puzzle made from `seed` for the band's range of empty cells, whatever its grade; nothing
 // when the uniqueness check stopped the removal short of the band's fewest empty cells.
 std::optional<Puzzle> candidate(const Band& band, std::uint64_t seed);
+
+// A minimal puzzle made from `seed`: clues leave in a random order until none can go without a
+// second solution (every clue left is needed). Graded with the whole ladder.
+Puzzle minimalPuzzle(std::uint64_t seed);
+
+// How gently a pack must rise, in effort points (docs/puzzles.md states the same rules).
+inline constexpr int MAX_STEP_POINTS = 6;  // a step of up to 6 points is always allowed...
+inline constexpr int MAX_STEP_PARTS = 20;  // ...or up to a twentieth of the pack's range
+inline constexpr double MAX_LAST_TEN_SHARE = 0.2;
+// The first level is no easier than the last of the band below less this, and no harder than that
+// plus this, unless no puzzle of the band fit for the pack is nearer (the band's lowest 1%).
+inline constexpr int MAX_START_GAP = 12;
+
+// What is wrong with how a pack rises: `effort` of its levels in order, `previousEnd` the effort
+// of the last level of the band below (-1 for none), `bandLow` the band's lowest 1% (pack-fit
+// puzzles). Empty when the pack rises gently.
+std::vector<std::string> riseProblems(const std::vector<int>& effort, int previousEnd, int bandLow);
 
 // One generation attempt, fully determined by `seed`: a candidate as above; when it comes out too
 // hard, a few clues are put back one at a time, and when too easy, carving goes on, grading after
