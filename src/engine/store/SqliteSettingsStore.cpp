@@ -697,6 +697,8 @@ bool SqliteSettingsStore::reopen() {
         return false;
     }
     nextReopen_ = now + std::chrono::seconds(3);
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
     std::string why;
     if (lockFd_ < 0 && acquireInstanceLock(why) != LockResult::Ok) {
         return false;
