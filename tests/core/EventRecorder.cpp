@@ -9,9 +9,11 @@ namespace core::test {
 
 namespace {
 
-enum class Kind { None, Int, OneCell, Cells };
+using Kind = PayloadKind;
 
-const std::vector<std::pair<const char*, Kind>>& ruleEvents() {
+}  // namespace
+
+const std::vector<std::pair<const char*, PayloadKind>>& ruleEvents() {
     using namespace core::Events;
     static const std::vector<std::pair<const char*, Kind>> table = {
         {EVENT_EMPTY_CELL_SELECTED, Kind::OneCell},
@@ -50,6 +52,8 @@ const std::vector<std::pair<const char*, Kind>>& ruleEvents() {
     };
     return table;
 }
+
+namespace {
 
 Payload decode(Kind kind, void* data) {
     if (kind == Kind::None) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Recorded {
     const Cell& cell() const { return std::get<Cell>(payload); }
     const std::vector<Cell>& cells() const { return std::get<std::vector<Cell>>(payload); }
 };
+
+// Every event name the rules engine publishes, with the kind of its payload.
+enum class PayloadKind { None, Int, OneCell, Cells };
+const std::vector<std::pair<const char*, PayloadKind>>& ruleEvents();
 
 // Listens to every event the rules engine publishes, decoding each payload by the type
 // documented for its name.

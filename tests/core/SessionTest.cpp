@@ -27,6 +27,26 @@ namespace {
 // Cells 0, 1, 10 and 80 are open; everything else is given.
 const std::string kPuzzle = solutionWithout({0, 1, 10, 80});
 
+std::vector<Cell> givenCells() {
+    std::vector<Cell> givens;
+    for (int i = 0; i < 81; ++i) {
+        if (kPuzzle[static_cast<std::size_t>(i)] != '0') {
+            givens.push_back(Cell::fromIndex(i, solutionDigit(i)));
+        }
+    }
+    return givens;
+}
+
+// The puzzle with its first cell played, stored as a game that can be resumed.
+std::string storePlayedGame(GameStateManager& state) {
+    std::string board = kPuzzle;
+    board[0] = '5';
+    state.saveLevel(board);
+    state.saveSolution(SOLUTION);
+    state.setCanResumeGame(true);
+    return board;
+}
+
 struct Board {
     engine::MemoryFileSource files;
     std::unique_ptr<GroupingStore> store = std::make_unique<GroupingStore>();
@@ -269,8 +289,18 @@ TEST(Session, CountersSaturateOnDamagedValues) {
     b.store->setIntegerForKey(Keys::KEY_HINTS, INT_MAX);
     b.store->setIntegerForKey(Keys::KEY_HINT_ELAPSED_TIME, 0);
     BoardSession& s = b.open();
+    // The store's reader bounds a damaged count; the sum on top of it never wraps.
+    const int before = b.state().getHints();
+    ASSERT_GT(before, 0);
     EXPECT_TRUE(s.hintTick());
-    EXPECT_EQ(b.state().getHints(), 9999);  // a damaged count reads as the most hints there can be
+    EXPECT_EQ(b.store->getIntegerForKey(Keys::KEY_HINTS, -1), saturatingAdd(before, 1));
+    b.store->setIntegerForKey(Keys::KEY_ELAPSED_TIME, INT_MAX);
+    b.kill();
+    BoardSession& resumed = b.open();
+    const int elapsed = resumed.elapsedSeconds();
+    resumed.tick();
+    EXPECT_EQ(resumed.elapsedSeconds(), saturatingAdd(elapsed, 1));
+    EXPECT_GT(resumed.elapsedSeconds(), 0);
 }
 
 TEST(Session, TheDailyRewardFollowsTheWeek) {
@@ -293,11 +323,7 @@ SavedGame wholeSave() {
     g.board[0] = '5';
     g.solution = std::string(SOLUTION);
     g.multiplier = 20;
-    for (int i = 0; i < 81; ++i) {
-        if (kPuzzle[static_cast<std::size_t>(i)] != '0') {
-            g.givens.push_back(Cell::fromIndex(i, solutionDigit(i)));
-        }
-    }
+    g.givens = givenCells();
     return g;
 }
 
@@ -351,19 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Loader, ADamagedSaveGivesAFreshGameAndStaysUntilReplaced) {
     Board b;
     GameStateManager state = b.state();
-    std::string damaged = kPuzzle;
-    damaged[0] = '5';
-    state.saveLevel(damaged);
-    state.saveSolution(SOLUTION);
-    state.setCanResumeGame(true);
+    storePlayedGame(state);
     state.setScore(777);
-    std::vector<Cell> givens;
-    for (int i = 0; i < 81; ++i) {
-        if (kPuzzle[static_cast<std::size_t>(i)] != '0') {
-            givens.push_back(Cell::fromIndex(i, solutionDigit(i)));
-        }
-    }
-    state.setNumberofLevelFilledCells(givens);
+    state.setNumberofLevelFilledCells(givenCells());
     state.setWrongAttemptCellsData({{2, "4"}});  // a step on a given cell
     const auto before = b.store->kept();
     // Reading and validating leave the store untouched.
@@ -381,17 +397,12 @@ TEST(Loader, ADamagedSaveGivesAFreshGameAndStaysUntilReplaced) {
 TEST(Loader, AWholeSaveIsResumedAsStored) {
     Board b;
     GameStateManager state = b.state();
-    std::string board = kPuzzle;
-    board[0] = '5';
-    state.saveLevel(board);
-    state.saveSolution(SOLUTION);
-    state.setCanResumeGame(true);
+    const std::string board = storePlayedGame(state);
     state.setScore(100);
     state.setMultiplier(17);
     state.setWrongAttempts(2);
     state.setElapsedTime(95);
     state.setAutoFillNotes("1#3_");
-    state.SaveCellNotesChange(Cell::fromIndex(1, 0));
     BoardSession& s = b.open();
     EXPECT_TRUE(s.loadMessage().empty()) << s.loadMessage();
     EXPECT_EQ(s.resumedBoard(), board);

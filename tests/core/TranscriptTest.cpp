@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EventRecorder.h"
 #include "GroupingStore.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
@@ -28,53 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { None, Int, OneCell, Cells };
-
-const std::vector<std::pair<const char*, Kind>>& recordedEvents() {
-    using namespace core::Events;
-    static const std::vector<std::pair<const char*, Kind>> table = {
-        {EVENT_EMPTY_CELL_SELECTED, Kind::OneCell},
-        {EVENT_EMPTY_CELL_UNSELECTED, Kind::OneCell},
-        {EVENT_FILLED_CELL_SELECTED, Kind::OneCell},
-        {EVENT_FILLED_CELL_UNSELECTED, Kind::OneCell},
-        {EVENT_EMPTY_CELL_SELECT_ROW_COL, Kind::Cells},
-        {EVENT_EMPTY_CELL_UNSELECT_ROW_COL, Kind::Cells},
-        {EVENT_FILLED_CELL_SELECT_MATCHING, Kind::Cells},
-        {EVENT_FILLED_CELL_UNSELECT_MATCHING, Kind::Cells},
-        {EVENT_FILLED_CELL_SELECT_NOTES, Kind::Cells},
-        {EVENT_FILLED_CELL_UNSELECT_NOTES, Kind::Cells},
-        {EVENT_HIGHLIGHT_NOTES, Kind::Cells},
-        {EVENT_UN_HIGHLIGHT_NOTES, Kind::Cells},
-        {EVENT_CELL_COMPLETED, Kind::OneCell},
-        {EVENT_COMPLETED_SET, Kind::Cells},
-        {EVENT_NUMBER_COMPLETED, Kind::Int},
-        {EVENT_GAME_COMPLETED, Kind::Cells},
-        {EVENT_WRONG_ATTEMPT, Kind::OneCell},
-        {EVENT_INVALID_ATTEMPT, Kind::None},
-        {EVENT_SCORE_UPDATED, Kind::Int},
-        {EVENT_MULTIPLIER_UPDATED, Kind::Int},
-        {EVENT_HINTS_UPDATED, Kind::Int},
-        {EVENT_BROKEN_RUN_UPDATED, Kind::Int},
-        {EVENT_ALLOWED_MISTAKES, Kind::Int},
-        {EVENT_SELECTABLE_NOTES, Kind::None},
-        {EVENT_UNSELECTABLE_NOTES, Kind::None},
-        {EVENT_AVAILABLE_NUMBERS, Kind::None},
-        {EVENT_NOTE_ADDED, Kind::Int},
-        {EVENT_NOTE_REMOVED, Kind::Int},
-        {EVENT_NOTES_AUTO_REMOVED, Kind::Cells},
-        {EVENT_ALL_NOTES_CLEARED, Kind::OneCell},
-        {EVENT_WRONG_NOTE_ADDED, Kind::Int},
-        {EVENT_WRONG_NOTE_REMOVED, Kind::Int},
-        {EVENT_UNHIGHLIGHT_REDO_BTN, Kind::None},
-    };
-    return table;
-}
+using Kind = PayloadKind;
 
 // "SCORE_UPDATED(80)", "CELL_COMPLETED@2", "COMPLETED_SET[9]".
 class EventLog {
   public:
     explicit EventLog(engine::EventDispatcher& events) : events_(events) {
-        for (const auto& [name, kind] : recordedEvents()) {
+        for (const auto& [name, kind] : ruleEvents()) {
             std::string shown =
                 std::string(name).substr(std::string_view(name).rfind("EVENT_") == 0 ? 6 : 0);
             const Kind k = kind;

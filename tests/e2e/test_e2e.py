@@ -196,19 +196,23 @@ class E2E(unittest.TestCase):
         empty = [i for i, c in enumerate(board) if c == "0"]
         for index in empty[:10]:
             g.enter(index, int(solution[index]))
-        # Two refused digits.
-        target = empty[10]
+        # Two refused digits, neither already in the cell's row, column or block (such a
+        # digit is turned away without counting as a mistake).
+        g.advance(1.0)  # a set the last digit completed spins, and taps wait for it
+        board = g.board()
+        target = next(i for i in empty[10:] if len(candidates(board, i)) >= 3)
         g.tap(cell_name(target))
-        for wrong in [d for d in range(1, 10) if str(d) != solution[target]][:2]:
+        for wrong in [d for d in candidates(board, target) if str(d) != solution[target]][:2]:
             g.tap("footerBlock%d" % wrong)
             g.advance(0.6)
         self.assertEqual(g.key("KEY_WRONG_ATTEMPTS"), 2)
         # Notes in two cells.
         g.tap("btnPencil")
         board = g.board()
-        notes = {empty[11]: "".join(map(str, candidates(board, empty[11])[:2])),
-                 empty[12]: str(candidates(board, empty[12])[-1])}
-        self.assertEqual(len(notes[empty[11]]), 2)
+        first, second = [i for i in empty[10:] if i != target and len(candidates(board, i)) >= 2][:2]
+        notes = {first: "".join(map(str, candidates(board, first)[:2])),
+                 second: str(candidates(board, second)[-1])}
+        self.assertEqual(len(notes[first]), 2)
         for index, digits in notes.items():
             g.tap(cell_name(index))
             for d in digits:
@@ -252,7 +256,7 @@ class E2E(unittest.TestCase):
         marks = sum(g2.visible("sprMistake%d" % n) for n in (1, 2, 3))
         self.assertEqual(marks, 2, "the two mistakes are shown")
         # The restored multiplier is the one that scores the next digit.
-        nxt = empty[13]
+        nxt = next(i for i in empty[10:] if i != target and i not in notes)
         if g2.visible("btnPen"):
             g2.tap("btnPen")
         g2.enter(nxt, int(solution[nxt]))

@@ -81,6 +81,26 @@ TEST_F(Dialogs, ClockStopsWhileADialogIsOpenAndGoesOnFromTheStoredTime) {
     EXPECT_EQ(state->getElapsedTime(), 6);
 }
 
+// A clock stopped on a multiple of 30 s: closing a dialog, or rebuilding the board in
+// another look, continues it without taking the multiplier point again.
+TEST_F(Dialogs, AClockRestoredAtAMultipleOf30sNeverCostsAnotherMultiplierPoint) {
+    GameplayScene* b = openWithStandIns();
+    advance(30);
+    const int multiplier = b->gameManager().getMultiplier();
+    ASSERT_EQ(multiplier, core::GameStateManager::getDefaultMultiplier(core::GAME_MODE::EASY) - 1);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(tap("btnBack"));
+        publish(core::Events::EVENT_GAME_EXIT_CANCEL);
+    }
+    EXPECT_EQ(b->gameManager().getMultiplier(), multiplier);
+    publish(core::Events::EVENT_THEME_SETTING_METAL);
+    advance(0.05);
+    ASSERT_NE(board(), nullptr);
+    ASSERT_NE(board(), b);
+    EXPECT_EQ(board()->gameManager().getMultiplier(), multiplier);
+    EXPECT_EQ(state->getMultiplier(core::GAME_MODE::EASY), multiplier);
+}
+
 TEST_F(Dialogs, ButtonsUnderAnOpenDialogDoNothing) {
     GameplayScene* b = openWithStandIns();
     ASSERT_TRUE(tap("btnSettings"));

@@ -71,13 +71,15 @@ TEST_F(Hints, HostIsAskedOnlyWithAnEmptyPoolAndItsAnswerIsApplied) {
         int answer;  // what the host says is left; -3: never asked
         int hintsAfter;
         int storedCountdown;
+        int storedBefore = -2;  // the countdown the store held when the board opened
     };
-    for (const Case& c :
-         {Case{3, -3, 3, -2}, Case{0, 0, 1, -2}, Case{0, 42, 0, 41}, Case{0, -1, 0, -2}}) {
+    // The last case is a host record kept from an earlier exit: the countdown only runs down.
+    for (const Case& c : {Case{3, -3, 3, -2}, Case{0, 0, 1, -2}, Case{0, 42, 0, 41},
+                          Case{0, -1, 0, -2}, Case{0, 239, 0, 48, 49}}) {
         SCOPED_TRACE(testing::Message() << "hints " << c.hints << " answer " << c.answer);
         platform::FakeHost host;
         state->setHints(c.hints);
-        state->setHintElapsedTime(-2);
+        state->setHintElapsedTime(c.storedBefore);
         GameplayScene::isTimer = true;
         open();
         EXPECT_EQ(host.count("CBJniHintRemainTime"), c.answer == -3 ? 0u : 1u);

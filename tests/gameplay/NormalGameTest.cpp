@@ -46,6 +46,41 @@ TEST_F(Board, WholeGameEndsWithTheResultLayerAndNoResumableGame) {
     EXPECT_EQ(b->getDialog(GameplayScene::Slot::Exit), nullptr);
 }
 
+// The last right digit stores the win; the spin only shows it. A game closed or killed
+// during the spin is counted, and the result still shows its score.
+TEST_F(Board, AWinIsStoredWithTheLastDigitBeforeTheSpinEnds) {
+    state->setUpdatedRank(true);
+    GameplayScene* b = open();
+    int last = -1;
+    for (int i = 0; i < 81; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
+            last = i;
+        }
+    }
+    ASSERT_GE(last, 0);
+    for (int i = 0; i < last; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
+            playRight(i);
+            if (b->isAnimating()) {
+                advance(1.0);
+            }
+        }
+    }
+    playRight(last);
+    ASSERT_TRUE(b->isAnimating()) << "the last digit spins the whole board";
+    EXPECT_EQ(state->getGamesPlayed(), 1);
+    EXPECT_FALSE(state->getCanResumeGame());
+    std::string saved;
+    EXPECT_FALSE(state->getSavedLevel(&saved)) << "Resume must not offer the solved board";
+    EXPECT_FALSE(state->getUpdatedRank()) << "the next board asks for the rank again";
+    EXPECT_EQ(b->getDialog(GameplayScene::Slot::GameOver), nullptr);
+    const int score = state->getScore();
+    EXPECT_GT(score, 0);
+    advance(1.0);
+    ASSERT_NE(b->getDialog(GameplayScene::Slot::GameOver), nullptr);
+    EXPECT_EQ(state->getGamesPlayed(), 1) << "the end of the spin records nothing again";
+}
+
 TEST_F(Board, WrongDigitsShowMarksThenTheBrokenRunAndAreStored) {
     GameplayScene* b = open();
     int i = firstEmpty();
