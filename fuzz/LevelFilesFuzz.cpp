@@ -6,24 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "core/GameStateManager.h"
 #include "core/StoreConfig.h"
 #include "engine/base/FileSource.h"
 #include "engine/base/SettingsStore.h"
 
-namespace {
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
-void boardIsSane(const std::vector<core::Cell>& cells) {
-    check(cells.empty() || cells.size() == 81);
-    for (const core::Cell& c : cells) {
-        check(c.getNumber() >= 0 && c.getNumber() <= 9);
-    }
-}
-}  // namespace
+using fuzzcheck::boardIsSane;
+using fuzzcheck::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

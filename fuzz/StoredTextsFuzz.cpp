@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "core/GameManager.h"
 #include "core/GameStateManager.h"
 #include "core/Keys.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+using fuzzcheck::boardIsSane;
+using fuzzcheck::check;
+
 using core::GAME_MODE;
 using core::GameStateManager;
 namespace Keys = core::Keys;
@@ -25,12 +29,6 @@ constexpr std::string_view kPuzzle =
     "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
 constexpr std::string_view kSolution =
     "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 bool sameCells(const std::vector<core::Cell>& a, const std::vector<core::Cell>& b) {
     if (a.size() != b.size()) {
@@ -42,13 +40,6 @@ bool sameCells(const std::vector<core::Cell>& a, const std::vector<core::Cell>& 
         }
     }
     return true;
-}
-
-void boardIsSane(const std::vector<core::Cell>& cells) {
-    check(cells.empty() || cells.size() == 81);
-    for (const core::Cell& c : cells) {
-        check(c.getNumber() >= 0 && c.getNumber() <= 9);
-    }
 }
 
 }  // namespace

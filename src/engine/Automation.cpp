@@ -23,6 +23,13 @@ using nlohmann::json;
 
 namespace {
 
+// A text from the command line, cut to a short prefix for an error message: a huge line must
+// not come back as a huge answer.
+std::string echo(std::string_view text) {
+    constexpr std::size_t kEcho = 32;
+    return std::string(text.substr(0, kEcho)) + (text.size() > kEcho ? "…" : "");
+}
+
 json fail(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
 }
@@ -274,10 +281,7 @@ json Automation::run(std::string_view line) {
     std::string_view cmd = line.substr(0, space);
     auto it = commands_.find(cmd);
     if (it == commands_.end()) {
-        // A short prefix only: a huge line must not come back as a huge answer.
-        constexpr std::size_t kEcho = 32;
-        std::string shown(cmd.substr(0, kEcho));
-        return fail("unknown command \"" + shown + (cmd.size() > kEcho ? "…" : "") + "\"");
+        return fail("unknown command \"" + echo(cmd) + "\"");
     }
     const Command& c = it->second;
     std::string_view rest =
@@ -310,7 +314,7 @@ void Automation::addStandardCommands() {
             director_.flushLayouts();
             Node* node = locate(director_.getContentScene(), a.words[0]);
             if (!node) {
-                return fail("no node \"" + a.words[0] + "\"");
+                return fail("no node \"" + echo(a.words[0]) + "\"");
             }
             if (!tap) {
                 json j = describe(*node, false);
@@ -319,7 +323,7 @@ void Automation::addStandardCommands() {
                 return {{"ok", true}, {"node", j}};
             }
             if (!node->isVisibleInTree() || !node->isRunning()) {
-                return fail("node \"" + a.words[0] + "\" is not visible");
+                return fail("node \"" + echo(a.words[0]) + "\" is not visible");
             }
             if (director_.isTransitionRunning()) {
                 return fail("a scene transition is running; advance first");
@@ -397,7 +401,7 @@ void Automation::addStandardCommands() {
         director_.flushLayouts();
         Node* node = a.words.empty() ? scene : locate(scene, a.words[0]);
         if (!node) {
-            return fail("no node \"" + a.words[0] + "\"");
+            return fail("no node \"" + echo(a.words[0]) + "\"");
         }
         return {{"ok", true}, {"tree", describe(*node, true)}};
     });

@@ -167,6 +167,10 @@ TEST_F(AutomationTest, AnUnknownCommandIsEchoedAsAShortPrefix) {
     auto t = automation_->execute("tap " + std::string(1 << 20, ' ') + huge.substr(0, 1000) + " b");
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(json::parse(*t)["error"], "usage: tap <name or path>");
+    // And a name that finds nothing.
+    auto n = automation_->execute("find " + huge);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(json::parse(*n)["error"], "no node \"" + std::string(32, 'x') + "…\"");
 }
 
 // Dialogs sit in an unnamed holder node: paths through it, from the scene or from any node
