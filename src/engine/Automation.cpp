@@ -165,6 +165,9 @@ json Automation::describe(const Node& node, bool withChildren) {
     if (node.getScaleX() != 1 || node.getScaleY() != 1) {
         j["scale"] = {round3(node.getScaleX()), round3(node.getScaleY())};
     }
+    if (node.getRotation() != 0) {
+        j["rotation"] = round3(node.getRotation());
+    }
     if (node.getOpacity() != 255) {
         j["opacity"] = node.getOpacity();
     }

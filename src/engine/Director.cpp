@@ -31,11 +31,15 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director(const DirectorOptions& options) : options_(options) {
-    if (instance) {
-        std::fprintf(stderr, "engine: a second director replaces the first\n");
-    }
+void Director::makeCurrent() {
     instance = this;
+    Services::setCurrent(&services_);
+}
+
+Director::Director(const DirectorOptions& options) : options_(options) {
+    // A second director (a second game in one process, as in tests) becomes current; the
+    // first answers again once made current.
+    makeCurrent();
     if (options_.headless) {
         clock_ = std::make_unique<VirtualClock>();
     } else {

@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/EventListener.h"
 #include "engine/Types.h"
+#include "engine/base/Services.h"
 
 namespace engine {
 
@@ -50,6 +51,11 @@ class Director {
     Director& operator=(const Director&) = delete;
 
     static Director* getInstance();
+    // Makes this director (and its game's managers) the one getInstance answers: for a
+    // process that runs more than one game, as tests do. A new director is current at once.
+    void makeCurrent();
+    // The managers of this director's game (string table, sound, layout loader, ...).
+    Services& getServices() { return services_; }
     // False when the window or renderer could not be made (a message was printed).
     bool isValid() const { return renderer_ != nullptr; }
     bool isHeadless() const { return options_.headless; }
@@ -164,6 +170,8 @@ class Director {
     void finishTransitionIfDone();
     void render(bool present);
 
+    // First, so the game's managers outlive everything else the director holds.
+    Services services_;
     DirectorOptions options_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<FileUtils> defaultFiles_;

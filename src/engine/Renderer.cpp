@@ -85,9 +85,18 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     // Screen order top-left, top-right, bottom-right, bottom-left: SDL's software renderer
     // recognises an axis-aligned quad given this way and copies it as a rectangle instead
     // of rasterising two triangles (about 15 times faster).
+    // An axis-aligned quad lands on whole pixels: the renderer turns its corners into a
+    // rectangle, and pieces that share an edge (a nine-slice growing in) would otherwise
+    // each be cut on their own and leave a one-pixel seam between them.
+    const bool aligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                         corners[2].y == corners[3].y && corners[3].x == corners[0].x;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 3, k = 0; i >= 0; --i, ++k) {
-        q.v[k] = {toScreen(corners[i]), c, {uv[i].x, uv[i].y}};
+        SDL_FPoint p = toScreen(corners[i]);
+        if (aligned) {
+            p = {std::round(p.x), std::round(p.y)};
+        }
+        q.v[k] = {p, c, {uv[i].x, uv[i].y}};
         x0 = std::min(x0, q.v[k].position.x);
         x1 = std::max(x1, q.v[k].position.x);
         y0 = std::min(y0, q.v[k].position.y);
