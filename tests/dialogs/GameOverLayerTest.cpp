@@ -8,6 +8,7 @@
 #include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "core/Keys.h"
+#include "engine/Automation.h"
 #include "engine/Label.h"
 #include "gui/gameover/GameOverLayer.h"
 
@@ -53,6 +54,19 @@ class GameOverTest : public DialogTest {
 
     core::GameStateManager state{store, files};
 };
+
+// The board adds the layer's holder (an unnamed scene-type node) to its own scene; the
+// documented automation paths reach the buttons through it.
+TEST_F(GameOverTest, DocumentedAutomationPathsReachTheButtonsOverTheBoard) {
+    finishEasyGame(0, true);
+    open(gui::GameOverLayer::createScene());
+    engine::Scene* board = director->getRunningScene();
+    for (const char* path : {"gameOverNode/btnHome", "GameOverLayer/gameOverNode/btnPlayMore"}) {
+        engine::Node* n = engine::Automation::locate(board, path);
+        ASSERT_NE(n, nullptr) << path;
+        EXPECT_EQ(n->getName(), std::string(path).substr(std::string(path).rfind('/') + 1));
+    }
+}
 
 TEST_F(GameOverTest, ShowsTheFinishedGameAndTheRecords) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -231,6 +232,56 @@ bool isOpenableUrl(std::string_view url) {
     });
 }
 
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool isOwnAddress(std::string_view url) {
+    if (!isOpenableUrl(url)) {
+        return false;
+    }
+    constexpr std::string_view https = "https://", mailto = "mailto:";
+    if (url.substr(0, https.size()) == https) {
+        std::string_view rest = url.substr(https.size());
+        std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        return std::any_of(std::begin(OWN_HOSTS), std::end(OWN_HOSTS),
+                           [&](std::string_view own) { return equalsIgnoringCase(host, own); });
+    }
+    if (url.substr(0, mailto.size()) != mailto) {
+        return false;
+    }
+    std::string_view rest = url.substr(mailto.size());
+    auto q = rest.find('?');
+    if (!equalsIgnoringCase(rest.substr(0, q), OWN_MAIL)) {
+        return false;
+    }
+    if (q == std::string_view::npos) {
+        return true;
+    }
+    // Only a subject and a body: no attach=, no cc/bcc/to adding other recipients.
+    std::string_view fields = rest.substr(q + 1);
+    while (!fields.empty()) {
+        auto amp = fields.find('&');
+        std::string_view field = fields.substr(0, amp);
+        std::string_view name = field.substr(0, field.find('='));
+        if (!equalsIgnoringCase(name, "subject") && !equalsIgnoringCase(name, "body")) {
+            return false;
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        fields.remove_prefix(amp + 1);
+    }
+    return true;
+}
+
 bool spawnDetached(const std::vector<std::string>& argv) {
     reapFinishedChildren();
     if (argv.empty()) {
@@ -326,9 +377,10 @@ void DesktopHost::toast(HostText which, std::string_view fallback) {
 
 void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
     std::string url = trim(store_.getStringForKey(key, fallback));
-    if (!isOpenableUrl(url)) {
-        std::cerr << "desktop host: " << key << " is not a web or mail address: \"" << url
-                  << "\"; opening nothing\n";
+    if (!isOwnAddress(url)) {
+        // The first bytes only: the stored text may be anything, of any length.
+        std::cerr << "desktop host: " << key << " is not one of the game's own pages: \""
+                  << url.substr(0, 80) << (url.size() > 80 ? "…" : "") << "\"; opening nothing\n";
         return;
     }
     if (!services_.runProgram({"xdg-open", url})) {

@@ -40,6 +40,11 @@ inline constexpr std::string_view URL_SIBLING_GAME = "https://sudoku.example.org
 inline constexpr std::string_view URL_FEEDBACK = "https://sudoku.example.org/feedback";
 }  // namespace defaults
 
+// The only hosts a stored page address may point at, and the game's own mail address (a
+// stored mailto may write to it and nowhere else).
+inline constexpr std::string_view OWN_HOSTS[] = {"sudoku.example.org"};
+inline constexpr std::string_view OWN_MAIL = "feedback@sudoku.example.org";
+
 // Date answers: yyyymmdd in local time, and the day of the week 1 = Sunday … 7 = Saturday.
 struct LocalDate {
     int date = 0;
@@ -70,6 +75,10 @@ std::string systemPlayerName();
 // Whether `url` may be handed to the browser: http(s) or mailto only, no blanks or control
 // characters, and never something the opener could read as an option.
 bool isOpenableUrl(std::string_view url);
+// Whether `url` is one of the game's own: https on one of OWN_HOSTS (no user, no port), or
+// mailto to OWN_MAIL with at most a subject and a body (no attachment, no other recipient).
+// A stored text can override the built-in pages only with such an address.
+bool isOwnAddress(std::string_view url);
 // Starts `argv` (argv[0] looked up on PATH) without a shell and without waiting; false when
 // it could not be started. Finished children are reaped on later calls.
 bool spawnDetached(const std::vector<std::string>& argv);
