@@ -243,8 +243,8 @@ void MainMenuScene::onEnter() {
         initAnalytics(this);
     }
     // A fresh installation plays with sound: switch each on as soon as it is stored.
-    m_state.setDefaultsSettingsCall([] { SoundUtils::getInstance()->updateMusicVolume(); },
-                                    [] { SoundUtils::getInstance()->updateEfxVolume(); });
+    m_state.applyFirstRunDefaults([] { SoundUtils::getInstance()->updateMusicVolume(); },
+                                  [] { SoundUtils::getInstance()->updateEfxVolume(); });
 }
 
 void MainMenuScene::onEnterTransitionDidFinish() {
@@ -269,7 +269,7 @@ void MainMenuScene::onExit() {
 }
 
 void MainMenuScene::checkVersionDependencies() {
-    m_state.checkVersionDependencies();
+    m_state.checkVersionOnEntry();
 }
 
 void MainMenuScene::addBackButtonListener() {
@@ -372,7 +372,7 @@ void MainMenuScene::CBLeaderboard(engine::Node*) {
         core::Events::EVENT_SIGNIN_SKIP,
         [state] {
             platform::showLeaderboards();
-            state->setGoogleSignedIn(true);
+            state->recordSignedIn();
         }};
     m_signInDialog = addChild(gui::ConfirmPanel::create(std::move(content)), SIGN_IN_DIALOG_Z);
 #endif
