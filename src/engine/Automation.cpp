@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/ImageView.h"
 #include "engine/InputDispatcher.h"
+#include "engine/KeyFocus.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -105,6 +106,9 @@ json Automation::describe(const Node& node, bool withChildren) {
     j["world"] = {round3(c.x), round3(c.y)};
     if (node.getScaleX() != 1 || node.getScaleY() != 1) {
         j["scale"] = {round3(node.getScaleX()), round3(node.getScaleY())};
+    }
+    if (node.getRotation() != 0) {
+        j["rotation"] = round3(node.getRotation());
     }
     if (node.getOpacity() != 255) {
         j["opacity"] = node.getOpacity();
@@ -277,6 +281,42 @@ json Automation::run(std::string_view line) {
         bool heard = director_.handleKey(KeyCode::KEY_BACK, true);
         heard = director_.handleKey(KeyCode::KEY_BACK, false) || heard;
         return {{"ok", true}, {"heard", heard}};
+    }
+    if (cmd == "press") {
+        // A key as the keyboard sends it: pressed, then released.
+        std::optional<KeyStroke> k = args.size() == 1 ? parseKeyName(args[0]) : std::nullopt;
+        if (!k) {
+            return fail("press needs one key name (e.g. 5, left, enter, ctrl+z)");
+        }
+        bool heard = director_.handleKey(k->key, true, k->modifiers);
+        heard = director_.handleKey(k->key, false, k->modifiers) || heard;
+        return {{"ok", true}, {"heard", heard}};
+    }
+    if (cmd == "focus") {
+        // The button the keyboard focus is on (menus and dialogs).
+        Node* f = director_.getKeyFocus() ? director_.getKeyFocus()->focused() : nullptr;
+        return {{"ok", true}, {"node", f ? json(f->getName()) : json(nullptr)}};
+    }
+    if (cmd == "wheel") {
+        // The wheel turned dy notches (> 0 away from the player) with the pointer at x y,
+        // the middle of the screen when not given.
+        std::optional<double> dy = args.empty() ? std::nullopt : number(args[0]);
+        std::optional<double> x = args.size() == 3 ? number(args[1]) : 240.0;
+        std::optional<double> y = args.size() == 3 ? number(args[2]) : 400.0;
+        if (!dy || !x || !y || (args.size() != 1 && args.size() != 3)) {
+            return fail("wheel needs notches, and optionally x and y");
+        }
+        Vec2 at(static_cast<float>(*x), static_cast<float>(*y));
+        return {{"ok", true}, {"heard", director_.handleMouseScroll(at, static_cast<float>(*dy))}};
+    }
+    if (cmd == "rightclick") {
+        std::optional<double> x = args.size() == 2 ? number(args[0]) : std::nullopt;
+        std::optional<double> y = args.size() == 2 ? number(args[1]) : std::nullopt;
+        if (!x || !y) {
+            return fail("rightclick needs x and y");
+        }
+        Vec2 at(static_cast<float>(*x), static_cast<float>(*y));
+        return {{"ok", true}, {"heard", director_.handleSecondaryClick(at)}};
     }
     if (cmd == "advance") {
         std::optional<double> s = args.size() == 1 ? number(args[0]) : std::nullopt;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "app/HostTexts.h"
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
 
@@ -52,10 +53,11 @@ struct HostFixture : ::testing::Test {
             programs.push_back(argv);
             return programsWork;
         };
-        s.localize = [this](std::string_view key) {
+        // The game's own provider, over this fixture's language file.
+        s.texts = std::make_shared<app::LocalizedHostTexts>([this](std::string_view key) {
             auto it = texts.find(key);
             return it == texts.end() ? std::string() : it->second;
-        };
+        });
         s.wallClock = [this] { return clock; };
         s.quit = [this] { quitRequested = true; };
         s.playerName = "Ada";

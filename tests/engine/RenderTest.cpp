@@ -219,6 +219,39 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_COLOR_NEAR(px(150, 90), 0, 255, 0);
 }
 
+// A panel growing in (a result layer scaling from 0 to 1) passes through fractional pixel
+// positions; its nine pieces must meet without a background line between them.
+TEST_F(RenderTest, NineSliceShowsNoSeamAtFractionalScales) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 9, 9, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 255, 0, 255));
+    IMG_SavePNG(surf, (dir_ / "solid.png").string().c_str());
+    SDL_FreeSurface(surf);
+
+    Scene* scene = showEmpty();
+    Scale9Sprite* s = scene->addChild(Scale9Sprite::create("solid.png"));
+    s->setCapInsets({3, 3, 3, 3});
+    s->setContentSize({300, 200});
+    s->setPosition({240.3f, 400.6f});
+    int seams = 0;
+    for (int step = 5; step <= 100; step += 3) {
+        float scale = static_cast<float>(step) / 100.0f;
+        s->setScale(scale);
+        director_->drawFrame();
+        float halfW = 150 * scale - 1.5f;
+        float halfH = 100 * scale - 1.5f;
+        // Along the middle row and column, where the pieces' edges cross.
+        for (float x = 240.3f - halfW; x <= 240.3f + halfW; x += 0.5f) {
+            Color4B c = director_->readPixel({x, 400.6f});
+            seams += c.g < 200;
+        }
+        for (float y = 400.6f - halfH; y <= 400.6f + halfH; y += 0.5f) {
+            Color4B c = director_->readPixel({240.3f, y});
+            seams += c.g < 200;
+        }
+    }
+    EXPECT_EQ(seams, 0);
+}
+
 TEST_F(RenderTest, RotatedTintedAndFadedPicturesGoThroughTheSamePath) {
     writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
     Scene* scene = showEmpty();

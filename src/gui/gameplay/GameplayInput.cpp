@@ -57,8 +57,9 @@ void GameplayScene::createFloatingView() {
 
 void GameplayScene::createPad(engine::Node* parent, Pad& pad, bool floating) {
     auto click = [this](engine::Node* sender) { onClick(sender); };
-    float keyScale = !floating ? 1.0f : (m_theme == 0 ? 0.65f : (m_theme == 2 ? 0.75f : 0.7f));
-    float noteScale = floating ? 0.65f : 1.0f;
+    // Floating keys stay at least 44 units wide (48-unit pictures), in every look.
+    float keyScale = floating ? kFloatingKeyScale : 1.0f;
+    float noteScale = keyScale;
     for (int d = 1; d <= 9; ++d) {
         KeyView& k = pad[static_cast<std::size_t>(d - 1)];
         k.node = parent->getChildByName(getSprName(GUIIDs::FOOTER_NODE, d));
@@ -77,7 +78,7 @@ void GameplayScene::createPad(engine::Node* parent, Pad& pad, bool floating) {
         auto counter =
             engine::Sprite::createWithSpriteFrameName(getSprName(GUIIDs::SPR_DIGITS_COUNT, 1));
         counter->setName(GUIIDs::DIGITS_COUNT);
-        counter->setScale(floating ? 0.35f : 0.5f);
+        counter->setScale(0.5f * keyScale);
         if (engine::Node* p = k.node->getChildByName(GUIIDs::DIGITS_COUNT_NODE)) {
             counter->setPosition(p->getPosition());
         }
@@ -669,7 +670,18 @@ engine::Vec2 GameplayScene::getBlockPosition(int row, int column) const {
         return {240, 400};
     }
     engine::Vec2 world = parent->convertToWorldSpace(anchor->getPosition());
-    return convertToNodeSpace(world) + offset;
+    engine::Vec2 at = convertToNodeSpace(world) + offset;
+    // The panel is centred on `at`; it stays whole on the screen.
+    engine::Node* panel =
+        m_floatingParent ? m_floatingParent->getChildByName(GUIIDs::FLOATING_PANEL) : nullptr;
+    if (panel) {
+        constexpr float kMargin = 4;
+        float halfW = panel->getContentSize().width * panel->getScaleX() / 2 + kMargin;
+        float halfH = panel->getContentSize().height * panel->getScaleY() / 2 + kMargin;
+        at.x = std::clamp(at.x, halfW, 480 - halfW);
+        at.y = std::clamp(at.y, halfH, 800 - halfH);
+    }
+    return at;
 }
 
 }  // namespace gui

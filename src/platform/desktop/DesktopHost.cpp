@@ -17,8 +17,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "gui/LocGUIID.h"
-
 extern char** environ;
 
 namespace platform::desktop {
@@ -311,8 +309,8 @@ void DesktopHost::post(std::function<void()> task) {
     }
 }
 
-std::string DesktopHost::localized(std::string_view locKey, std::string_view fallback) const {
-    std::string text = services_.localize ? services_.localize(locKey) : std::string();
+std::string DesktopHost::localized(HostText which, std::string_view fallback) const {
+    std::string text = services_.texts ? services_.texts->text(which) : std::string();
     return text.empty() ? std::string(fallback) : text;
 }
 
@@ -322,8 +320,8 @@ void DesktopHost::showToastText(const std::string& text) {
     }
 }
 
-void DesktopHost::toast(std::string_view locKey, std::string_view fallback) {
-    showToastText(localized(locKey, fallback));
+void DesktopHost::toast(HostText which, std::string_view fallback) {
+    showToastText(localized(which, fallback));
 }
 
 void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
@@ -334,7 +332,7 @@ void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
         return;
     }
     if (!services_.runProgram({"xdg-open", url})) {
-        toast(gui::LocGUIID::MSG_BROWSER_FAILED, "Could not open the web browser.");
+        toast(HostText::BrowserFailed, "Could not open the web browser.");
     }
 }
 
@@ -427,7 +425,7 @@ void DesktopHost::unlock(const std::string& id) {
     }
     list.push_back(id);
     store_.setStringForKey(keys::ACHIEVEMENTS, dumpJson(list));
-    toast(gui::LocGUIID::MSG_ACHIEVEMENT_UNLOCKED, "Achievement unlocked!");
+    toast(HostText::AchievementUnlocked, "Achievement unlocked!");
 }
 
 void DesktopHost::handle(std::string_view method, const HostArgs& args) {
@@ -455,16 +453,16 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         std::string message = argText(args, 0);
         bool copied = services_.setClipboard && services_.setClipboard(message);
         if (copied) {
-            toast(gui::LocGUIID::MSG_SHARE_COPIED, "Message copied to the clipboard.");
+            toast(HostText::ShareCopied, "Message copied to the clipboard.");
         } else {
-            toast(gui::LocGUIID::MSG_SHARE_FAILED, "Could not copy the message to the clipboard.");
+            toast(HostText::ShareFailed, "Could not copy the message to the clipboard.");
         }
     } else if (method == "showLeaderboards") {
         auto entries = leaderboard(totalScoreLeaderboard_);
-        std::string text = localized(gui::LocGUIID::LBL_LEADERBOARD, "Leaderboard");
+        std::string text = localized(HostText::Leaderboard, "Leaderboard");
         if (entries.empty()) {
             text.append("\n").append(
-                localized(gui::LocGUIID::MSG_LEADERBOARD_EMPTY, "Finish a game to get ranked."));
+                localized(HostText::LeaderboardEmpty, "Finish a game to get ranked."));
         }
         for (std::size_t i = 0; i < entries.size() && i < kLeaderboardToastRows; ++i) {
             text.append("\n").append(std::to_string(entries[i].rank)).append(". ");
@@ -472,8 +470,7 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         }
         showToastText(text);
     } else if (method == "showAchievements") {
-        std::string format =
-            localized(gui::LocGUIID::FMT_ACHIEVEMENTS, "Achievements unlocked: %d");
+        std::string format = localized(HostText::AchievementsCount, "Achievements unlocked: %d");
         showToastText(withNumber(format, achievements().size()));
     } else if (method == "googleSignIn") {
         post([] { nativeGoogleSignInSuccess(); });
@@ -495,7 +492,7 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
     } else if (method == "CBJniHintRemainTime") {
         answerHintTime();
     } else if (method == "showTostMessage") {
-        toast(gui::LocGUIID::MSG_DAILY_REWARD, "Your free daily hints are here!");
+        toast(HostText::DailyReward, "Your free daily hints are here!");
     } else if (method == "updateLeaderboardScore") {
         int score = 0;
         if (argInt(args, 1, score)) {

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/desktop/HostTexts.h"
 
 namespace platform::desktop {
 
@@ -83,9 +85,10 @@ struct Services {
     std::function<bool(const std::vector<std::string>&)> runProgram;
     std::function<std::int64_t()> wallClock;  // seconds since the epoch; default the system
     std::function<void()> quit;
-    std::function<std::string(std::string_view key)> localize;  // "" when the key is missing
-    std::function<void(const std::string&)> analytics;          // empty: events are dropped
-    std::string playerName;                                     // empty: systemPlayerName()
+    // The toasts' texts in the player's language; empty: the host's English texts.
+    std::shared_ptr<const TextProvider> texts;
+    std::function<void(const std::string&)> analytics;  // empty: events are dropped
+    std::string playerName;                             // empty: systemPlayerName()
 };
 
 class DesktopHost {
@@ -109,9 +112,9 @@ class DesktopHost {
   private:
     void handle(std::string_view method, const HostArgs& args);
     void post(std::function<void()> task);
-    // The text of a language key, or `fallback` (English) when it is missing.
-    std::string localized(std::string_view locKey, std::string_view fallback) const;
-    void toast(std::string_view locKey, std::string_view fallback);
+    // The provider's text, or `fallback` (English) when it has none.
+    std::string localized(HostText which, std::string_view fallback) const;
+    void toast(HostText which, std::string_view fallback);
     void showToastText(const std::string& text);
     void openPage(std::string_view key, std::string_view fallback);
     void handOverHintTime(int seconds);
