@@ -110,7 +110,8 @@ void ChapterSceneUiCreation::createHeader(engine::Node* root, const engine::Node
 }
 
 void ChapterSceneUiCreation::createTitle(engine::Node* root, const engine::Node& placeholder) {
-    std::string text = platform::LocManager::GetInstance()->GetString(LocGUIID::TXT_SELECT_DIFFICULTY);
+    std::string text =
+        platform::LocManager::GetInstance()->GetString(LocGUIID::TXT_SELECT_DIFFICULTY);
     auto title = engine::Label::createWithTTF(
         text.empty() ? kTitleText : text, core::Config::CHAPTER_SELECTION_FONT_FILE, kTitleSize,
         engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
