@@ -232,23 +232,13 @@ void ChapterSelectScene::removeConfirmDialog() {
     m_confirmDialog.reset();
 }
 
-void ChapterSelectScene::resetProModeData() {
-    m_state.setWrongAttemptCellsData({});
-    m_state.setRedoCellsData({});
-    m_state.setNumberofLevelFilledCells({});
-    m_state.setCorrectAttemptIndexs({});
-}
-
 void ChapterSelectScene::launchFreshGame(const std::string& name) {
     const int mode = difficultyOf(name);
     if (!core::isGameMode(mode)) {
         std::cerr << "difficulty screen: \"" << name << "\" is not a difficulty\n";
         return;
     }
-    resetProModeData();
-    m_state.setCanResumeGame(false);
-    m_state.setGameMode(static_cast<core::GAME_MODE>(mode));
-    m_state.setAutoFillNotes("");
+    m_state.startFreshGame(static_cast<core::GAME_MODE>(mode));
     startGameplayScreen();
 }
 
@@ -278,13 +268,9 @@ void ChapterSelectScene::CBBtnProMode(const std::string&) {
         return;
     }
     showModeTick(*this, GUIIDs::NODE_PRO_MODE, true);
-    m_state.SetProModeOpned(true);
-    m_state.SetTrainingModeOpned(false);
+    m_state.choosePlayMode(true);
     showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, false);
     forgetResumableGame();
-    // Auto-fill notes is a training aid: put the choice away while pro mode is on.
-    m_state.setProModeAutoFillNotes(m_state.getAutoFillNotesBtn());
-    m_state.setAutoFillNotesBtn(false);
 }
 
 void ChapterSelectScene::forgetResumableGame() {
@@ -292,7 +278,6 @@ void ChapterSelectScene::forgetResumableGame() {
         label->setVisible(false);
     }
     toggleResumeBtn(false);
-    m_state.setCanResumeGame(false);
     m_resumable = false;
     if (auto* status = getChildByName(LocGUIID::TXT_GAME_STATUS)) {
         status->setVisible(false);  // nothing is in progress any more
@@ -304,11 +289,9 @@ void ChapterSelectScene::CBBtnTrainingMode(const std::string&) {
         return;
     }
     showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, true);
-    m_state.SetTrainingModeOpned(true);
+    m_state.choosePlayMode(false);
     showModeTick(*this, GUIIDs::NODE_PRO_MODE, false);
-    m_state.SetProModeOpned(false);
     forgetResumableGame();
-    m_state.setAutoFillNotesBtn(m_state.getProModeAutoFillNotes());
 }
 
 void ChapterSelectScene::goTo(ScreenId screen, Slide slide, float seconds, const ScreenArgs& args) {

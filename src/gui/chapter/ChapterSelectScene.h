@@ -96,7 +96,6 @@ class ChapterSelectScene : public engine::Node,
     void initCocosPListFile();
     void addBackButtonListener();
     void initCallbacks();
-    void resetProModeData();
     void CBDialogOk(engine::EventCustom* event);
     void CBDialogCancel(engine::EventCustom* event);
     void CBOnButtonAnimationComplete(engine::EventCustom* event);

@@ -1,8 +1,6 @@
 // QuitGameDialog: the code-built quit dialog, its host calls and its star animation.
 #include "gui/dialogs/QuitGameDialog.h"
 
-#include <climits>
-
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
@@ -229,15 +227,7 @@ void QuitGameDialog::CBBtnShare(engine::Node*) {
 
 void QuitGameDialog::CBBtnFBLike(engine::Node*) {
     dialogs::publish(core::Events::EVENT_BTN_FB);
-    core::GameStateManager& state = m_state.get();
-    // The flag is stored before the reward: if it cannot be stored, no hints are given, so
-    // the reward can never be collected twice.
-    if (!state.getIsFBPopUpClicked() && state.setIsFBPopUpClicked(true)) {
-        const int hints = state.getHints();
-        state.setHints(hints > INT_MAX - core::Config::FB_LIKE_HINTS
-                           ? INT_MAX
-                           : hints + core::Config::FB_LIKE_HINTS);
-    }
+    m_state.get().collectLikeReward();
     platform::gotoFacebookPage();
 }
 

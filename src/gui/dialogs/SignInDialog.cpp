@@ -130,7 +130,7 @@ void SignInDialog::update(float) {
         return;
     }
     unscheduleUpdate();
-    m_state.get().setGoogleSignedIn(true);
+    m_state.get().recordSignedIn();
     CBBtnSkip(nullptr);
 }
 

@@ -240,9 +240,7 @@ void GameOverLayer::updateLocalText(const std::string& key) {
 }
 
 void GameOverLayer::clearWrongAttemptsData() {
-    core::GameStateManager& state = m_state.get();
-    state.setWrongAttemptCellsData({});
-    state.setRedoCellsData({});
+    m_state.get().dropFinishedHistory();
 }
 
 GameOverLayer::PlayersData GameOverLayer::separatePlayersData(std::string_view text) {
@@ -302,7 +300,7 @@ void GameOverLayer::getRangeOfRanks(const PlayersData& data) {
         updateTextFieldData(data.ranks[k], data.names[k], data.scores[k], row);
         window += data.ranks[k] + "_" + data.names[k] + "_" + data.scores[k] + "_#";
     }
-    m_state.get().setUpdatedPlayerData(window);
+    m_state.get().recordLeaderboardRows(window);
 }
 
 void GameOverLayer::updateTextFieldData(const std::string& rank, const std::string& name,
@@ -354,11 +352,7 @@ void GameOverLayer::CBBtnHome(engine::Node*) {
     m_leaving = true;
     stopRankUpdatingAnim();
     dialogs::publish(core::Events::EVENT_BTN_GAME_OVER_LAYER_HOME);
-    core::GameStateManager& state = m_state.get();
-    if (state.isLevelPackOpned()) {
-        state.setCanResumeGame(false);
-        state.setLevelPackOpened(false);
-    }
+    m_state.get().leaveFinishedPackLevel();
     SudokuUtils::transitionFromLeft(navigator().make(ScreenId::MainMenu));
 }
 

@@ -391,8 +391,8 @@ int GameplayScene::firstVisibleKey() const {
     return 0;
 }
 
-int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
-    const Pad& pad = activePad();
+int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) const {
+    const Pad& pad = m_state.getFloatingKeysBtn() ? m_floating : m_footer;
     auto visible = [&pad, key](int d) {
         const engine::Button* b = pad[static_cast<std::size_t>(d - 1)].*key;
         return b && b->isVisible();
@@ -405,21 +405,28 @@ int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
     }
     for (int d = 1; d <= 9; ++d) {
         if (visible(d)) {
-            m_session.setPaintingDigit(d);
             return d;
         }
     }
     return 0;
 }
 
+int GameplayScene::followKeyOnShow(int digit, engine::Button* KeyView::*key) {
+    const int shown = keyOnShow(digit, key);
+    if (shown != 0 && shown != digit) {
+        m_session.setPaintingDigit(shown);  // the selected number moves to the key on show
+    }
+    return shown;
+}
+
 void GameplayScene::toggleNumpadView(int digit, bool enabled) {
-    if (int shown = keyOnShow(digit, &KeyView::number)) {
+    if (int shown = followKeyOnShow(digit, &KeyView::number)) {
         activePad()[static_cast<std::size_t>(shown - 1)].number->setEnabled(enabled);
     }
 }
 
 void GameplayScene::toggleNotepadView(int digit, bool on) {
-    if (int shown = keyOnShow(digit, &KeyView::noteOn)) {
+    if (int shown = followKeyOnShow(digit, &KeyView::noteOn)) {
         activePad()[static_cast<std::size_t>(shown - 1)].noteHighlight->setVisible(on);
     }
 }

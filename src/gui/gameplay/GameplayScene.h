@@ -249,8 +249,10 @@ class GameplayScene : public engine::Node,
     void toggleNumpadView(int digit, bool enabled);
     void toggleNotepadView(int digit, bool on);
     // The digit whose `key` button is on show in the active pad: `digit` itself, else the
-    // first shown (which becomes the selected number); 0 when none is, or 9 is hidden.
-    int keyOnShow(int digit, engine::Button* KeyView::*key);
+    // first shown; 0 when none is, or 9 is hidden.
+    int keyOnShow(int digit, engine::Button* KeyView::*key) const;
+    // keyOnShow, and the first shown key becomes the selected number.
+    int followKeyOnShow(int digit, engine::Button* KeyView::*key);
     void updateNotePadView(int digit, bool on);
     void toggleNoteHighlight(int digit, bool on);
     bool isNoteVisible(int digit) const;

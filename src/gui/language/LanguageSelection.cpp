@@ -230,7 +230,7 @@ void LanguageSelection::highlightSelectedLangBtn() {
 
 void LanguageSelection::selectLanguage(int language) {
     dehighlightSelectedLangBtn();
-    m_state.setLanguage(language);
+    m_state.recordChosenLanguage(language);
     highlightSelectedLangBtn();
 }
 

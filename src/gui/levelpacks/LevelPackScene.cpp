@@ -365,19 +365,7 @@ void LevelPackScene::CBLevelPackButton(engine::EventCustom* event) {
         return;
     }
     SoundUtils::getInstance()->playEfxBtnClick();  // the cards are plain buttons
-    m_state.setGameCurrentLevel(*index);
-    m_state.setCanResumeGame(false);
-    m_state.SetProModeOpned(false);
-    m_state.SetTrainingModeOpned(true);
-    m_state.setLevelPackOpened(true);
-    m_state.setAutoFillNotesBtn(false);
-    m_state.setNumberPaintingBtn(false);
-    m_state.setFloatingKeysBtn(false);
-    m_state.setWrongAttemptCellsData({});
-    m_state.setRedoCellsData({});
-    m_state.setNumberofLevelFilledCells({});
-    m_state.setCorrectAttemptIndexs({});
-    m_state.setAutoFillNotes("");
+    m_state.startPackLevel(*index);
     startGameplayScreen();
 }
 

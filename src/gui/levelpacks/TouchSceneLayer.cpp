@@ -263,8 +263,7 @@ void TouchSceneLayer::showDifficultyTab(const std::string& tab) {
     if (!core::isGameMode(mode)) {
         return;
     }
-    m_state.setLevelPackModeAll(false);
-    m_state.setGameMode(static_cast<core::GAME_MODE>(mode));
+    m_state.showPacksOf(static_cast<core::GAME_MODE>(mode));
     toggleButtonsState(mode);
     PackListView* list = m_list.get();
     if (!list) {
@@ -284,7 +283,7 @@ void TouchSceneLayer::showDifficultyTab(const std::string& tab) {
 }
 
 void TouchSceneLayer::CBBtnAll(engine::Node*) {
-    m_state.setLevelPackModeAll(true);
+    m_state.showAllPacks();
     toggleButtonsState(ALL_PACKS_TAB);
     createAllPackButtons();
     if (PackListView* list = m_list.get()) {
@@ -380,7 +379,7 @@ void TouchSceneLayer::CBPuzzlePackButton(engine::EventCustom* event) {
         const std::string code = name->substr(3, 2);
         for (int m = 0; m < core::GAME_MODE_COUNT; ++m) {
             if (code == levelpacks::PACK_CODES[static_cast<std::size_t>(m)]) {
-                m_state.setGameMode(static_cast<core::GAME_MODE>(m));
+                m_state.choosePackDifficulty(static_cast<core::GAME_MODE>(m));
             }
         }
     }

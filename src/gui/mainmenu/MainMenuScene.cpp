@@ -227,8 +227,8 @@ void MainMenuScene::onEnter() {
         initAnalytics(this);
     }
     // A fresh installation plays with sound: switch each on as soon as it is stored.
-    m_state.setDefaultsSettingsCall([] { SoundUtils::getInstance()->updateMusicVolume(); },
-                                    [] { SoundUtils::getInstance()->updateEfxVolume(); });
+    m_state.applyFirstRunDefaults([] { SoundUtils::getInstance()->updateMusicVolume(); },
+                                  [] { SoundUtils::getInstance()->updateEfxVolume(); });
 }
 
 void MainMenuScene::onEnterTransitionDidFinish() {
@@ -253,7 +253,7 @@ void MainMenuScene::onExit() {
 }
 
 void MainMenuScene::checkVersionDependencies() {
-    m_state.checkVersionDependencies();
+    m_state.checkVersionOnEntry();
 }
 
 void MainMenuScene::addBackButtonListener() {

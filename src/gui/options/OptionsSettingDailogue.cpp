@@ -236,24 +236,14 @@ void OptionsSettingDailogue::CBBtnNumPaintingOff(engine::Node*) {
 // Training or pro mode
 
 void OptionsSettingDailogue::CBBtnProModeBtnOn(engine::Node*) {
-    GSM& s = m_state.get();
-    s.SetTrainingModeOpned(true);
-    s.SetProModeOpned(false);
-    s.setCanResumeGame(false);
-    s.setAutoFillNotesBtn(s.getProModeAutoFillNotes());
+    m_state.get().choosePlayMode(false);
     updateProModeButtonView();
     updateProModeview();
     dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);
 }
 
 void OptionsSettingDailogue::CBBtnProModeBtnOff(engine::Node*) {
-    GSM& s = m_state.get();
-    s.SetTrainingModeOpned(false);
-    s.SetProModeOpned(true);
-    s.setCanResumeGame(false);
-    // Training mode's auto-fill choice waits for the way back.
-    s.setProModeAutoFillNotes(s.getAutoFillNotesBtn());
-    s.setAutoFillNotesBtn(false);
+    m_state.get().choosePlayMode(true);
     updateProModeButtonView();
     updateProModeview();
     dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);

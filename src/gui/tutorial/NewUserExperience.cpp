@@ -330,7 +330,7 @@ void NewUserExperience::finish(bool backKey) {
             d->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_ANDROID_BACK_MAINMENU);
         }
     }
-    m_state.setPlayedNewUserExperience();
+    m_state.recordTutorialPlayed();
     if (engine::Node* panel = captionPanel()) {
         panel->setVisible(false);
     }
