@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/HostTexts.h"
+#include "app/Screens.h"
+
 #include "core/Config.h"
 #include "core/StoreConfig.h"
 #include "engine/Director.h"
@@ -14,7 +17,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "gui/LocGUIID.h"
-#include "gui/entry/EntryScene.h"
 #include "modules/CommonUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOverlay.h"
@@ -48,9 +50,9 @@ AppDelegate::~AppDelegate() {
     // The date schedule calls the host, which goes before the director.
     if (engine::Director* d = getDirector()) {
         d->getScheduler()->unschedule(kDateSchedule, nullptr);
+        // Its presenter reaches the director (the prompt itself goes with the director).
+        platform::rating::RatingPrompt::getInstance().bind(nullptr, {});
     }
-    // Its presenter reaches the director.
-    platform::rating::RatingPrompt::getInstance().bind(nullptr, {});
 }
 
 void AppDelegate::startRatingPrompt(engine::Director& director) {
@@ -61,7 +63,7 @@ void AppDelegate::startRatingPrompt(engine::Director& director) {
         return scene && !d->isTransitionRunning() && scene->getChildByName("MainMenuScene");
     };
     auto texts = [] {
-        gui::LocManager* loc = gui::LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         auto text = [loc](const char* key, const char* english) {
             std::string t = loc->GetString(key);
             return t.empty() ? std::string(english) : t;
@@ -119,7 +121,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     SoundUtils::bindState(&store_, &files_);
     SoundUtils::getInstance()->initSoundEngine();
-    gui::LocManager::bindState(&store_, &files_);
+    platform::LocManager::bindState(&store_, &files_);
 
     startRatingPrompt(*director);
 
@@ -138,9 +140,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::web::useBrowserServices(services);
 #endif
     services.quit = [director] { director->end(); };
-    services.localize = [](std::string_view key) {
-        return gui::LocManager::GetInstance()->GetString(std::string(key));
-    };
+    services.texts = std::make_shared<app::LocalizedHostTexts>();
     if (std::getenv("SUDOKU_ANALYTICS_LOG")) {
         services.analytics = [](const std::string& line) {
             std::cerr << "analytics: " << line << "\n";
@@ -158,10 +158,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Saving trouble is told over whatever screen shows, from the first frame on.
     storeBanner_ = std::make_unique<platform::desktop::StoreBanner>(
         *director, store_, [](std::string_view key) {
-            return gui::LocManager::GetInstance()->GetString(std::string(key));
+            return platform::LocManager::GetInstance()->GetString(std::string(key));
         });
 
-    director->runWithScene(gui::EntryScene::createScene());
+    app::registerScreens(gui::Navigator::current());
+    director->runWithScene(gui::Navigator::current().make(gui::ScreenId::Entry));
     analytics_.appOpened();
     return true;
 }

@@ -43,5 +43,5 @@ class AppDelegate : public engine::Application {
     std::unique_ptr<platform::desktop::DesktopHost> host_;
     platform::BridgeGameServices gameServices_;  // core's scores and achievements to the host
     std::unique_ptr<platform::desktop::StoreBanner> storeBanner_;
-    gui::AnalyticsManager analytics_;
+    platform::AnalyticsManager analytics_;
 };

@@ -1,7 +1,10 @@
 // The game's entry point: options, resource folders, the settings store, then the app.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/AppDelegate.h"
@@ -10,9 +13,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "platform/localization/LocManager.h"
-#include "platform/rating/ReviewRatingManager.h"
-#include "platform/sound/SoundUtils.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -25,6 +25,12 @@ int main(int argc, char** argv) {
         std::cout << engine::appUsage();
         return 0;
     }
+
+    // The window's class is the desktop entry's name, so a dock or task list shows the game's
+    // icon and name for it (X11 and Wayland); a class the player set stays.
+    const std::string windowClass(engine::gameId());
+    ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
 
     std::filesystem::path root = engine::resourceRoot();
     if (root.empty()) {
@@ -57,9 +63,5 @@ int main(int argc, char** argv) {
         AppDelegate app(*options, *store, files);
         status = app.run();
     }
-    ReviewRatingManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
     return status;
 }

@@ -294,6 +294,46 @@ class GameStateManager {
     bool isProModeLevelsUpdated() const;
     bool setProModeLevelsUpdated(bool updated);
 
+    // ---- What the menus, result and side screens store: one operation per choice, each
+    // one store group (all of it kept or none), so a screen calls these and writes nothing
+    // itself. Each returns whether the whole group was kept. ----
+    // Level `level` of the pack of the chosen difficulty: a fresh training-mode board with
+    // no board aids switched on and no saved history.
+    bool startPackLevel(int level);
+    // A fresh board of `mode` from the difficulty screen; the play mode stays as chosen.
+    bool startFreshGame(GAME_MODE mode);
+    // Pro or training mode. Either drops the resumable game. Auto-fill notes is a training
+    // aid: pro mode puts the choice away and switches it off, training mode brings it back.
+    // Choosing the mode already on keeps the put-away choice.
+    bool choosePlayMode(bool pro);
+    bool recordChosenLanguage(int language);
+    bool recordTutorialPlayed();
+    bool recordSignedIn();
+    // The like-page reward: once per installation, the flag kept with the hints it gave.
+    bool collectLikeReward();
+    // The pack list: one difficulty's packs, or all of them.
+    bool showPacksOf(GAME_MODE mode);
+    bool showAllPacks();
+    // A card of the all-packs list names its difficulty: the board opens in it.
+    bool choosePackDifficulty(GAME_MODE mode);
+    // Leaving a finished pack level for the main menu: the pack game is over.
+    bool leaveFinishedPackLevel();
+    // The result layer is shown: a pro-mode history cannot be undone any more.
+    bool dropFinishedHistory();
+    // Leaderboard answers: the player has no rank yet, or a rank is known.
+    bool recordNoRankYet();
+    bool recordRankFound();
+    // The leaderboard rows shown around the player carry over to a rebuilt board.
+    bool recordLeaderboardRows(std::string_view rows);
+    // The player's rows came: the player is no longer new, and the rows, the name and the
+    // rank label carry over to a rebuilt board of the same game.
+    bool recordPlayerRank(std::string_view rows, std::string_view playerName,
+                          std::string_view rankLabel);
+    // First-run preferences and the stored-data version check, each as one group.
+    bool applyFirstRunDefaults(const std::function<void()>& applyMusicVolume = {},
+                               const std::function<void()>& applyEffectsVolume = {});
+    VersionCheck checkVersionOnEntry();
+
     // The star draw (1, 2 or 3); clock-seeded by default. Tests set a fixed sequence.
     using StarDraw = std::function<int()>;
     void setStarDraw(StarDraw draw) { starDraw_ = std::move(draw); }

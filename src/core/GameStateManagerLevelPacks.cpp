@@ -205,6 +205,8 @@ bool GameStateManager::seedCompletedLevelsOnce() {
     if (isProModeLevelsUpdated()) {
         return true;
     }
+    // One group: the strings and the flag that they are seeded are kept together.
+    engine::StoreTransaction tx(store_);
     bool ok = true;
     for (int m = 0; m < GAME_MODE_COUNT; ++m) {
         const GAME_MODE mode = static_cast<GAME_MODE>(m);
@@ -212,7 +214,8 @@ bool GameStateManager::seedCompletedLevelsOnce() {
     }
     // Left unset after a failed write so that the seeding is tried again; tokens it repeats
     // read the same.
-    return ok && setProModeLevelsUpdated(true);
+    ok = ok && setProModeLevelsUpdated(true);
+    return tx.commit() && ok;
 }
 
 bool GameStateManager::isCurrentModeLevelsCompleted(int /*mode*/, int count) {

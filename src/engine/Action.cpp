@@ -227,11 +227,22 @@ std::unique_ptr<Action> ScaleBy::reverse() const {
 std::unique_ptr<RotateTo> RotateTo::create(float d, float deg) {
     return std::unique_ptr<RotateTo>(new RotateTo(d, deg));
 }
+std::unique_ptr<RotateTo> RotateTo::spin(float d, float deg, int turns) {
+    return std::unique_ptr<RotateTo>(new RotateTo(d, deg, std::max(1, turns)));
+}
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target ? target->getRotation() : 0;
-    // The shorter way round.
     float diff = std::fmod(end_ - start_, 360.0f);
+    if (turns_ > 0) {
+        if (diff < 0) {
+            diff += 360;
+        }
+        // The part-turn still to go counts as one of the turns.
+        delta_ = diff + 360.0f * static_cast<float>(diff > 1e-3f ? turns_ - 1 : turns_);
+        return;
+    }
+    // The shorter way round.
     if (diff > 180) {
         diff -= 360;
     } else if (diff < -180) {
@@ -241,11 +252,12 @@ void RotateTo::startWithTarget(Node* target) {
 }
 void RotateTo::update(float t) {
     if (Node* n = getTarget()) {
-        n->setRotation(start_ + delta_ * t);
+        // A spin lands on the angle itself, not on start + whole turns with rounding.
+        n->setRotation(turns_ > 0 && t >= 1 ? end_ : start_ + delta_ * t);
     }
 }
 std::unique_ptr<Action> RotateTo::clone() const {
-    return create(duration_, end_);
+    return std::unique_ptr<RotateTo>(new RotateTo(duration_, end_, turns_));
 }
 
 std::unique_ptr<RotateBy> RotateBy::create(float d, float deg) {

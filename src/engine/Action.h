@@ -215,17 +215,22 @@ class ScaleBy final : public ScaleTo {
     float byX_, byY_;
 };
 
+// Turns to an absolute angle the shorter way round; `spin` instead turns the positive way
+// through `turns` whole turns (fewer when it starts part-turned) and ends exactly at the
+// angle, so a spin that starts from another spin's halfway point still finishes level.
 class RotateTo : public ActionInterval {
   public:
     static std::unique_ptr<RotateTo> create(float duration, float degrees);
+    static std::unique_ptr<RotateTo> spin(float duration, float degrees, int turns);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     std::unique_ptr<Action> clone() const override;
     std::unique_ptr<Action> reverse() const override { return clone(); }
 
   protected:
-    RotateTo(float d, float deg) : ActionInterval(d), end_(deg) {}
+    RotateTo(float d, float deg, int turns = 0) : ActionInterval(d), end_(deg), turns_(turns) {}
     float end_;
+    int turns_;
     float start_ = 0;
     float delta_ = 0;
 };

@@ -13,6 +13,8 @@
 
 #include "engine/Automation.h"
 #include "engine/Director.h"
+#include "engine/StopSignal.h"
+#include "engine/WindowState.h"
 #include "engine/files/FileUtils.h"
 
 #ifndef SUDOKU_SOURCE_ROOT
@@ -109,13 +111,25 @@ void Application::setSettingsStore(SettingsStore* store) {
 }
 
 int Application::run() {
+    if (options_.headless) {
+        // A window hears SIGINT and SIGTERM as SDL's quit event; a headless run reads no
+        // events, so it takes the signals itself (before SDL would claim them).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        installStopSignals();
+    }
     DirectorOptions d;
     d.headless = options_.headless;
+    if (!d.headless) {
+        WindowSize size = storedWindowSize(store_, {d.windowWidth, d.windowHeight});
+        d.windowWidth = size.width;
+        d.windowHeight = size.height;
+    }
     director_ = std::make_unique<Director>(d);
     if (!director_->isValid()) {
         director_.reset();
         return 1;
     }
+    restoreWindowPlace(director_->getWindow(), store_);
     director_->setSettingsStore(store_);
     if (!applicationDidFinishLaunching()) {
         director_.reset();
@@ -133,6 +147,10 @@ int Application::run() {
         rc = loopWindow();
 #endif
     }
+    saveWindowState(director_->getWindow(), store_);
+    if (int sig = stopSignalNumber()) {
+        std::cerr << "sudoku: stopped by signal " << sig << ", progress kept\n";
+    }
     // Scenes go while the application (which they may reach) still exists.
     director_.reset();
     applicationWillTerminate();
@@ -146,9 +164,13 @@ int Application::run() {
 int Application::loopHeadlessAutomation() {
     Automation automation(*director_);
     director_->advance(0);  // the first scene is in place before the first command
-    std::string line;
-    while (!automation.quitRequested() && !director_->isEnding() && std::getline(std::cin, line)) {
-        if (auto reply = automation.execute(line)) {
+    StopAwareLineReader input;
+    while (!automation.quitRequested() && !director_->isEnding()) {
+        std::optional<std::string> line = input.next();
+        if (!line) {
+            break;  // end of input, or a stop signal
+        }
+        if (auto reply = automation.execute(*line)) {
             std::cout << *reply << '\n' << std::flush;
         }
     }
@@ -158,7 +180,7 @@ int Application::loopHeadlessAutomation() {
 int Application::loopHeadlessPlain() {
     // Nothing can drive a headless game without automation: run its frames at the real
     // pace on the virtual clock until it asks to end.
-    while (!director_->isEnding()) {
+    while (!director_->isEnding() && !stopRequested()) {
         director_->advance(director_->getAnimationInterval());
         SDL_Delay(static_cast<Uint32>(std::lround(director_->getAnimationInterval() * 1000)));
     }
@@ -180,11 +202,18 @@ struct LineQueue {
 };
 
 KeyCode keyFor(SDL_Keycode k) {
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (k - SDLK_0));
+    }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_1) + (k - SDLK_KP_1));
+    }
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return KeyCode::KEY_BACK;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KeyCode::KEY_ENTER;
         case SDLK_SPACE:
             return KeyCode::KEY_SPACE;
@@ -196,8 +225,69 @@ KeyCode keyFor(SDL_Keycode k) {
             return KeyCode::KEY_UP_ARROW;
         case SDLK_DOWN:
             return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_KP_0:
+            return KeyCode::KEY_0;
+        case SDLK_DELETE:
+        case SDLK_KP_PERIOD:
+            return KeyCode::KEY_DELETE;
+        case SDLK_BACKSPACE:
+            return KeyCode::KEY_BACKSPACE;
+        case SDLK_TAB:
+            return KeyCode::KEY_TAB;
+        case SDLK_F11:
+            return KeyCode::KEY_F11;
+        case SDLK_h:
+            return KeyCode::KEY_H;
+        case SDLK_n:
+            return KeyCode::KEY_N;
+        case SDLK_y:
+            return KeyCode::KEY_Y;
+        case SDLK_z:
+            return KeyCode::KEY_Z;
         default:
             return KeyCode::KEY_OTHER;
+    }
+}
+
+// A held arrow keeps moving; every other key counts once however long it is held.
+bool repeats(KeyCode k) {
+    return k == KeyCode::KEY_LEFT_ARROW || k == KeyCode::KEY_RIGHT_ARROW ||
+           k == KeyCode::KEY_UP_ARROW || k == KeyCode::KEY_DOWN_ARROW;
+}
+
+// The pointer is a hand over a button that would take a click, else the arrow.
+void showHand(bool hand) {
+    static SDL_Cursor* handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    static bool shown = false;
+    if (hand != shown && handCursor && arrowCursor) {
+        shown = hand;
+        SDL_SetCursor(hand ? handCursor : arrowCursor);
+    }
+}
+
+unsigned modifiersFor(Uint16 mod) {
+    unsigned m = KEY_MOD_NONE;
+    m |= (mod & KMOD_CTRL) ? KEY_MOD_CTRL : 0u;
+    m |= (mod & KMOD_SHIFT) ? KEY_MOD_SHIFT : 0u;
+    m |= (mod & KMOD_ALT) ? KEY_MOD_ALT : 0u;
+    return m;
+}
+
+// F11 and Alt+Enter switch fullscreen (the desktop's size, so nothing changes mode).
+bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_F11 ||
+           ((key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+            (key.keysym.mod & KMOD_ALT));
+}
+
+void toggleFullscreen(SDL_Window* window) {
+    if (!window) {
+        return;
+    }
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "engine: cannot switch fullscreen: %s\n", SDL_GetError());
     }
 }
 
@@ -237,6 +327,9 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
                     state.exposed = true;
                     d.refreshWindow();
                     break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    showHand(d.handleMouseMove({-1, -1}));  // no hover outside
+                    break;
                 default:
                     d.requestRedraw();  // resized, moved, ...
                     break;
@@ -252,6 +345,8 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
         case SDL_MOUSEMOTION:
             if (state.mouseDown) {
                 d.handleTouchMoved(0, d.windowToDesign(ev.motion.x, ev.motion.y));
+            } else {
+                showHand(d.handleMouseMove(d.windowToDesign(ev.motion.x, ev.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -259,16 +354,37 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
                 state.answerNow = true;
                 state.mouseDown = false;
                 d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
+            } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+                state.answerNow = true;
+                d.handleSecondaryClick(d.windowToDesign(ev.button.x, ev.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            float dy = ev.wheel.preciseY;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                dy = -dy;
+            }
+            state.answerNow = true;
+            d.handleMouseScroll(d.windowToDesign(x, y), dy);
+            break;
+        }
         case SDL_KEYDOWN:
-            if (!ev.key.repeat) {
+            if (isFullscreenToggle(ev.key)) {
+                if (!ev.key.repeat) {
+                    toggleFullscreen(d.getWindow());
+                }
+            } else if (!ev.key.repeat || repeats(keyFor(ev.key.keysym.sym))) {
                 state.answerNow = true;
-                d.handleKey(keyFor(ev.key.keysym.sym), true);
+                d.handleKey(keyFor(ev.key.keysym.sym), true, modifiersFor(ev.key.keysym.mod));
             }
             break;
         case SDL_KEYUP:
-            d.handleKey(keyFor(ev.key.keysym.sym), false);
+            if (!isFullscreenToggle(ev.key)) {
+                d.handleKey(keyFor(ev.key.keysym.sym), false, modifiersFor(ev.key.keysym.mod));
+            }
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/ImageView.h"
 #include "engine/InputDispatcher.h"
+#include "engine/KeyFocus.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
 #include "engine/Scene.h"
@@ -23,22 +24,19 @@ using nlohmann::json;
 
 namespace {
 
+// A text from the command line, cut to a short prefix for an error message: a huge line must
+// not come back as a huge answer.
+std::string echo(std::string_view text) {
+    constexpr std::size_t kEcho = 32;
+    return std::string(text.substr(0, kEcho)) + (text.size() > kEcho ? "…" : "");
+}
+
 json fail(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
 }
 
 double round3(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
-}
-
-std::vector<std::string> splitWords(std::string_view s) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(s)};
-    std::string w;
-    while (in >> w) {
-        out.push_back(w);
-    }
-    return out;
 }
 
 std::optional<double> number(const std::string& s) {
@@ -84,14 +82,76 @@ Vec2 centreOf(const Node& n) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+// The rest of a path below `from`; unnamed nodes in between (a dialog's holder) are passed
+// through, as they cannot be named.
+Node* followPath(Node* from, const std::vector<std::string_view>& parts, std::size_t at) {
+    if (at == parts.size()) {
+        return from;
+    }
+    for (Node* c : from->getChildren()) {
+        Node* found = nullptr;
+        if (c->getName() == parts[at]) {
+            found = followPath(c, parts, at + 1);
+        } else if (c->getName().empty()) {
+            found = followPath(c, parts, at);
+        }
+        if (found) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A path that does not start at the scene starts at the first node named like its first part.
+Node* followPathFromAnywhere(Node* from, const std::vector<std::string_view>& parts) {
+    for (Node* c : from->getChildren()) {
+        if (c->getName() == parts[0]) {
+            if (Node* found = followPath(c, parts, 1)) {
+                return found;
+            }
+        }
+        if (Node* found = followPathFromAnywhere(c, parts)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Node* Automation::locate(Node* scene, std::string_view nameOrPath) {
     if (!scene || nameOrPath.empty()) {
         return nullptr;
     }
-    if (nameOrPath.find('/') != std::string_view::npos) {
-        return scene->findChild(nameOrPath);
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        return firstVisibleByName(scene, nameOrPath);
     }
-    return firstVisibleByName(scene, nameOrPath);
+    std::vector<std::string_view> parts = splitPath(nameOrPath);
+    if (parts.empty()) {
+        return nullptr;
+    }
+    if (Node* n = followPath(scene, parts, 0)) {
+        return n;
+    }
+    return followPathFromAnywhere(scene, parts);
 }
 
 json Automation::describe(const Node& node, bool withChildren) {
@@ -105,6 +165,9 @@ json Automation::describe(const Node& node, bool withChildren) {
     j["world"] = {round3(c.x), round3(c.y)};
     if (node.getScaleX() != 1 || node.getScaleY() != 1) {
         j["scale"] = {round3(node.getScaleX()), round3(node.getScaleY())};
+    }
+    if (node.getRotation() != 0) {
+        j["rotation"] = round3(node.getRotation());
     }
     if (node.getOpacity() != 255) {
         j["opacity"] = node.getOpacity();
@@ -182,58 +245,108 @@ std::optional<std::string> Automation::pollPending() {
     return json{{"ok", true}, {"time", director_.getClock().now()}}.dump();
 }
 
+void Automation::addCommand(std::string name, std::string usage, std::size_t minArgs,
+                            std::size_t maxArgs, Handler handler) {
+    commands_.insert_or_assign(std::move(name),
+                               Command{std::move(usage), minArgs, maxArgs, std::move(handler)});
+}
+
+std::optional<double> Automation::decimal(std::string_view s) {
+    // Plain decimal only: an optional minus, digits, an optional fraction. No hex, no
+    // exponent, no "inf": a typo is refused, never read as some other number.
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        std::size_t fraction = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++fraction;
+        }
+        if (fraction == 0) {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || i != s.size() || s.size() > 32) {
+        return std::nullopt;
+    }
+    return number(std::string(s));
+}
+
 json Automation::run(std::string_view line) {
     auto space = line.find(' ');
-    std::string cmd(line.substr(0, space));
-    std::string rest =
-        space == std::string_view::npos ? std::string() : std::string(line.substr(space + 1));
-    while (!rest.empty() && rest.front() == ' ') {
-        rest.erase(rest.begin());
+    std::string_view cmd = line.substr(0, space);
+    auto it = commands_.find(cmd);
+    if (it == commands_.end()) {
+        return fail("unknown command \"" + echo(cmd) + "\"");
     }
-    std::vector<std::string> args = splitWords(rest);
-    Scene* scene = director_.getContentScene();
+    const Command& c = it->second;
+    std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : line.substr(space);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
+        rest.remove_prefix(1);
+    }
+    Args args;
+    args.rest = std::string(rest);
+    // No command takes more than a few words: stop splitting once there are too many.
+    std::istringstream in{args.rest};
+    std::string w;
+    while (args.words.size() <= c.maxArgs && in >> w) {
+        args.words.push_back(std::move(w));
+    }
+    if (args.words.size() < c.minArgs || args.words.size() > c.maxArgs) {
+        return fail("usage: " + c.usage);
+    }
+    return c.handler(args);
+}
 
-    if (cmd == "quit") {
+void Automation::addStandardCommands() {
+    addCommand("quit", "quit", 0, 0, [this](const Args&) -> json {
         quit_ = true;
         director_.end();
         return {{"ok", true}};
-    }
-    if (cmd == "tap" || cmd == "find") {
-        if (args.size() != 1) {
-            return fail(cmd + " needs one node name or path");
-        }
-        director_.flushLayouts();
-        Node* node = locate(scene, args[0]);
-        if (!node) {
-            return fail("no node \"" + args[0] + "\"");
-        }
-        if (cmd == "find") {
-            json j = describe(*node, false);
-            j["visibleInTree"] = node->isVisibleInTree();
-            j["running"] = node->isRunning();
-            return {{"ok", true}, {"node", j}};
-        }
-        if (!node->isVisibleInTree() || !node->isRunning()) {
-            return fail("node \"" + args[0] + "\" is not visible");
-        }
-        if (director_.isTransitionRunning()) {
-            return fail("a scene transition is running; advance first");
-        }
-        Vec2 p = centreOf(*node);
-        bool claimed = director_.handleTouchBegan(0, p);
-        json reply{{"ok", true}, {"x", round3(p.x)}, {"y", round3(p.y)}, {"claimed", claimed}};
-        addClaimer(reply, director_);
-        director_.handleTouchEnded(0, p);
-        return reply;
-    }
-    if (cmd == "touch") {
-        if (args.size() != 2) {
-            return fail("touch needs x and y");
-        }
-        auto x = number(args[0]);
-        auto y = number(args[1]);
+    });
+    auto findOrTap = [this](bool tap) {
+        return [this, tap](const Args& a) -> json {
+            director_.flushLayouts();
+            Node* node = locate(director_.getContentScene(), a.words[0]);
+            if (!node) {
+                return fail("no node \"" + echo(a.words[0]) + "\"");
+            }
+            if (!tap) {
+                json j = describe(*node, false);
+                j["visibleInTree"] = node->isVisibleInTree();
+                j["running"] = node->isRunning();
+                return {{"ok", true}, {"node", j}};
+            }
+            if (!node->isVisibleInTree() || !node->isRunning()) {
+                return fail("node \"" + echo(a.words[0]) + "\" is not visible");
+            }
+            if (director_.isTransitionRunning()) {
+                return fail("a scene transition is running; advance first");
+            }
+            Vec2 p = centreOf(*node);
+            bool claimed = director_.handleTouchBegan(0, p);
+            json reply{{"ok", true}, {"x", round3(p.x)}, {"y", round3(p.y)}, {"claimed", claimed}};
+            addClaimer(reply, director_);
+            director_.handleTouchEnded(0, p);
+            return reply;
+        };
+    };
+    addCommand("tap", "tap <name or path>", 1, 1, findOrTap(true));
+    addCommand("find", "find <name or path>", 1, 1, findOrTap(false));
+    addCommand("touch", "touch <x> <y>", 2, 2, [this](const Args& a) -> json {
+        auto x = decimal(a.words[0]);
+        auto y = decimal(a.words[1]);
         if (!x || !y) {
-            return fail("touch needs numbers");
+            return fail("touch needs decimal numbers");
         }
         if (director_.isTransitionRunning()) {
             return fail("a scene transition is running; advance first");
@@ -244,42 +357,72 @@ json Automation::run(std::string_view line) {
         addClaimer(reply, director_);
         director_.handleTouchEnded(0, p);
         return reply;
-    }
-    if (cmd == "drag") {
-        if (args.size() != 4) {
-            return fail("drag needs x1 y1 x2 y2");
-        }
+    });
+    addCommand("drag", "drag <x1> <y1> <x2> <y2>", 4, 4, [this](const Args& a) -> json {
         double v[4];
-        for (int i = 0; i < 4; ++i) {
-            auto n = number(args[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto n = decimal(a.words[i]);
             if (!n) {
-                return fail("drag needs numbers");
+                return fail("drag needs decimal numbers");
             }
             v[i] = *n;
         }
         if (director_.isTransitionRunning()) {
             return fail("a scene transition is running; advance first");
         }
-        Vec2 a(static_cast<float>(v[0]), static_cast<float>(v[1]));
-        Vec2 b(static_cast<float>(v[2]), static_cast<float>(v[3]));
-        bool claimed = director_.handleTouchBegan(0, a);
+        Vec2 from(static_cast<float>(v[0]), static_cast<float>(v[1]));
+        Vec2 to(static_cast<float>(v[2]), static_cast<float>(v[3]));
+        bool claimed = director_.handleTouchBegan(0, from);
         const int steps = 10;
         for (int i = 1; i <= steps; ++i) {
-            director_.handleTouchMoved(0, a + (b - a) * (static_cast<float>(i) / steps));
+            director_.handleTouchMoved(0, from + (to - from) * (static_cast<float>(i) / steps));
         }
-        director_.handleTouchEnded(0, b);
+        director_.handleTouchEnded(0, to);
         return {{"ok", true}, {"claimed", claimed}};
-    }
-    if (cmd == "back") {
-        if (!args.empty()) {
-            return fail("back takes no arguments");
-        }
+    });
+    addCommand("back", "back", 0, 0, [this](const Args&) -> json {
         bool heard = director_.handleKey(KeyCode::KEY_BACK, true);
         heard = director_.handleKey(KeyCode::KEY_BACK, false) || heard;
         return {{"ok", true}, {"heard", heard}};
-    }
-    if (cmd == "advance") {
-        std::optional<double> s = args.size() == 1 ? number(args[0]) : std::nullopt;
+    });
+    addCommand("press", "press <key name>", 1, 1, [this](const Args& a) -> json {
+        // A key as the keyboard sends it: pressed, then released.
+        std::optional<KeyStroke> k = parseKeyName(a.words[0]);
+        if (!k) {
+            return fail("press needs one key name (e.g. 5, left, enter, ctrl+z)");
+        }
+        bool heard = director_.handleKey(k->key, true, k->modifiers);
+        heard = director_.handleKey(k->key, false, k->modifiers) || heard;
+        return {{"ok", true}, {"heard", heard}};
+    });
+    addCommand("focus", "focus", 0, 0, [this](const Args&) -> json {
+        // The button the keyboard focus is on (menus and dialogs).
+        Node* f = director_.getKeyFocus() ? director_.getKeyFocus()->focused() : nullptr;
+        return {{"ok", true}, {"node", f ? json(f->getName()) : json(nullptr)}};
+    });
+    addCommand("wheel", "wheel <notches> [<x> <y>]", 1, 3, [this](const Args& a) -> json {
+        // The wheel turned dy notches (> 0 away from the player) with the pointer at x y,
+        // the middle of the screen when not given.
+        std::optional<double> dy = decimal(a.words[0]);
+        std::optional<double> x = a.words.size() == 3 ? decimal(a.words[1]) : 240.0;
+        std::optional<double> y = a.words.size() == 3 ? decimal(a.words[2]) : 400.0;
+        if (!dy || !x || !y || a.words.size() == 2) {
+            return fail("wheel needs notches, and optionally x and y");
+        }
+        Vec2 at(static_cast<float>(*x), static_cast<float>(*y));
+        return {{"ok", true}, {"heard", director_.handleMouseScroll(at, static_cast<float>(*dy))}};
+    });
+    addCommand("rightclick", "rightclick <x> <y>", 2, 2, [this](const Args& a) -> json {
+        std::optional<double> x = decimal(a.words[0]);
+        std::optional<double> y = decimal(a.words[1]);
+        if (!x || !y) {
+            return fail("rightclick needs x and y");
+        }
+        Vec2 at(static_cast<float>(*x), static_cast<float>(*y));
+        return {{"ok", true}, {"heard", director_.handleSecondaryClick(at)}};
+    });
+    addCommand("advance", "advance <seconds>", 1, 1, [this](const Args& a) -> json {
+        std::optional<double> s = decimal(a.words[0]);
         if (!s || *s < 0 || *s > 86400) {
             return fail("advance needs seconds (0 to 86400)");
         }
@@ -289,40 +432,34 @@ json Automation::run(std::string_view line) {
         }
         pendingUntil_ = director_.getClock().now() + *s;
         return nullptr;
-    }
-    if (cmd == "tree") {
-        if (args.size() > 1) {
-            return fail("tree takes at most one path");
-        }
+    });
+    addCommand("tree", "tree [name or path]", 0, 1, [this](const Args& a) -> json {
+        Scene* scene = director_.getContentScene();
         if (!scene) {
             return fail("no scene is running");
         }
         director_.flushLayouts();
-        Node* node = args.empty() ? scene : locate(scene, args[0]);
+        Node* node = a.words.empty() ? scene : locate(scene, a.words[0]);
         if (!node) {
-            return fail("no node \"" + args[0] + "\"");
+            return fail("no node \"" + echo(a.words[0]) + "\"");
         }
         return {{"ok", true}, {"tree", describe(*node, true)}};
-    }
-    if (cmd == "screenshot") {
-        if (rest.empty()) {
-            return fail("screenshot needs a file name");
-        }
-        std::string error;
-        if (!director_.saveScreenshot(rest, &error)) {
-            return fail(error);
-        }
-        return {{"ok", true}, {"file", rest}};
-    }
-    if (cmd == "key") {
-        if (args.size() != 1) {
-            return fail("key needs one key name");
-        }
+    });
+    // The file name is the rest of the line, spaces and all.
+    addCommand("screenshot", "screenshot <file.png>", 1, kRestOfLine,
+               [this](const Args& a) -> json {
+                   std::string error;
+                   if (!director_.saveScreenshot(a.rest, &error)) {
+                       return fail(error);
+                   }
+                   return {{"ok", true}, {"file", a.rest}};
+               });
+    addCommand("key", "key <name>", 1, 1, [this](const Args& a) -> json {
         const SettingsStore* store = director_.getSettingsStore();
         if (!store) {
             return fail("no settings store");
         }
-        const std::string& k = args[0];
+        const std::string& k = a.words[0];
         json j{{"ok", true}, {"key", k}};
         // A value has one type; a getter of another type answers its default, so two
         // different defaults tell whether the value is of the getter's type. Flags and
@@ -330,17 +467,17 @@ json Automation::run(std::string_view line) {
         if (!store->hasKey(k)) {
             j["type"] = "none";
             j["value"] = nullptr;
-        } else if (int a = store->getIntegerForKey(k, std::numeric_limits<int>::min());
-                   a == store->getIntegerForKey(k, std::numeric_limits<int>::max())) {
+        } else if (int v = store->getIntegerForKey(k, std::numeric_limits<int>::min());
+                   v == store->getIntegerForKey(k, std::numeric_limits<int>::max())) {
             j["type"] = "int";
-            j["value"] = a;
+            j["value"] = v;
         } else if (bool b = store->getBoolForKey(k, false); b == store->getBoolForKey(k, true)) {
             j["type"] = "bool";
             j["value"] = b;
-        } else if (std::string s = store->getStringForKey(k, "\x01a");
-                   s == store->getStringForKey(k, "\x01b")) {
+        } else if (std::string t = store->getStringForKey(k, "\x01a");
+                   t == store->getStringForKey(k, "\x01b")) {
             j["type"] = "string";
-            j["value"] = s;
+            j["value"] = t;
         } else if (auto data = store->getDataForKey(k)) {
             j["type"] = "data";
             j["value"] = *data;
@@ -349,8 +486,8 @@ json Automation::run(std::string_view line) {
             j["value"] = nullptr;
         }
         return j;
-    }
-    if (cmd == "stats") {
+    });
+    addCommand("stats", "stats", 0, 0, [this](const Args&) -> json {
         return {{"ok", true},
                 {"framesDrawn", director_.getFramesDrawn()},
                 {"framesTicked", director_.getFramesTicked()},
@@ -359,8 +496,7 @@ json Automation::run(std::string_view line) {
                 {"animating", director_.isAnimating()},
                 {"time", director_.getClock().now()},
                 {"renderer", director_.getRendererName()}};
-    }
-    return fail("unknown command \"" + cmd + "\"");
+    });
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Font.h"
 #include "engine/InputDispatcher.h"
+#include "engine/KeyFocus.h"
 #include "engine/Layout.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -31,11 +32,15 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director(const DirectorOptions& options) : options_(options) {
-    if (instance) {
-        std::fprintf(stderr, "engine: a second director replaces the first\n");
-    }
+void Director::makeCurrent() {
     instance = this;
+    Services::setCurrent(&services_);
+}
+
+Director::Director(const DirectorOptions& options) : options_(options) {
+    // A second director (a second game in one process, as in tests) becomes current; the
+    // first answers again once made current.
+    makeCurrent();
     if (options_.headless) {
         clock_ = std::make_unique<VirtualClock>();
     } else {
@@ -52,6 +57,7 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     actions_ = std::make_unique<ActionManager>(clock_.get());
     events_ = std::make_unique<EventDispatcher>();
     input_ = std::make_unique<InputDispatcher>();
+    focus_ = std::make_unique<KeyFocus>(*this);
 
     const int w = static_cast<int>(options_.designSize.width);
     const int h = static_cast<int>(options_.designSize.height);
@@ -112,6 +118,9 @@ Director::Director(const DirectorOptions& options) : options_(options) {
     }
     textures_ = std::make_unique<TextureCache>(sdlRenderer_, files_);
     frames_ = std::make_unique<SpriteFrameCache>(textures_.get(), files_);
+    if (renderer_) {
+        frames_->setOutputScale(std::max(renderer_->pixelScaleX(), renderer_->pixelScaleY()));
+    }
     fonts_ = std::make_unique<FontCache>(files_);
     if (files_->isFileExist("fonts/OpenSans-Semibold.ttf")) {
         fonts_->setFallbackFont("fonts/OpenSans-Semibold.ttf");
@@ -244,6 +253,7 @@ void Director::applyPendingScene() {
             stack_.push_back(std::move(running_));
         } else {
             releaseLater(std::move(running_));
+            sceneReleased_ = true;
         }
     }
     running_ = std::move(scene);
@@ -264,6 +274,7 @@ void Director::finishTransitionIfDone() {
             out->onExit();
         }
         releaseLater(std::move(out));
+        sceneReleased_ = true;
     }
     running_->onExit();
     releaseLater(std::move(running_));
@@ -281,7 +292,12 @@ Size Director::getFrameSize() const {
     if (renderer_) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
-            return {static_cast<float>(w), static_cast<float>(h)};
+            // The letterboxed design area, which always has the design's shape. The scale is
+            // kept to a 64th so that both sides are exact and their ratio is the design's.
+            Letterbox box =
+                fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+            float scale = std::max(1.0f, std::floor(box.scale * 64)) / 64;
+            return {options_.designSize.width * scale, options_.designSize.height * scale};
         }
     }
     return options_.designSize;
@@ -304,8 +320,9 @@ Vec2 Director::windowToDesign(int x, int y) const {
     if (w <= 0 || h <= 0) {
         return {};
     }
-    return {static_cast<float>(x) / static_cast<float>(w) * options_.designSize.width,
-            (1.0f - static_cast<float>(y) / static_cast<float>(h)) * options_.designSize.height};
+    Letterbox box = fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+    return {(static_cast<float>(x) - box.x) / box.scale,
+            options_.designSize.height - (static_cast<float>(y) - box.y) / box.scale};
 }
 
 Vec2 Director::designToWindow(Vec2 p) const {
@@ -314,8 +331,8 @@ Vec2 Director::designToWindow(Vec2 p) const {
     if (window_) {
         SDL_GetWindowSize(window_, &w, &h);
     }
-    return {p.x / options_.designSize.width * static_cast<float>(w),
-            (1.0f - p.y / options_.designSize.height) * static_cast<float>(h)};
+    Letterbox box = fitLetterbox(options_.designSize, static_cast<float>(w), static_cast<float>(h));
+    return {box.x + p.x * box.scale, box.y + (options_.designSize.height - p.y) * box.scale};
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -361,8 +378,10 @@ void Director::render(bool present) {
     }
     flushLayouts();
     renderer_->beginFrame(clear_);
+    frames_->setOutputScale(std::max(renderer_->pixelScaleX(), renderer_->pixelScaleY()));
     if (running_) {
         running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
+        focus_->draw(*renderer_);
     }
     const std::vector<SDL_Rect>& changed = renderer_->endFrame();
     if (!present || !window_) {
@@ -458,14 +477,70 @@ void Director::handleTouchCancelled(int id) {
     drainReleased();
 }
 
-bool Director::handleKey(KeyCode key, bool pressed) {
+bool Director::handleKey(KeyCode key, bool pressed, unsigned modifiers) {
     if (isTransitionRunning() || !running_) {
         return false;
     }
-    bool heard = pressed ? input_->keyPressed(running_.get(), key)
-                         : input_->keyReleased(running_.get(), key);
+    bool heard = pressed ? input_->keyPressed(running_.get(), key, modifiers)
+                         : input_->keyReleased(running_.get(), key, modifiers);
+    if (pressed && !input_->lastKeyStopped()) {
+        heard = focus_->onKey(key, modifiers) || heard;
+    }
     drainReleased();
     return heard;
+}
+
+bool Director::handleMouseScroll(Vec2 p, float dy) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    flushLayouts();
+    bool heard = input_->mouseScrolled(running_.get(), p, dy);
+    drainReleased();
+    return heard;
+}
+
+bool Director::handleSecondaryClick(Vec2 p) {
+    if (isTransitionRunning() || !running_) {
+        return false;
+    }
+    flushLayouts();
+    bool heard = input_->mouseSecondaryClicked(running_.get(), p);
+    drainReleased();
+    return heard;
+}
+
+bool Director::handleMouseMove(Vec2 p) {
+    if (!running_) {
+        return false;
+    }
+    bool heard = input_->mouseMoved(running_.get(), p);
+    bool overButton = focus_->onPointer(p);
+    drainReleased();
+    return overButton || heard;
+}
+
+bool Director::pressNode(Node& node) {
+    if (isTransitionRunning() || !node.isRunning() || !node.isVisibleInTree()) {
+        return false;
+    }
+    flushLayouts();
+    const Size& s = node.getContentSize();
+    Vec2 at = node.convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    // A touch of its own, so a mouse button held meanwhile is not disturbed.
+    constexpr int KEY_TOUCH = 7;
+    NodeHandle target(&node);
+    bool claimed = input_->touchBegan(running_.get(), KEY_TOUCH, at);
+    bool byTarget = claimed && target && input_->lastClaimingNode() == target.get();
+    // Something drawn over the node took the press: it must not act on a key meant for
+    // what lies below.
+    if (byTarget) {
+        input_->touchEnded(KEY_TOUCH, at);
+    } else {
+        input_->touchCancelled(KEY_TOUCH);
+    }
+    drainReleased();
+    return byTarget;
 }
 
 void Director::requestLayout(Layout* layout) {
@@ -498,6 +573,11 @@ void Director::drainReleased() {
         auto batch = std::move(released_);
         released_.clear();
         batch.clear();
+    }
+    if (sceneReleased_ && textures_) {
+        // The pictures of a screen that is gone (its sheets, its loose images) go with it.
+        sceneReleased_ = false;
+        textures_->removeUnusedTextures();
     }
 }
 

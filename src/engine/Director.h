@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/EventListener.h"
 #include "engine/Types.h"
+#include "engine/base/Services.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ class FileSource;
 class FileUtils;
 class FontCache;
 class InputDispatcher;
+class KeyFocus;
 class Layout;
 class Node;
 class Renderer;
@@ -50,6 +52,11 @@ class Director {
     Director& operator=(const Director&) = delete;
 
     static Director* getInstance();
+    // Makes this director (and its game's managers) the one getInstance answers: for a
+    // process that runs more than one game, as tests do. A new director is current at once.
+    void makeCurrent();
+    // The managers of this director's game (string table, sound, layout loader, ...).
+    Services& getServices() { return services_; }
     // False when the window or renderer could not be made (a message was printed).
     bool isValid() const { return renderer_ != nullptr; }
     bool isHeadless() const { return options_.headless; }
@@ -73,6 +80,8 @@ class Director {
     ActionManager* getActionManager() const { return actions_.get(); }
     EventDispatcher* getEventDispatcher() const { return events_.get(); }
     InputDispatcher* getInputDispatcher() const { return input_.get(); }
+    // The keyboard focus of menus and dialogs (keys no listener stopped, pointer moves).
+    KeyFocus* getKeyFocus() const { return focus_.get(); }
     TextureCache* getTextureCache() const { return textures_.get(); }
     SpriteFrameCache* getSpriteFrameCache() const { return frames_.get(); }
     FontCache* getFontCache() const { return fonts_.get(); }
@@ -133,7 +142,16 @@ class Director {
     void handleTouchMoved(int id, Vec2 p);
     void handleTouchEnded(int id, Vec2 p);
     void handleTouchCancelled(int id);
-    bool handleKey(KeyCode key, bool pressed);
+    bool handleKey(KeyCode key, bool pressed, unsigned modifiers = KEY_MOD_NONE);
+    // The wheel (dy notches, > 0 away from the player), the right button and pointer moves
+    // at a design point; each answers whether a listener heard it.
+    bool handleMouseScroll(Vec2 p, float dy);
+    bool handleSecondaryClick(Vec2 p);
+    bool handleMouseMove(Vec2 p);
+    // A press of the widget's own kind at its centre, through the normal touch routing (so
+    // whatever is drawn over it there takes it): how keys work the buttons on screen.
+    // false when the node is not shown or the touch was not claimed by it.
+    bool pressNode(Node& node);
 
     // Layouts whose children must be placed again; done by flushLayouts (before each
     // frame's drawing, each touch and each automation command).
@@ -164,6 +182,8 @@ class Director {
     void finishTransitionIfDone();
     void render(bool present);
 
+    // First, so the game's managers outlive everything else the director holds.
+    Services services_;
     DirectorOptions options_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<FileUtils> defaultFiles_;
@@ -179,6 +199,7 @@ class Director {
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<InputDispatcher> input_;
+    std::unique_ptr<KeyFocus> focus_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> frames_;
     std::unique_ptr<FontCache> fonts_;
@@ -194,6 +215,7 @@ class Director {
     double interval_ = 1.0 / 60;
     Color4B clear_{0, 0, 0, 255};
     bool dirty_ = true;
+    bool sceneReleased_ = false;  // textures nothing shows any more are dropped after it
     bool windowSurface_ = false;  // presents by sending the changed parts of its surface
     bool ending_ = false;
     bool paused_ = false;

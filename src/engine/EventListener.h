@@ -1,9 +1,11 @@
-// Input listeners: one-by-one touch listeners (the mouse is a touch) and keyboard listeners
-// for the back key, with the touch and key records they receive.
+// Input listeners: one-by-one touch listeners (the mouse is a touch), keyboard listeners and
+// mouse listeners (wheel, right click, pointer moves), with the records they receive.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/Types.h"
 
@@ -31,18 +33,31 @@ class Touch {
     Vec2 start_;
 };
 
+// Modifier keys held with a key (bits).
+enum KeyModifier : unsigned {
+    KEY_MOD_NONE = 0,
+    KEY_MOD_CTRL = 1,
+    KEY_MOD_SHIFT = 2,
+    KEY_MOD_ALT = 4,
+};
+
 class Event {
   public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Keyboard, Mouse };
     explicit Event(Type t) : type_(t) {}
     Type getType() const { return type_; }
     // Listeners after the current one do not receive this event.
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
+    // The modifier keys held with a key (keyboard events; none for the others).
+    unsigned getModifiers() const { return modifiers_; }
+    void setModifiers(unsigned m) { modifiers_ = m; }
+
   private:
     Type type_;
     bool stopped_ = false;
+    unsigned modifiers_ = KEY_MOD_NONE;
 };
 
 enum class KeyCode {
@@ -54,8 +69,44 @@ enum class KeyCode {
     KEY_RIGHT_ARROW,
     KEY_UP_ARROW,
     KEY_DOWN_ARROW,
+    // Digits of the top row and of the keypad alike.
+    KEY_0,
+    KEY_1,
+    KEY_2,
+    KEY_3,
+    KEY_4,
+    KEY_5,
+    KEY_6,
+    KEY_7,
+    KEY_8,
+    KEY_9,
+    KEY_DELETE,
+    KEY_BACKSPACE,
+    KEY_TAB,
+    KEY_F11,
+    KEY_H,
+    KEY_N,
+    KEY_Y,
+    KEY_Z,
     KEY_OTHER,
 };
+
+// The digit of a digit key, else -1.
+inline int keyDigit(KeyCode key) {
+    int k = static_cast<int>(key) - static_cast<int>(KeyCode::KEY_0);
+    return k >= 0 && k <= 9 ? k : -1;
+}
+
+struct KeyStroke {
+    KeyCode key = KeyCode::KEY_NONE;
+    unsigned modifiers = KEY_MOD_NONE;
+};
+
+// A key by its name as the automation protocol and the docs write it: "escape" (or "back"),
+// "enter", "space", "tab", "delete", "backspace", "left", "right", "up", "down", "f11",
+// "0"-"9", "h", "n", "y", "z", with "ctrl+", "shift+", "alt+" before it in any order
+// ("ctrl+shift+z"). Case does not matter. nullopt for anything else.
+std::optional<KeyStroke> parseKeyName(std::string_view name);
 
 class EventListener {
   public:
@@ -94,6 +145,20 @@ class EventListenerKeyboard final : public EventListener {
     }
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+// The mouse beyond its left button (which is touch 0): the wheel, the right button and the
+// pointer's moves, in design coordinates. Listeners hear them in the same order as touches;
+// stopPropagation keeps an event from those below.
+class EventListenerMouse final : public EventListener {
+  public:
+    static std::shared_ptr<EventListenerMouse> create() {
+        return std::make_shared<EventListenerMouse>();
+    }
+    // dy > 0: the wheel turned away from the player (scroll up), in notches.
+    std::function<void(Vec2 at, float dy, Event*)> onScroll;
+    std::function<void(Vec2 at, Event*)> onSecondaryClick;
+    std::function<void(Vec2 at, Event*)> onMove;
 };
 
 }  // namespace engine

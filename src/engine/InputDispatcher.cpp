@@ -2,8 +2,12 @@
 #include "engine/InputDispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
+
+#include "engine/Widget.h"
 
 namespace engine {
 
@@ -229,8 +233,26 @@ void InputDispatcher::cancelTouchesOf(const Node* node) {
                   claims_.end());
 }
 
-bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed) {
+Node* InputDispatcher::topClaimerAt(Node* scene, Vec2 at) const {
+    for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
+        Node* n = node.get();
+        if (!n || !listener->isEnabled()) {
+            continue;
+        }
+        if (auto* w = dynamic_cast<Widget*>(n)) {
+            if (w->isEnabled() && w->isTouchEnabled() && w->hitTestVisible(at)) {
+                return w;
+            }
+        } else if (listener->isSwallowTouches() && listener->onTouchBegan) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers) {
     bool heard = false;
+    lastKeyStopped_ = false;
     for (auto& [listener, node] : ordered<EventListenerKeyboard>(scene)) {
         if (!alive(listener.get())) {
             continue;
@@ -240,8 +262,35 @@ bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed) {
             continue;
         }
         Event ev(Event::Type::Keyboard);
+        ev.setModifiers(modifiers);
         cb(key, &ev);
         heard = true;
+        if (ev.isStopped()) {
+            lastKeyStopped_ = true;
+            break;
+        }
+    }
+    return heard;
+}
+
+bool InputDispatcher::keyPressed(Node* scene, KeyCode key, unsigned modifiers) {
+    return keyEvent(scene, key, true, modifiers);
+}
+bool InputDispatcher::keyReleased(Node* scene, KeyCode key, unsigned modifiers) {
+    return keyEvent(scene, key, false, modifiers);
+}
+
+template <class Call>
+bool InputDispatcher::mouseEvent(Node* scene, Call call) {
+    bool heard = false;
+    for (auto& [listener, node] : ordered<EventListenerMouse>(scene)) {
+        if (!alive(listener.get())) {
+            continue;
+        }
+        Event ev(Event::Type::Mouse);
+        if (call(*listener, &ev)) {
+            heard = true;
+        }
         if (ev.isStopped()) {
             break;
         }
@@ -249,11 +298,74 @@ bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed) {
     return heard;
 }
 
-bool InputDispatcher::keyPressed(Node* scene, KeyCode key) {
-    return keyEvent(scene, key, true);
+bool InputDispatcher::mouseScrolled(Node* scene, Vec2 at, float dy) {
+    return mouseEvent(scene, [&](EventListenerMouse& l, Event* ev) {
+        // Copied: the call-back may remove its own listener.
+        auto cb = l.onScroll;
+        return cb && (cb(at, dy, ev), true);
+    });
 }
-bool InputDispatcher::keyReleased(Node* scene, KeyCode key) {
-    return keyEvent(scene, key, false);
+
+bool InputDispatcher::mouseSecondaryClicked(Node* scene, Vec2 at) {
+    return mouseEvent(scene, [&](EventListenerMouse& l, Event* ev) {
+        auto cb = l.onSecondaryClick;
+        return cb && (cb(at, ev), true);
+    });
+}
+
+bool InputDispatcher::mouseMoved(Node* scene, Vec2 at) {
+    return mouseEvent(scene, [&](EventListenerMouse& l, Event* ev) {
+        auto cb = l.onMove;
+        return cb && (cb(at, ev), true);
+    });
+}
+
+std::optional<KeyStroke> parseKeyName(std::string_view name) {
+    std::string n;
+    for (char c : name) {
+        n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    KeyStroke k;
+    static constexpr std::pair<std::string_view, unsigned> mods[] = {
+        {"ctrl+", KEY_MOD_CTRL}, {"shift+", KEY_MOD_SHIFT}, {"alt+", KEY_MOD_ALT}};
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [prefix, bit] : mods) {
+            if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0) {
+                k.modifiers |= bit;
+                n.erase(0, prefix.size());
+                more = true;
+            }
+        }
+    }
+    static const std::unordered_map<std::string, KeyCode> keys = {
+        {"escape", KeyCode::KEY_BACK},
+        {"back", KeyCode::KEY_BACK},
+        {"enter", KeyCode::KEY_ENTER},
+        {"space", KeyCode::KEY_SPACE},
+        {"tab", KeyCode::KEY_TAB},
+        {"delete", KeyCode::KEY_DELETE},
+        {"backspace", KeyCode::KEY_BACKSPACE},
+        {"left", KeyCode::KEY_LEFT_ARROW},
+        {"right", KeyCode::KEY_RIGHT_ARROW},
+        {"up", KeyCode::KEY_UP_ARROW},
+        {"down", KeyCode::KEY_DOWN_ARROW},
+        {"f11", KeyCode::KEY_F11},
+        {"h", KeyCode::KEY_H},
+        {"n", KeyCode::KEY_N},
+        {"y", KeyCode::KEY_Y},
+        {"z", KeyCode::KEY_Z},
+    };
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') {
+        k.key = static_cast<KeyCode>(static_cast<int>(KeyCode::KEY_0) + (n[0] - '0'));
+        return k;
+    }
+    auto it = keys.find(n);
+    if (it == keys.end()) {
+        return std::nullopt;
+    }
+    k.key = it->second;
+    return k;
 }
 
 }  // namespace engine

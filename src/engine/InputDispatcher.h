@@ -41,8 +41,18 @@ class InputDispatcher {
     // The node of the first listener that claimed the last touch to begin (null when none
     // did, or it was not bound to a node, or the node is gone).
     Node* lastClaimingNode() const { return lastClaimer_.get(); }
-    bool keyPressed(Node* scene, KeyCode key);
-    bool keyReleased(Node* scene, KeyCode key);
+    // The node whose listener would take a touch beginning at `at`, without delivering it:
+    // the first enabled, touchable widget under the point, or the node of the first
+    // swallowing listener of another kind (a dialog's backdrop takes every touch).
+    Node* topClaimerAt(Node* scene, Vec2 at) const;
+    bool keyPressed(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
+    // Whether a listener stopped the last key event.
+    bool lastKeyStopped() const { return lastKeyStopped_; }
+    bool keyReleased(Node* scene, KeyCode key, unsigned modifiers = KEY_MOD_NONE);
+    // The mouse listeners: each answers whether one heard the event.
+    bool mouseScrolled(Node* scene, Vec2 at, float dy);
+    bool mouseSecondaryClicked(Node* scene, Vec2 at);
+    bool mouseMoved(Node* scene, Vec2 at);
 
   private:
     struct Entry {
@@ -62,7 +72,9 @@ class InputDispatcher {
     template <class L>
     std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> ordered(Node* scene) const;
     bool alive(const EventListener* l) const;
-    bool keyEvent(Node* scene, KeyCode key, bool pressed);
+    bool keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers);
+    template <class Call>
+    bool mouseEvent(Node* scene, Call call);
     void endTouch(int id, Vec2 location, bool cancelled);
 
     std::vector<Entry> entries_;
@@ -70,6 +82,7 @@ class InputDispatcher {
     std::vector<std::unique_ptr<Touch>> touches_;
     std::uint64_t nextOrder_ = 1;
     NodeHandle lastClaimer_;
+    bool lastKeyStopped_ = false;
 };
 
 }  // namespace engine

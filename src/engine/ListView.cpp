@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/InputDispatcher.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ constexpr float kDragThreshold = 8;  // design units before a drag takes the tou
 constexpr float kDeceleration = 4;   // per second, exponential
 constexpr float kMinVelocity = 10;   // design units per second
 constexpr std::string_view kInertiaKey = "__listview_inertia__";
+constexpr float kWheelStep = 60;  // design units per notch: about half a row of cards
 double clockNow() {
     Director* d = Director::getInstance();
     return d ? d->getClock().now() : 0;
@@ -203,6 +205,29 @@ void ListView::update(float dt) {
         velocity_ = 0;
         unschedule(kInertiaKey);
     }
+}
+
+void ListView::onEnter() {
+    Layout::onEnter();
+    Director* d = Director::getInstance();
+    if (wheel_ || !d) {
+        return;
+    }
+    // Bound to the list: heard only while it is shown, gone with it.
+    wheel_ = EventListenerMouse::create();
+    wheel_->onScroll = [this](Vec2 at, float dy, Event* ev) {
+        if (isVisibleInTree() && hitTestVisible(at) && getMaxScroll() > 0) {
+            scrollByWheel(dy);
+            ev->stopPropagation();  // an outer list stays where it is
+        }
+    };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(wheel_, this);
+}
+
+bool ListView::scrollByWheel(float dy) {
+    float before = offset_;
+    setScrollOffset(offset_ - dy * kWheelStep);
+    return offset_ != before;
 }
 
 void ListView::onExit() {

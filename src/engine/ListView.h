@@ -56,7 +56,11 @@ class ListView : public Layout {
     bool isScrollContainer() const override { return true; }
     void interceptTouch(Widget* sender, TouchEventType type, Touch* touch) override;
     void update(float dt) override;
+    void onEnter() override;
     void onExit() override;
+    // The mouse wheel over the list: dy notches (> 0 away from the player) scroll towards
+    // the top. Answers whether the list moved.
+    bool scrollByWheel(float dy);
 
   protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -87,6 +91,7 @@ class ListView : public Layout {
     double lastMoveTime_ = 0;
     bool bounce_ = false;
     bool inertia_ = true;
+    std::shared_ptr<EventListenerMouse> wheel_;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Quad batching over SDL_RenderGeometry, with the design area stretched to the output, and
+// Quad batching over SDL_RenderGeometry, with the design area letterboxed in the output, and
 // redrawing limited to the rectangles where this frame's quads differ from the last frame's.
 #include "engine/Renderer.h"
 
@@ -49,6 +49,17 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
     updateOutputSize();
 }
 
+Letterbox fitLetterbox(Size design, float w, float h) {
+    Letterbox box;
+    if (design.width <= 0 || design.height <= 0 || w <= 0 || h <= 0) {
+        return box;
+    }
+    box.scale = std::min(w / design.width, h / design.height);
+    box.x = (w - design.width * box.scale) / 2;
+    box.y = (h - design.height * box.scale) / 2;
+    return box;
+}
+
 void Renderer::updateOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -57,12 +68,14 @@ void Renderer::updateOutputSize() {
     }
     outW_ = w;
     outH_ = h;
-    sx_ = static_cast<float>(w) / design_.width;
-    sy_ = static_cast<float>(h) / design_.height;
+    Letterbox box = fitLetterbox(design_, static_cast<float>(w), static_cast<float>(h));
+    sx_ = sy_ = box.scale;
+    ox_ = box.x;
+    oy_ = box.y;
 }
 
 SDL_FPoint Renderer::toScreen(Vec2 p) const {
-    return {p.x * sx_, (design_.height - p.y) * sy_};
+    return {ox_ + p.x * sx_, oy_ + (design_.height - p.y) * sy_};
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -85,9 +98,18 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     // Screen order top-left, top-right, bottom-right, bottom-left: SDL's software renderer
     // recognises an axis-aligned quad given this way and copies it as a rectangle instead
     // of rasterising two triangles (about 15 times faster).
+    // An axis-aligned quad lands on whole pixels: the renderer turns its corners into a
+    // rectangle, and pieces that share an edge (a nine-slice growing in) would otherwise
+    // each be cut on their own and leave a one-pixel seam between them.
+    const bool aligned = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                         corners[2].y == corners[3].y && corners[3].x == corners[0].x;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 3, k = 0; i >= 0; --i, ++k) {
-        q.v[k] = {toScreen(corners[i]), c, {uv[i].x, uv[i].y}};
+        SDL_FPoint p = toScreen(corners[i]);
+        if (aligned) {
+            p = {std::round(p.x), std::round(p.y)};
+        }
+        q.v[k] = {p, c, {uv[i].x, uv[i].y}};
         x0 = std::min(x0, q.v[k].position.x);
         x1 = std::max(x1, q.v[k].position.x);
         y0 = std::min(y0, q.v[k].position.y);

@@ -13,11 +13,21 @@
 
 namespace engine {
 
+// Where the design area sits in an output of w x h: scaled evenly to the largest size that
+// fits, centred, the rest left as bars (letterbox), so a resized window keeps the game's
+// proportions. `scale` is output units per design unit.
+struct Letterbox {
+    float scale = 1;
+    float x = 0;  // left edge of the design area in the output
+    float y = 0;  // top edge
+};
+Letterbox fitLetterbox(Size design, float w, float h);
+
 class Texture2D;
 
 class Renderer {
   public:
-    // The design area (480 x 800) is stretched to the whole output (exact fit).
+    // The design area (480 x 800) is letterboxed in the output.
     Renderer(SDL_Renderer* sdl, Size designSize);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -74,6 +84,8 @@ class Renderer {
     Size design_;
     float sx_ = 1;
     float sy_ = 1;
+    float ox_ = 0;
+    float oy_ = 0;
     int outW_ = 0;
     int outH_ = 0;
     bool partial_ = true;

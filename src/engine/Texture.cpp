@@ -3,8 +3,16 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/base/FileSource.h"
@@ -41,30 +49,201 @@ std::shared_ptr<Texture2D> TextureCache::makeTexture(SDL_Surface* surface) const
     return std::make_shared<Texture2D>(t, surface->w, surface->h);
 }
 
-std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file) {
-    if (auto it = textures_.find(file); it != textures_.end()) {
+namespace {
+
+// Half the width and height, each pixel the average of four weighted by their opacity (so
+// transparent neighbours do not darken an edge). Answers a new RGBA32 surface, or null.
+SDL_Surface* halve(SDL_Surface* source) {
+    const bool converted = source->format->format != SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* src =
+        converted ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : source;
+    if (!src) {
+        return nullptr;
+    }
+    const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (dst) {
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, src->h - 1), y1 = std::min(2 * y + 1, src->h - 1);
+            const auto* r0 = static_cast<const Uint8*>(src->pixels) + y0 * src->pitch;
+            const auto* r1 = static_cast<const Uint8*>(src->pixels) + y1 * src->pitch;
+            auto* out = static_cast<Uint8*>(dst->pixels) + y * dst->pitch;
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, src->w - 1) * 4;
+                const int x1 = std::min(2 * x + 1, src->w - 1) * 4;
+                const Uint8* p[4] = {r0 + x0, r0 + x1, r1 + x0, r1 + x1};
+                unsigned alpha = 0, c[3] = {0, 0, 0};
+                for (const Uint8* q : p) {
+                    alpha += q[3];
+                    for (int k = 0; k < 3; ++k) {
+                        c[k] += static_cast<unsigned>(q[k]) * q[3];
+                    }
+                }
+                for (int k = 0; k < 3; ++k) {
+                    out[4 * x + k] = static_cast<Uint8>(alpha ? (c[k] + alpha / 2) / alpha : 0);
+                }
+                out[4 * x + 3] = static_cast<Uint8>((alpha + 2) / 4);
+            }
+        }
+    }
+    if (converted) {
+        SDL_FreeSurface(src);
+    }
+    return dst;
+}
+
+// A decoded picture, or why there is none.
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+
+// Safe on any thread: SDL_image's decoders and SDL's surfaces keep no shared state.
+Decoded decode(const std::string& bytes, bool halved) {
+    Decoded d;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    d.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!d.surface) {
+        d.error = std::string("unreadable: ") + IMG_GetError();
+        return d;
+    }
+    if (halved) {
+        SDL_Surface* small = halve(d.surface);
+        SDL_FreeSurface(d.surface);
+        d.surface = small;
+        if (!small) {
+            d.error = std::string("cannot be halved: ") + SDL_GetError();
+        }
+    }
+    return d;
+}
+
+std::string cacheKey(std::string_view file, bool halved) {
+    return halved ? std::string(file) + " (half)" : std::string(file);
+}
+
+}  // namespace
+
+// One worker thread decoding prefetched images in turn; it sleeps while there is none.
+struct TextureCache::Decoder {
+    struct Job {
+        std::string key;
+        std::string bytes;
+        bool halved;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<Job> jobs;
+    std::set<std::string, std::less<>> pending;  // queued or decoding
+    std::map<std::string, Decoded, std::less<>> done;
+    bool stopping = false;
+    std::thread thread;
+
+    Decoder() : thread([this] { run(); }) {}
+
+    ~Decoder() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+        for (auto& [key, d] : done) {
+            SDL_FreeSurface(d.surface);
+        }
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) {
+                break;
+            }
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            Decoded d = decode(job.bytes, job.halved);
+            lock.lock();
+            done.emplace(job.key, std::move(d));
+            pending.erase(job.key);
+            finished.notify_all();
+        }
+        lock.unlock();
+        SDL_TLSCleanup();  // SDL's per-thread error text, which only SDL's own threads free
+    }
+
+    bool knows(std::string_view key) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return pending.count(key) != 0 || done.count(key) != 0;
+    }
+
+    // The prefetched picture of `key`, waiting for it while it is being decoded; nullopt
+    // when it was never asked for.
+    std::optional<Decoded> take(std::string_view key) {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&] { return pending.count(key) == 0; });
+        auto it = done.find(key);
+        if (it == done.end()) {
+            return std::nullopt;
+        }
+        Decoded d = std::move(it->second);
+        done.erase(it);
+        return d;
+    }
+};
+
+TextureCache::~TextureCache() = default;
+
+void TextureCache::prefetchImage(std::string_view file, bool halved) {
+    const std::string key = cacheKey(file, halved);
+    if (file.empty() || textures_.count(key) != 0 || (decoder_ && decoder_->knows(key))) {
+        return;
+    }
+    // The file is read here: file sources are the main thread's.
+    std::optional<std::string> bytes = files_ ? files_->getStringFromFile(file) : std::nullopt;
+    if (!bytes) {
+        return;
+    }
+    if (!decoder_) {
+        decoder_ = std::make_unique<Decoder>();
+    }
+    {
+        std::lock_guard<std::mutex> lock(decoder_->mutex);
+        decoder_->pending.insert(key);
+        decoder_->jobs.push_back({key, std::move(*bytes), halved});
+    }
+    decoder_->wake.notify_one();
+}
+
+std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file, bool halved) {
+    const std::string key = cacheKey(file, halved);
+    if (auto it = textures_.find(key); it != textures_.end()) {
         return it->second;
     }
     if (file.empty()) {
         return nullptr;
     }
-    std::optional<std::string> bytes = files_ ? files_->getStringFromFile(file) : std::nullopt;
-    if (!bytes) {
-        std::fprintf(stderr, "engine: image \"%.*s\" not found\n", static_cast<int>(file.size()),
-                     file.data());
+    std::optional<Decoded> d = decoder_ ? decoder_->take(key) : std::nullopt;
+    if (!d) {
+        std::optional<std::string> bytes = files_ ? files_->getStringFromFile(file) : std::nullopt;
+        if (!bytes) {
+            std::fprintf(stderr, "engine: image \"%.*s\" not found\n",
+                         static_cast<int>(file.size()), file.data());
+            return nullptr;
+        }
+        d = decode(*bytes, halved);
+    }
+    if (!d->surface) {
+        std::fprintf(stderr, "engine: image \"%.*s\" %s\n", static_cast<int>(file.size()),
+                     file.data(), d->error.c_str());
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-        std::fprintf(stderr, "engine: image \"%.*s\" unreadable: %s\n",
-                     static_cast<int>(file.size()), file.data(), IMG_GetError());
-        return nullptr;
-    }
-    auto tex = makeTexture(surface);
-    SDL_FreeSurface(surface);
+    auto tex = makeTexture(d->surface);
+    SDL_FreeSurface(d->surface);
     if (tex) {
-        textures_.emplace(std::string(file), tex);
+        textures_.emplace(key, tex);
     }
     return tex;
 }
@@ -160,6 +339,65 @@ std::string dirOf(std::string_view path) {
 }
 }  // namespace
 
+namespace {
+
+struct SheetTexture {
+    std::string file;  // empty: the metadata is unusable
+    float scale = 1;
+    int reduce = 1;
+};
+
+// The atlas's texture file (beside the plist), its pixels per design unit, and how much it is
+// reduced on an output of `outputScale` pixels per unit (0: unknown). Faults are reported
+// when `report`.
+SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float outputScale,
+                          bool report) {
+    SheetTexture t;
+    auto texIt = meta.find("texture");
+    std::string texName = texIt == meta.end() ? std::string() : texIt->second.asString();
+    if (texName.empty()) {
+        if (report) {
+            std::fprintf(stderr, "engine: sprite sheet \"%.*s\" names no texture\n",
+                         static_cast<int>(plist.size()), plist.data());
+        }
+        return t;
+    }
+    if (auto s = meta.find("scale"); s != meta.end()) {
+        t.scale = static_cast<float>(s->second.asDouble());
+        if (!(t.scale > 0)) {
+            if (report) {
+                std::fprintf(stderr, "engine: sprite sheet \"%.*s\": bad scale, using 1\n",
+                             static_cast<int>(plist.size()), plist.data());
+            }
+            t.scale = 1;
+        }
+    }
+    // Frames of 2× art drawn on a 1× output come from a texture decoded at half size: a
+    // quarter of the memory, and no shrinking at every frame.
+    t.reduce = outputScale > 0 && t.scale >= 2 * outputScale && t.scale >= 2 ? 2 : 1;
+    t.file = dirOf(plist) + texName;
+    return t;
+}
+
+}  // namespace
+
+void SpriteFrameCache::prefetchSpriteFrames(std::string_view plist) {
+    std::optional<std::string> text = files_ ? files_->getStringFromFile(plist) : std::nullopt;
+    if (!text) {
+        return;
+    }
+    std::string error;
+    ValueMap root = readPlistDictionary(*text, plist, &error);
+    auto metaIt = root.find("metadata");
+    if (!error.empty() || metaIt == root.end()) {
+        return;
+    }
+    SheetTexture t = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, false);
+    if (!t.file.empty()) {
+        textures_->prefetchImage(t.file, t.reduce == 2);
+    }
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     std::optional<std::string> text = files_ ? files_->getStringFromFile(plist) : std::nullopt;
     if (!text) {
@@ -179,24 +417,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
                      static_cast<int>(plist.size()), plist.data());
         return false;
     }
-    const ValueMap& meta = metaIt->second.asValueMap();
-    auto texIt = meta.find("texture");
-    std::string texName = texIt == meta.end() ? std::string() : texIt->second.asString();
-    if (texName.empty()) {
-        std::fprintf(stderr, "engine: sprite sheet \"%.*s\" names no texture\n",
-                     static_cast<int>(plist.size()), plist.data());
+    const SheetTexture sheet = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, true);
+    if (sheet.file.empty()) {
         return false;
     }
-    float scale = 1;
-    if (auto s = meta.find("scale"); s != meta.end()) {
-        scale = static_cast<float>(s->second.asDouble());
-        if (!(scale > 0)) {
-            std::fprintf(stderr, "engine: sprite sheet \"%.*s\": bad scale, using 1\n",
-                         static_cast<int>(plist.size()), plist.data());
-            scale = 1;
-        }
-    }
-    auto texture = textures_->addImage(dirOf(plist) + texName);
+    const int reduce = sheet.reduce;
+    const float scale = sheet.scale;
+    auto texture = textures_->addImage(sheet.file, reduce == 2);
     if (!texture) {
         return false;
     }
@@ -213,6 +440,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         };
         bool ok = true;
         SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
+        if (reduce != 1 && ok && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0) {
+            // Outward to whole pixels of the smaller texture; summed wide, as below.
+            auto shrink = [reduce](int& at, int& size) {
+                const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
+                at /= reduce;
+                size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
+            };
+            shrink(r.x, r.w);
+            shrink(r.y, r.h);
+        }
         // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
         if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
             static_cast<long long>(r.x) + r.w > texture->getPixelsWide() ||
@@ -227,9 +464,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
         frame->name = name;
         frame->texture = texture;
         frame->rect = r;
-        frame->scale = scale;
+        frame->scale = scale / static_cast<float>(reduce);
         if (auto in = f.find("insets"); in != f.end()) {
             frame->hasInsets = parseInsets(in->second.asString(), frame->insets);
+            if (frame->hasInsets && reduce != 1) {
+                const float f = static_cast<float>(reduce);
+                Margin& m = frame->insets;
+                m = {m.left / f, m.top / f, m.right / f, m.bottom / f};
+            }
             if (!frame->hasInsets) {
                 std::fprintf(stderr, "engine: sprite sheet \"%.*s\": frame \"%s\": bad insets\n",
                              static_cast<int>(plist.size()), plist.data(), name.c_str());

@@ -59,13 +59,19 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
 class TextureCache {
   public:
     TextureCache(SDL_Renderer* renderer, const FileSource* files);
+    ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     void setFileSource(const FileSource* files) { files_ = files; }
     // The texture of an image file (PNG or JPEG) on the search paths, loaded once; null
-    // with a message when it is missing or unreadable.
-    std::shared_ptr<Texture2D> addImage(std::string_view file);
+    // with a message when it is missing or unreadable. `halved`: decoded at half its width
+    // and height (each pixel the average of four), kept apart from the full-size one.
+    std::shared_ptr<Texture2D> addImage(std::string_view file, bool halved = false);
+    // Starts decoding an image file on a worker thread, so that the addImage asking for it
+    // later (the next screen's) only makes the texture. Nothing happens when it is loaded
+    // or on its way already, or when the file is missing (addImage will say so).
+    void prefetchImage(std::string_view file, bool halved = false);
     std::shared_ptr<Texture2D> getTextureForKey(std::string_view file) const;
     // A texture made from a surface, cached under `key` (the caller keeps the surface).
     std::shared_ptr<Texture2D> addSurface(SDL_Surface* surface, std::string_view key);
@@ -79,9 +85,12 @@ class TextureCache {
     std::shared_ptr<Texture2D> makeTexture(SDL_Surface* surface) const;
 
   private:
+    struct Decoder;
+
     SDL_Renderer* renderer_;
     const FileSource* files_;
     std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures_;
+    std::unique_ptr<Decoder> decoder_;  // made by the first prefetch
 };
 
 // Frames by name. Atlas format (XML plist):
@@ -96,10 +105,17 @@ class SpriteFrameCache {
     // The process's cache (the running director's); null when no director exists.
     static SpriteFrameCache* getInstance();
 
+    // Output pixels per design unit. A sheet drawn at two or more times that (2× art on a
+    // 1× output) is decoded at half size once, instead of being shrunk at every frame.
+    void setOutputScale(float pixelsPerUnit) { outputScale_ = pixelsPerUnit; }
+
     void setFileSource(const FileSource* files) { files_ = files; }
     // Loads every frame of the atlas; false (with a message) when the atlas or its texture
     // cannot be read. Frames of the same name are replaced.
     bool addSpriteFramesWithFile(std::string_view plist);
+    // Decodes the atlas's texture ahead, on a worker thread (see TextureCache::prefetchImage):
+    // for the sheets of the screen the player is likely to open next.
+    void prefetchSpriteFrames(std::string_view plist);
     bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
     void addSpriteFrame(std::shared_ptr<SpriteFrame> frame, std::string_view name);
     // Null when unknown (no message: callers that need it report it).
@@ -113,6 +129,7 @@ class SpriteFrameCache {
   private:
     TextureCache* textures_;
     const FileSource* files_;
+    float outputScale_ = 0;  // 0: unknown, sheets are kept at their own size
     std::map<std::string, std::shared_ptr<SpriteFrame>, std::less<>> frames_;
     std::map<std::string, std::vector<std::string>, std::less<>> loadedFiles_;
 };

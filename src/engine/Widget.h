@@ -35,6 +35,10 @@ class Widget : public Node {
     void setSwallowTouches(bool on);
     bool isSwallowTouches() const { return swallow_; }
     bool isHighlighted() const { return highlighted_; }
+    // The button Enter presses while no button has the keyboard focus: a dialog's main
+    // answer (see KeyFocus).
+    void setDefaultAction(bool on) { defaultAction_ = on; }
+    bool isDefaultAction() const { return defaultAction_; }
     void addTouchEventListener(TouchCallback cb) { touchCb_ = std::move(cb); }
     void addClickEventListener(ClickCallback cb) { clickCb_ = std::move(cb); }
 
@@ -79,6 +83,7 @@ class Widget : public Node {
     bool swallow_ = true;
     bool highlighted_ = false;
     bool takenOver_ = false;
+    bool defaultAction_ = false;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@ namespace gui::LocGUIID {
 // Each value is either a text key of the language files or the name of a layout node whose
 // children are text labels: the constants ending in NODE name nodes, except
 // GAME_DIALOG_TITLE_NODE (the dialog heading) and USER_EXP_LBL_NOTES_NODE (the tutorial
-// caption), which are text keys. SIGN_IN_DLG_TITLE and OPTIONS_DIALOG_SETTINGS_TITLE share
-// one key, so the sign-in dialog's heading is the settings title.
+// caption), which are text keys. The sign-in dialog has its own heading ("signInTitle"); it
+// once borrowed the settings title, which told the player nothing about signing in.
 inline constexpr const char* BTN_FLASH = "txtBtnFlash";
 inline constexpr const char* BTN_EASY = "txtBtnEasy";
 inline constexpr const char* BTN_MEDIUM = "txtBtnMedium";
@@ -109,7 +109,7 @@ inline constexpr const char* OPTIONS_DIALOG_MELODY_VOLUME_NODE = "melodyNode";
 inline constexpr const char* OPTIONS_DIALOG_SETTINGS_TITLE = "settingsTitle";
 inline constexpr const char* OPTIONS_DIALOG_AUTOFILLNOTES_TITLE = "autoFillTitle";
 inline constexpr const char* OPTIONS_DIALOG_LBLNEW_TITLE = "lblNew";
-inline constexpr const char* SIGN_IN_DLG_TITLE = "settingsTitle";
+inline constexpr const char* SIGN_IN_DLG_TITLE = "signInTitle";
 inline constexpr const char* LBL_SIGN_IN = "SignIn";
 inline constexpr const char* LBL_SKIP = "Skip";
 inline constexpr const char* SIGN_IN_DLG_LEADER_BOARD = "LeaderBoard";
@@ -149,6 +149,8 @@ inline constexpr const char* TXT_PLAYER = "lblPlayer";
 inline constexpr const char* TXT_GAME_PAUSED = "lblGamePaused";
 inline constexpr const char* TXT_NO_WRONG_ATTEMPTS = "lblNoWrongAttempts";
 inline constexpr const char* FMT_BROKEN_RUN = "fmtBrokenRun";
+// The board header's caption over the score.
+inline constexpr const char* LBL_SCORE_CAPTION = "lblScoreCaption";
 inline constexpr const char* TXT_GET_FREE_HINTS = "txtGetFreeHints";
 inline constexpr const char* TXT_PRO_MODE_NOTE = "lblProModeNote";
 inline constexpr const char* TXT_FLOATING_KEY_INFO = "lblFloatingKeyInfo";
@@ -162,6 +164,10 @@ inline constexpr const char* TXT_STATS_BEST_SCORE = "lblStatsBestScore";
 inline constexpr const char* TXT_STATS_BEST_RUN = "lblStatsBestRun";
 inline constexpr const char* TXT_STATS_BEST_TIME = "lblStatsBestTime";
 inline constexpr const char* OPTIONS_PRIVACY_POLICY = "lblPrivacyPolicy";
+
+// Captions of the quit dialog's share and feedback buttons.
+inline constexpr const char* LBL_SHARE = "lblShare";
+inline constexpr const char* LBL_FEEDBACK = "lblFeedback";
 
 // The tutorial's title, skip caption and closing banner; the rank-info layer's title.
 inline constexpr const char* TXT_TUTORIAL_TITLE = "lblTutorialTitle";

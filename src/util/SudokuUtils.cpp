@@ -36,6 +36,41 @@ int SudokuUtils::convertStringToInteger(std::string_view text) {
     return to_int(text);
 }
 
+std::string_view SudokuUtils::groupSeparator(std::string_view language) {
+    constexpr std::string_view kSuffix = ".plist";
+    if (language.size() > kSuffix.size() &&
+        language.substr(language.size() - kSuffix.size()) == kSuffix) {
+        language.remove_suffix(kSuffix.size());
+    }
+    if (language == "french") {
+        return "\u00a0";
+    }
+    if (language == "german" || language == "spanish" || language == "italian" ||
+        language == "portuguese") {
+        return ".";
+    }
+    return ",";
+}
+
+std::string SudokuUtils::formatNumber(int value, std::string_view language) {
+    std::string digits = std::to_string(value);
+    std::string out;
+    std::size_t start = 0;
+    if (!digits.empty() && digits[0] == '-') {
+        out += '-';
+        start = 1;
+    }
+    std::string_view sep = groupSeparator(language);
+    std::size_t n = digits.size() - start;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) {
+            out += sep;
+        }
+        out += digits[start + i];
+    }
+    return out;
+}
+
 std::string SudokuUtils::formatTime(int seconds) {
     if (seconds < 0) {
         seconds = 0;

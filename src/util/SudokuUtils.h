@@ -23,6 +23,12 @@ class SudokuUtils {
     // there is no number. Values beyond the int range saturate instead of overflowing.
     static int to_int(std::string_view text);
     static int convertStringToInteger(std::string_view text);
+    // The one number format of each interface language, used by every screen: digits in
+    // groups of three, with "," in English (6,111), a no-break space in French (6 111) and
+    // "." in German, Spanish, Italian and Portuguese (6.111). `language` is the language
+    // name or its file ("french", "french.plist"); any other name formats as English.
+    static std::string formatNumber(int value, std::string_view language = "english");
+    static std::string_view groupSeparator(std::string_view language);
     // "HH:MM:SS"; hours above 99 print in full. Negative input counts as 0.
     static std::string formatTime(int seconds);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Screens.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -29,6 +30,7 @@ struct Headless : ::testing::Test {
         ASSERT_TRUE(director->isValid());
         director->setFileSource(&files);
         director->setSettingsStore(&store);  // the main menu keeps its state there
+        app::registerScreens(gui::Navigator::current());
     }
     void TearDown() override { director.reset(); }
 };

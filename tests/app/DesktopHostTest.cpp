@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "app/HostTexts.h"
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
 
@@ -52,10 +53,11 @@ struct HostFixture : ::testing::Test {
             programs.push_back(argv);
             return programsWork;
         };
-        s.localize = [this](std::string_view key) {
+        // The game's own provider, over this fixture's language file.
+        s.texts = std::make_shared<app::LocalizedHostTexts>([this](std::string_view key) {
             auto it = texts.find(key);
             return it == texts.end() ? std::string() : it->second;
-        };
+        });
         s.wallClock = [this] { return clock; };
         s.quit = [this] { quitRequested = true; };
         s.playerName = "Ada";
@@ -307,7 +309,7 @@ TEST_F(HostFixture, PagesOpenInTheBrowserWithTheUrlAsOneArgument) {
         EXPECT_EQ(programs[0], (std::vector<std::string>{"xdg-open", std::string(c.fallback)}));
 
         // A stored URL wins, and shell characters in it stay inside the one argument.
-        std::string url = "https://x.example/a?b=1&c=$(touch${IFS}/tmp/p);d`id`";
+        std::string url = "https://sudoku.example.org/a?b=1&c=$(touch${IFS}/tmp/p);d`id`";
         store.setStringForKey(c.key, url);
         programs.clear();
         call(c.method);
@@ -325,6 +327,36 @@ TEST_F(HostFixture, RefusesAddressesThatAreNotPages) {
         EXPECT_TRUE(programs.empty()) << bad;
     }
     EXPECT_TRUE(isOpenableUrl("mailto:someone@example.org"));
+}
+
+// A stored address overrides a built-in page only when it is one of the game's own.
+TEST_F(HostFixture, StoredAddressesOpenOnlyTheGamesOwnPagesAndMail) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://sudoku.example.org/privacy", true},
+        {"https://SUDOKU.example.org", true},
+        {"https://sudoku.example.org?lang=fr", true},
+        {"mailto:feedback@sudoku.example.org", true},
+        {"mailto:feedback@sudoku.example.org?subject=Hi&body=Thanks", true},
+        {"https://evil.example/", false},
+        {"http://sudoku.example.org/privacy", false},
+        {"https://sudoku.example.org.evil.example/", false},
+        {"https://sudoku.example.org@evil.example/", false},
+        {"https://sudoku.example.org:8080/", false},
+        {"mailto:someone@example.org", false},
+        {"mailto:feedback@sudoku.example.org?attach=/home/me/.ssh/id_rsa", false},
+        {"mailto:feedback@sudoku.example.org?subject=x&cc=other@example.org", false},
+        {"mailto:feedback@sudoku.example.org,other@example.org", false},
+    };
+    for (const auto& [url, opens] : cases) {
+        store.setStringForKey(keys::URL_FEEDBACK, url);
+        programs.clear();
+        testing::internal::CaptureStderr();
+        call("showFeedbackWindow");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(programs.size(), opens ? 1u : 0u) << url;
+        EXPECT_EQ(err.find("not one of the game's own pages") != std::string::npos, !opens)
+            << url << ": " << err;
+    }
 }
 
 TEST(DesktopSpawn, StartsAProgramWithoutAShell) {

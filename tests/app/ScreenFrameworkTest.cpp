@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "gui/common/EventListenerManager.h"
 #include "gui/common/LayoutScreen.h"
+#include "gui/common/Navigator.h"
 #include "modules/UiUtil.h"
 #include "util/SudokuUtils.h"
 #include "views/CommonLayout.h"
@@ -199,18 +200,11 @@ TEST(ScreenFitting, ChildScalesUndoTheStretch) {
 // A screen with two named events.
 struct EventScreen : engine::Node, gui::EventListenerManager {
     std::vector<std::string> heard;
-    bool mismatch = false;
-    void initEventStrings() override {
-        m_eventStrings = {"EVENT_A", "EVENT_B"};
-        if (mismatch) {
-            m_eventStrings.push_back("EVENT_C");
-        }
-    }
-    void initEventHandlers() override {
-        m_eventHandlers.push_back(
-            [this](engine::EventCustom* e) { heard.push_back("A:" + e->getEventName()); });
-        m_eventHandlers.push_back(
-            [this](engine::EventCustom* e) { heard.push_back("B:" + e->getEventName()); });
+    std::vector<gui::EventBinding> events() {
+        return {{"EVENT_A",
+                 [this](engine::EventCustom* e) { heard.push_back("A:" + e->getEventName()); }},
+                {"EVENT_B",
+                 [this](engine::EventCustom* e) { heard.push_back("B:" + e->getEventName()); }}};
     }
 };
 
@@ -234,7 +228,7 @@ TEST_F(HeadlessDirector, EventsReachHandlersOnlyWhileTheScreenRuns) {
     engine::EventDispatcher& events = *director->getEventDispatcher();
     auto scene = engine::Scene::create();
     EventScreen* screen = scene->addChild(std::make_unique<EventScreen>());
-    screen->initListeners(screen);
+    screen->initListeners(screen, screen->events());
     events.dispatchCustomEvent("EVENT_A");
     EXPECT_TRUE(screen->heard.empty()) << "not part of the running scene yet";
 
@@ -248,13 +242,35 @@ TEST_F(HeadlessDirector, EventsReachHandlersOnlyWhileTheScreenRuns) {
     EXPECT_EQ(events.listenerCount("EVENT_A"), 0u) << "listeners go away with the screen";
 }
 
-TEST_F(HeadlessDirector, MismatchedEventListsBindOnlyThePairs) {
+TEST_F(HeadlessDirector, BindingEventsAgainReplacesTheEarlierListeners) {
     EventScreen screen;
-    screen.mismatch = true;
-    screen.initListeners(&screen, director->getEventDispatcher());
+    screen.initListeners(&screen, screen.events(), director->getEventDispatcher());
     EXPECT_EQ(screen.listenerCount(), 2u);
-    screen.initListeners(&screen, director->getEventDispatcher());  // again: no duplicates
-    EXPECT_EQ(director->getEventDispatcher()->listenerCount("EVENT_A"), 1u);
+    screen.initListeners(&screen, screen.events(), director->getEventDispatcher());
+    EXPECT_EQ(director->getEventDispatcher()->listenerCount("EVENT_A"), 1u) << "no duplicates";
+    EXPECT_EQ(screen.eventNames(), (std::vector<std::string>{"EVENT_A", "EVENT_B"}));
+}
+
+TEST_F(HeadlessDirector, NavigatorOpensAScreenByIdOncePerVisit) {
+    gui::Navigator& nav = gui::navigator();
+    EXPECT_EQ(nav.make(gui::ScreenId::Stats), nullptr) << "no such screen in this game";
+    int made = 0;
+    nav.add(gui::ScreenId::Stats, [&made](const gui::ScreenArgs& args) {
+        ++made;
+        auto scene = engine::Scene::create();
+        scene->addChild(engine::Node::create())->setName("pack" + std::to_string(args.packNumber));
+        return scene;
+    });
+    bool leaving = false;
+    gui::ScreenArgs args;
+    args.packNumber = 3;
+    EXPECT_TRUE(gui::leaveOnce(leaving, gui::ScreenId::Stats, gui::Slide::None, 0, args));
+    EXPECT_FALSE(gui::leaveOnce(leaving, gui::ScreenId::Stats, gui::Slide::None, 0, args))
+        << "a second press during the change opens nothing";
+    director->advance(1.0 / 60);
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    EXPECT_NE(director->getRunningScene()->getChildByName("pack3"), nullptr);
 }
 
 struct Owner {
@@ -366,8 +382,8 @@ TEST_F(HeadlessDirector, WidgetHelpersPlaceWhatTheyMake) {
 TEST(ButtonMap, DispatchesByNodeName) {
     gui::ButtonCallbackMap map;
     std::vector<std::string> calls;
-    map.fill({"btnPlay", "btnBack"}, {[&](engine::Node*) { calls.push_back("play"); },
-                                      [&](engine::Node*) { calls.push_back("back"); }});
+    map.fill({{"btnPlay", [&](engine::Node*) { calls.push_back("play"); }},
+              {"btnBack", [&](engine::Node*) { calls.push_back("back"); }}});
     auto node = engine::Node::create();
     node->setName("btnBack");
     EXPECT_TRUE(map.dispatch(node.get()));

@@ -20,6 +20,33 @@ TEST(SudokuUtils, FormatTimePadsEveryFieldAndKeepsLongHours) {
     }
 }
 
+// The same number reads the same on every screen of one language.
+TEST(SudokuUtils, FormatNumberGroupsThreesWithTheLanguagesSeparator) {
+    const struct {
+        int value;
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {0, "english", "0"},
+        {999, "english", "999"},
+        {1000, "english", "1,000"},
+        {6111, "english", "6,111"},
+        {1234567, "english.plist", "1,234,567"},
+        {-1234, "english", "-1,234"},
+        {6111, "french", "6\u00a0111"},
+        {6111, "german.plist", "6.111"},
+        {1234567, "spanish", "1.234.567"},
+        {6111, "italian", "6.111"},
+        {6111, "portuguese", "6.111"},
+        {6111, "klingon", "6,111"},
+        {INT_MIN, "english", "-2,147,483,648"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SudokuUtils::formatNumber(c.value, c.language), c.text)
+            << c.value << " " << c.language;
+    }
+}
+
 TEST(SudokuUtils, ToIntReadsTheLeadingNumberLikeC) {
     const struct {
         const char* text;

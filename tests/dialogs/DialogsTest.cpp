@@ -190,7 +190,7 @@ TEST_F(DialogTest, ConfirmationsShowTheirLocalisedTexts) {
         auto* heading = dynamic_cast<engine::Label*>(scene->findDescendantByName("lblDlgIHeading"));
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->getString(),
-                  gui::LocManager::GetInstance()->GetString("lblGameDlgHeading"));
+                  platform::LocManager::GetInstance()->GetString("lblGameDlgHeading"));
         opener->removeChild(scene);
         director->advance(1.0 / 60);
     }
@@ -211,9 +211,11 @@ TEST_F(DialogTest, SignInPromptNamesWhatSigningInIsFor) {
             EXPECT_TRUE(l && l->isVisible()) << name;
             return l ? l->getString() : std::string();
         };
-        auto* loc = gui::LocManager::GetInstance();
+        auto* loc = platform::LocManager::GetInstance();
         EXPECT_EQ(text("lblDlgSignInInfo"), loc->GetString(c.key));
-        EXPECT_EQ(text("lblDlgIHeading"), loc->GetString("settingsTitle"));
+        EXPECT_EQ(text("lblDlgIHeading"), loc->GetString("signInTitle"));
+        EXPECT_NE(text("lblDlgIHeading"), loc->GetString("settingsTitle"));
+        EXPECT_FALSE(text("lblDlgIHeading").empty());
         EXPECT_EQ(text("lblDlgSignIn"), loc->GetString("SignIn"));
         EXPECT_EQ(text("lblDlgSkip"), loc->GetString("Skip"));
         opener->removeChild(scene);
@@ -275,7 +277,7 @@ TEST_F(DialogTest, PauseInfoNamesTheModeAndLeavesTouchesToTheBoard) {
              {"lblInfoSlot", "lblInfoTile", "lblInfoNumpad", "lblInfoHint", "lblInfoHighlight"}) {
             auto* tip = slider->getChildByName<engine::Label>(key);
             ASSERT_NE(tip, nullptr) << key;
-            EXPECT_EQ(tip->getString(), gui::LocManager::GetInstance()->GetString(key));
+            EXPECT_EQ(tip->getString(), platform::LocManager::GetInstance()->GetString(key));
         }
         // The board closes the layer on the next touch, so the touch must reach it.
         tapAt({240, 420});

@@ -8,6 +8,7 @@
 #include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "core/Keys.h"
+#include "engine/Automation.h"
 #include "engine/Label.h"
 #include "gui/gameover/GameOverLayer.h"
 
@@ -54,6 +55,19 @@ class GameOverTest : public DialogTest {
     core::GameStateManager state{store, files};
 };
 
+// The board adds the layer's holder (an unnamed scene-type node) to its own scene; the
+// documented automation paths reach the buttons through it.
+TEST_F(GameOverTest, DocumentedAutomationPathsReachTheButtonsOverTheBoard) {
+    finishEasyGame(0, true);
+    open(gui::GameOverLayer::createScene());
+    engine::Scene* board = director->getRunningScene();
+    for (const char* path : {"gameOverNode/btnHome", "GameOverLayer/gameOverNode/btnPlayMore"}) {
+        engine::Node* n = engine::Automation::locate(board, path);
+        ASSERT_NE(n, nullptr) << path;
+        EXPECT_EQ(n->getName(), std::string(path).substr(std::string(path).rfind('/') + 1));
+    }
+}
+
 TEST_F(GameOverTest, ShowsTheFinishedGameAndTheRecords) {
     struct Case {
         const char* what;
@@ -62,9 +76,9 @@ TEST_F(GameOverTest, ShowsTheFinishedGameAndTheRecords) {
         const char* thisRun;
         const char* highScore;
     } cases[] = {
-        {"clean run, level best", 2, true, "2", "1234"},
-        {"clean run, overall high score", 2, false, "2", "5000"},
-        {"broken run", 4, true, "0", "1234"},
+        {"clean run, level best", 2, true, "2", "1,234"},
+        {"clean run, overall high score", 2, false, "2", "5,000"},
+        {"broken run", 4, true, "0", "1,234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,7 +89,7 @@ TEST_F(GameOverTest, ShowsTheFinishedGameAndTheRecords) {
         // The board drops the finished game right after adding the layer.
         state.setCanResumeGame(false);
         director->advance(2.0);
-        EXPECT_EQ(text(layer, "lblScoreCount"), "1234");
+        EXPECT_EQ(text(layer, "lblScoreCount"), "1,234");
         EXPECT_EQ(text(layer, "lblMistakesCount"), std::to_string(c.mistakes));
         EXPECT_EQ(text(layer, "lblThisRunCount"), c.thisRun);
         EXPECT_EQ(text(layer, "lblBestRunCount"), "4");
@@ -90,7 +104,7 @@ TEST_F(GameOverTest, CaptionsAreLocalised) {
     finishEasyGame(0, true);
     store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 2);  // French
     gui::GameOverLayer* layer = showLayer();
-    auto* loc = gui::LocManager::GetInstance();
+    auto* loc = platform::LocManager::GetInstance();
     for (const char* key :
          {"lblWinScore", "lblWinHighScore", "lblWinMistakes", "lblWinThisRun", "lblWinBestRun"}) {
         EXPECT_EQ(text(layer, key), loc->GetString(key)) << key;
@@ -114,7 +128,7 @@ TEST_F(GameOverTest, FadesAndScalesInThenCountsTheScoreUp) {
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 1234);
     director->advance(0.6);
-    EXPECT_EQ(text(layer, "lblScoreCount"), "1234");
+    EXPECT_EQ(text(layer, "lblScoreCount"), "1,234");
     EXPECT_EQ(layer->findChild("gameOverNode/burstNode")->getChildrenCount(), 0u)
         << "the burst is short and leaves nothing behind";
 }
@@ -188,11 +202,30 @@ TEST_F(GameOverTest, RankWindowMarksThePlayer) {
     };
     EXPECT_EQ(row("lblRank", 1), "4");
     EXPECT_EQ(row("lblName", 2), "Me");
-    EXPECT_EQ(row("lblScore", 3), "4000");
+    EXPECT_EQ(row("lblScore", 3), "4,000");
     EXPECT_EQ(row("lblName", 4), "");
     engine::Node* highlight = rank->getChildByName("sprHighlight3");
     EXPECT_TRUE(highlight->isVisible());
     EXPECT_EQ(highlight->getPosition(), rank->getChildByName("sprHighlight2")->getPosition());
+}
+
+// The marked row's rank, name and score sit inside the highlight with room to spare.
+TEST_F(GameOverTest, PlayersRowLiesWithinItsHighlight) {
+    finishEasyGame(0, true);
+    state.setUpdatedPlayerData("4_Alpha_5400_#5_Me_5100_#6_Gamma_4000_#");
+    state.setPlayerName("Me");
+    gui::GameOverLayer* layer = showLayer();
+    director->advance(1.0);
+    engine::Node* rank = layer->findChild("gameOverNode/rankInfoNode");
+    engine::Node* highlight = rank->getChildByName("sprHighlight3");
+    engine::Rect box = highlight->getBoundingBox();
+    for (const char* field : {"lblRank2", "lblName2", "lblScore2"}) {
+        engine::Rect label = rank->getChildByName(field)->getBoundingBox();
+        EXPECT_GE(label.getMinX() - box.getMinX(), 8.0f) << field;
+        EXPECT_GE(box.getMaxX() - label.getMaxX(), 8.0f) << field;
+        EXPECT_GE(box.size.height, label.size.height) << field;
+        EXPECT_NEAR(label.getMidY(), box.getMidY(), 0.5f) << field;
+    }
 }
 
 TEST_F(GameOverTest, NoRankWindowLeavesTheRowsEmpty) {
@@ -213,7 +246,7 @@ TEST_F(GameOverTest, ADamagedLayoutStillShowsTheResultAndTheWayOn) {
     gui::GameOverLayer* layer = showLayer();
     ASSERT_NE(layer, nullptr);
     director->advance(2.0);
-    EXPECT_EQ(text(layer, "lblScoreCount"), "1234");
+    EXPECT_EQ(text(layer, "lblScoreCount"), "1,234");
     EXPECT_EQ(text(layer, "lblMistakesCount"), "1");
     tap(layer->findChild("gameOverNode/btnPlayMore"));
     EXPECT_EQ(events, (std::vector<std::string>{ev::EVENT_LAUNCH_NEW_GAME}));

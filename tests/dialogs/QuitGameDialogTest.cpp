@@ -53,7 +53,7 @@ TEST_F(QuitDialogTest, ShareSendsMessageTitleAndSubjectInThatOrder) {
     tap(button("btnShare"));
     auto shares = host->callsTo("shareApp");
     ASSERT_EQ(shares.size(), 1u);
-    auto* loc = gui::LocManager::GetInstance();
+    auto* loc = platform::LocManager::GetInstance();
     EXPECT_EQ(shares[0].args,
               (platform::HostArgs{loc->GetString("shareMessage"), loc->GetString("shareTitle"),
                                   loc->GetString("shareEmailSubject")}));

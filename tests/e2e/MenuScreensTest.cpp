@@ -24,7 +24,6 @@
 #include "engine/files/FileUtils.h"
 #include "gui/chapter/ChapterSelectScene.h"
 #include "gui/mainmenu/MainMenuScene.h"
-#include "gui/placeholders/ConfirmPanel.h"
 #include "platform/bridge/HostBridge.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
@@ -416,29 +415,6 @@ TEST_F(Menus, BackAndTutorial) {
     EXPECT_EQ(shownScreen(), "NewUserExperience");
     back();
     EXPECT_EQ(shownScreen(), "ChapterSelectScene");
-}
-
-// The code-drawn confirmation the menus fall back to without the dialogs library.
-TEST_F(Menus, ConfirmPanelPublishesItsEventsAndKeepsTouchesFromTheScreenUnderIt) {
-    MainMenuScene* m = openMenu();
-    int ok = 0, cancel = 0, before = 0;
-    auto* events = director->getEventDispatcher();
-    events->addCustomEventListener("TEST_OK", [&](engine::EventCustom*) { ++ok; });
-    events->addCustomEventListener("TEST_CANCEL", [&](engine::EventCustom*) { ++cancel; });
-    m->addChild(gui::ConfirmPanel::create({"Title", "Message", "OK", "TEST_OK", "Cancel",
-                                           "TEST_CANCEL", [&] { before = ok + 1; }}),
-                10);
-    director->advance(0.05);
-    if (const char* dir = std::getenv("MENU_SCREENSHOT_DIR")) {
-        director->saveScreenshot(std::string(dir) + "/confirm-panel.png", nullptr);
-    }
-    EXPECT_TRUE(tap("btnPlay"));
-    EXPECT_EQ(shownScreen(), "MainMenuScene") << "the menu under the panel does not react";
-    ASSERT_TRUE(tap("btnCancel"));
-    EXPECT_EQ(cancel, 1);
-    ASSERT_TRUE(tap("btnOkay"));
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(before, 1) << "the ok action runs before its event";
 }
 
 TEST_F(Menus, ABrokenDifficultyLayoutStillLeavesAWayBack) {

@@ -185,6 +185,17 @@ class Game:
         self._stderr.seek(0)
         return self._stderr.read()
 
+    def stop(self, sig=signal.SIGTERM, timeout=30):
+        """Sends a stop signal, as a terminal's Ctrl-C or the session's end would; answers the
+        exit status (None when the game did not end)."""
+        self.proc.send_signal(sig)
+        try:
+            self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        self._close_pipes()
+        return self.proc.returncode
+
     def kill(self):
         """Ends the game at once, as a crash or power cut would."""
         self.proc.send_signal(signal.SIGKILL)
@@ -312,3 +323,28 @@ class Game:
     def label_text(self, name):
         node = self.find(name)
         return node.get("text") if node else None
+
+
+class VirtualDisplay:
+    """An Xvfb server of its own for a windowed game (None when Xvfb is not installed)."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp",
+                                      "-screen", "0", "1024x1024x24"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        number = self.proc.stdout.readline().strip()
+        if not number:
+            self.close()
+            raise GameError("Xvfb did not start")
+        self.display = ":" + number
+
+    @staticmethod
+    def available():
+        return any(os.access(os.path.join(p, "Xvfb"), os.X_OK)
+                   for p in os.environ.get("PATH", "").split(os.pathsep))
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=30)
+        self.proc.stdout.close()

@@ -8,7 +8,8 @@ import datetime
 import os
 import unittest
 
-from sudoku_driver import DIFFICULTIES, SLIDE, START_MULTIPLIER, Game, candidates, cell_name
+from sudoku_driver import (DIFFICULTIES, SLIDE, START_MULTIPLIER, Game, candidates, cell_name,
+                           find_in_tree)
 
 ROOT = os.environ.get("SUDOKU_SOURCE_ROOT",
                       os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -89,7 +90,7 @@ class E2E(unittest.TestCase):
         score = self.play_scored(START_MULTIPLIER[EASY])
         elapsed = g.number("KEY_ELAPSED_TIME")
         g.wait_for_result()
-        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        self.assertEqual(g.result_text("lblScoreCount"), f"{score:,}", "the header's format")
         # Statistics of the finished game.
         self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
         self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
@@ -173,7 +174,7 @@ class E2E(unittest.TestCase):
         score = self.play_scored()
 
         g.wait_for_result()
-        self.assertEqual(g.result_text("lblScoreCount"), str(score))
+        self.assertEqual(g.result_text("lblScoreCount"), f"{score:,}", "the header's format")
         self.assertEqual(g.key("KEY_GAMES_PLAYED"), 1)
         self.assertEqual(g.key("KEY_BEST_SCORE_1"), score)
         for key in ("KEY_WRONG_ATTEMPT_CELLS_DATA", "KEY_REDO_CELLS_DATA"):
@@ -286,6 +287,69 @@ class E2E(unittest.TestCase):
         self.assertEqual(g.key("KEY_GAMES_PLAYED"), 50)
         self.assertEndsCleanly(g)
 
+
+    def test_double_set_completion_leaves_every_cell_level(self):
+        """One digit that completes its row and its block: after the spin every cell of the
+        board is level, at scale 1 and on its own depth."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.open_chapter()
+        g.start(EASY)
+        solution = g.solution()
+        board = list(g.board())
+        target = board.index("0")
+        row, col = divmod(target, 9)
+        in_sets = [i for i in range(81)
+                   if i // 9 == row or (i // 27 == target // 27 and i % 9 // 3 == col // 3)]
+        for i in in_sets:
+            if i != target and board[i] == "0":
+                board = list(g.enter(i, int(solution[i])))
+                g.advance(1.0)
+        g.tap(cell_name(target))
+        g.tap("footerBlock%s" % solution[target])
+        g.advance(0.4)
+        spinning = [n for n in find_in_tree(g.tree(), lambda n: n["name"].startswith("cellFilled_"))
+                    if n.get("rotation")]
+        self.assertTrue(spinning, "the completed sets spin")
+        g.advance(1.0)
+        cells = find_in_tree(g.tree(), lambda n: n["name"].startswith("cellFilled_"))
+        self.assertEqual(len(cells), 81)
+        for n in cells:
+            self.assertEqual(n.get("rotation", 0), 0, n["name"])
+            self.assertEqual(n.get("scale", [1, 1]), [1, 1], n["name"])
+            self.assertEqual(n.get("z", 0), 0, n["name"])
+        self.assertEqual(g.board()[target], solution[target])
+        self.assertEndsCleanly(g)
+
+    def test_floating_keys_place_a_digit(self):
+        """With floating keys on (from the board's settings), selecting a cell opens the panel
+        beside it and its key writes the digit."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.open_chapter()
+        g.start(EASY)
+        g.tap("btnSettings")
+        g.advance(0.6)
+        g.tap("btnFloatingKeyOff")
+        self.assertEqual(g.key("KEY_BTN_FLOATING_KEYS"), 1)
+        g.tap("btnClose")
+        g.advance(0.6)
+        solution = g.solution()
+        index = g.board().index("0")
+        g.tap(cell_name(index))
+        self.assertTrue(g.visible("footerParentNode_0"), "the floating panel opens")
+        self.assertFalse(g.visible("GameplayScene/footerParentNode/footerNode1"), "the footer pad gives way")
+        panel = g.find("GameplayScene/footerParentNode_0/Sprite_41")
+        key = g.find("GameplayScene/footerParentNode_0/Sprite_41/footerNode%s/footerBlock%s"
+                     % (solution[index], solution[index]))
+        self.assertIsNotNone(key)
+        half_w, half_h = panel["size"][0] / 2, panel["size"][1] / 2
+        self.assertLessEqual(abs(key["world"][0] - panel["world"][0]), half_w)
+        self.assertLessEqual(abs(key["world"][1] - panel["world"][1]), half_h)
+        g.tap("GameplayScene/footerParentNode_0/Sprite_41/footerNode%s/footerBlock%s"
+              % (solution[index], solution[index]))
+        self.assertEqual(g.board()[index], solution[index])
+        self.assertEndsCleanly(g)
 
 if __name__ == "__main__":
     unittest.main()

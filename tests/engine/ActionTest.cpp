@@ -33,6 +33,27 @@ TEST_F(ActionTest, MoveToReachesItsTargetExactlyAtTheEnd) {
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
+// Two spins on one node, the second started halfway through the first (a cell of two
+// completed sets): with relative rotations the node ends tilted; a spin to an absolute
+// angle ends level whatever angle it starts from.
+TEST_F(ActionTest, SpinEndsExactlyAtItsAngleFromAnyStart) {
+    for (float start : {0.0f, 90.0f, 180.0f, 359.5f, -45.0f, 720.0f}) {
+        node_->setRotation(start);
+        node_->runAction(RotateTo::spin(0.8f, 0, 1));
+        director_->advance(0.4);
+        node_->runAction(RotateTo::spin(0.8f, 0, 1));
+        director_->advance(1.0);
+        EXPECT_EQ(node_->getRotation(), 0) << "from " << start;
+        EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+    }
+    // From level it makes one whole turn: halfway it is upside down.
+    node_->runAction(RotateTo::spin(1.0f, 0, 1));
+    director_->advance(0.5);
+    EXPECT_NEAR(node_->getRotation(), 180, 1.0);
+    director_->advance(0.6);
+    EXPECT_EQ(node_->getRotation(), 0);
+}
+
 TEST_F(ActionTest, ByActionsAddToTheStateAtTheirStart) {
     struct Case {
         const char* what;

@@ -112,6 +112,12 @@ TEST_F(AutomationTest, BadCommandsAnswerAnErrorAndChangeNothing) {
         "touch 1e999 1",
         "advance 1e9",
         "TAP btnGo",
+        // plain decimal only
+        "advance 0x10",
+        "advance 1e1",
+        "advance +1",
+        "advance 1.",
+        "touch 0x10 5",
     };
     double before = director_->getClock().now();
     for (const char* c : cases) {
@@ -124,6 +130,62 @@ TEST_F(AutomationTest, BadCommandsAnswerAnErrorAndChangeNothing) {
     // Blank lines and comments get no answer at all.
     EXPECT_FALSE(automation_->execute("   ").has_value());
     EXPECT_FALSE(automation_->execute("# note").has_value());
+}
+
+// Extra or missing words are refused the same way by every command, with its usage.
+TEST_F(AutomationTest, WrongWordCountsAreRefusedAlikeForEveryCommand) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"quit now", "usage: quit"},
+        {"back now", "usage: back"},
+        {"stats all", "usage: stats"},
+        {"tap a b", "usage: tap <name or path>"},
+        {"find", "usage: find <name or path>"},
+        {"key a b", "usage: key <name>"},
+        {"advance 1 2", "usage: advance <seconds>"},
+        {"touch 1 2 3", "usage: touch <x> <y>"},
+        {"drag 1 2 3 4 5", "usage: drag <x1> <y1> <x2> <y2>"},
+        {"tree a b", "usage: tree [name or path]"},
+        {"screenshot", "usage: screenshot <file.png>"},
+    };
+    for (const auto& [line, error] : cases) {
+        json r = run(line);
+        EXPECT_EQ(r["ok"], false) << line;
+        EXPECT_EQ(r["error"], error) << line;
+    }
+    EXPECT_FALSE(automation_->quitRequested());
+    EXPECT_EQ(run("advance 0.25")["ok"], true);
+}
+
+// A huge line gets a short answer: the unknown command is echoed as a short prefix.
+TEST_F(AutomationTest, AnUnknownCommandIsEchoedAsAShortPrefix) {
+    std::string huge(4 << 20, 'x');
+    auto r = automation_->execute(huge + " and more words");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_LT(r->size(), 120u) << r->substr(0, 200);
+    EXPECT_EQ(json::parse(*r)["error"], "unknown command \"" + std::string(32, 'x') + "…\"");
+    // So does a known command followed by a flood of words.
+    auto t = automation_->execute("tap " + std::string(1 << 20, ' ') + huge.substr(0, 1000) + " b");
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(json::parse(*t)["error"], "usage: tap <name or path>");
+    // And a name that finds nothing.
+    auto n = automation_->execute("find " + huge);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(json::parse(*n)["error"], "no node \"" + std::string(32, 'x') + "…\"");
+}
+
+// Dialogs sit in an unnamed holder node: paths through it, from the scene or from any node
+// named like the path's start, still find their buttons.
+TEST_F(AutomationTest, PathsPassThroughUnnamedHolders) {
+    Scene* scene = director_->getRunningScene();
+    Node* holder = scene->addChild(Node::create(), 10);  // no name
+    Node* layer = holder->addChild(Node::create(), 0, "GameOverLayer");
+    Node* panel = layer->addChild(Node::create(), 0, "gameOverNode");
+    Node* home = panel->addChild(Button::create(), 0, "btnHome");
+    Node* more = panel->addChild(Button::create(), 0, "btnPlayMore");
+    EXPECT_EQ(Automation::locate(scene, "GameOverLayer/gameOverNode/btnPlayMore"), more);
+    EXPECT_EQ(Automation::locate(scene, "gameOverNode/btnHome"), home);
+    EXPECT_EQ(Automation::locate(scene, "gameOverNode/btnNope"), nullptr);
+    EXPECT_EQ(run("find gameOverNode/btnHome")["ok"], true);
 }
 
 TEST_F(AutomationTest, TreeAndFindDescribeNodes) {

@@ -234,4 +234,89 @@ TEST_F(InputTest, TheBackKeyReachesKeyboardListenersOnRelease) {
     EXPECT_EQ(released, 1);
 }
 
+TEST_F(InputTest, KeysCarryTheirModifiersAndKeyNamesParseAsTheKeyboardSendsThem) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        unsigned mods;
+    };
+    const Case cases[] = {
+        {"5", KeyCode::KEY_5, KEY_MOD_NONE},
+        {"Escape", KeyCode::KEY_BACK, KEY_MOD_NONE},
+        {"ctrl+z", KeyCode::KEY_Z, KEY_MOD_CTRL},
+        {"shift+ctrl+Z", KeyCode::KEY_Z, KEY_MOD_CTRL | KEY_MOD_SHIFT},
+        {"alt+enter", KeyCode::KEY_ENTER, KEY_MOD_ALT},
+        {"backspace", KeyCode::KEY_BACKSPACE, KEY_MOD_NONE},
+    };
+    std::vector<std::pair<KeyCode, unsigned>> heard;
+    auto l = EventListenerKeyboard::create();
+    l->onKeyPressed = [&](KeyCode k, Event* e) { heard.emplace_back(k, e->getModifiers()); };
+    director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, scene_);
+    for (const Case& c : cases) {
+        std::optional<KeyStroke> k = parseKeyName(c.name);
+        ASSERT_TRUE(k) << c.name;
+        director_->handleKey(k->key, true, k->modifiers);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), std::make_pair(c.key, c.mods)) << c.name;
+    }
+    for (const char* bad : {"", "ctrl+", "q", "10", "ctrl+ctrl"}) {
+        EXPECT_FALSE(parseKeyName(bad)) << bad;
+    }
+    EXPECT_EQ(keyDigit(KeyCode::KEY_9), 9);
+    EXPECT_EQ(keyDigit(KeyCode::KEY_H), -1);
+}
+
+TEST_F(InputTest, TheWheelScrollsTheListUnderThePointerOnly) {
+    auto list = ListView::create();
+    list->setContentSize({200, 200});
+    list->setPosition({0, 0});
+    ListView* raw = scene_->addChild(std::move(list), 0, "list");
+    for (int i = 0; i < 10; ++i) {
+        auto item = Widget::create();
+        item->setContentSize({200, 80});
+        raw->pushBackCustomItem(std::move(item));
+    }
+    director_->advance(0);
+    director_->handleMouseScroll({300, 100}, -1);
+    EXPECT_EQ(raw->getScrollOffset(), 0) << "outside the list";
+    EXPECT_TRUE(director_->handleMouseScroll({100, 100}, -1));
+    EXPECT_GT(raw->getScrollOffset(), 0) << "towards the player: further down the list";
+    director_->handleMouseScroll({100, 100}, 100);
+    EXPECT_EQ(raw->getScrollOffset(), 0) << "no further than the top";
+    director_->handleMouseScroll({100, 100}, -100);
+    EXPECT_EQ(raw->getScrollOffset(), raw->getMaxScroll());
+}
+
+TEST_F(InputTest, AKeyPressesAButtonOnlyWhenNothingIsDrawnOverIt) {
+    Button* under = button(scene_, "under", {200, 200});
+    EXPECT_TRUE(director_->pressNode(*under));
+    EXPECT_EQ(log_, (Log{"under:began", "under:ended", "under:click"}));
+    log_.clear();
+    // A dialog's button over it takes the press, and must not act on it.
+    button(scene_, "over", {200, 200});
+    EXPECT_FALSE(director_->pressNode(*under));
+    EXPECT_EQ(log_, (Log{"over:began", "over:canceled"}));
+    log_.clear();
+    under->setVisible(false);
+    EXPECT_FALSE(director_->pressNode(*under));
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(InputTest, RightClicksAndPointerMovesReachMouseListenersTopFirst) {
+    Log heard;
+    for (const char* name : {"below", "above"}) {
+        auto l = EventListenerMouse::create();
+        l->onSecondaryClick = [&heard, name](Vec2, Event* e) {
+            heard.push_back(std::string(name) + ":right");
+            e->stopPropagation();
+        };
+        l->onMove = [&heard, name](Vec2, Event*) { heard.push_back(std::string(name) + ":move"); };
+        Node* n = scene_->addChild(Node::create(), 0, name);
+        director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    }
+    EXPECT_TRUE(director_->handleSecondaryClick({10, 10}));
+    EXPECT_TRUE(director_->handleMouseMove({10, 10}));
+    EXPECT_EQ(heard, (Log{"above:right", "above:move", "below:move"}));
+}
+
 }  // namespace

@@ -150,7 +150,11 @@ TEST_F(RenderTest, SpriteFramesComeFromTheAtlasAtItsScale) {
     auto green = cache->getSpriteFrameByName("green.png");
     ASSERT_NE(green, nullptr);
     EXPECT_TRUE(green->hasInsets);
-    EXPECT_EQ(green->insets, (Margin{2, 2, 2, 2}));
+    // 2 pixels of the 2× sheet: one design unit, whatever size the sheet was decoded at.
+    const float k = green->scale;
+    EXPECT_EQ((Margin{green->insets.left / k, green->insets.top / k, green->insets.right / k,
+                      green->insets.bottom / k}),
+              (Margin{1, 1, 1, 1}));
 
     Scene* scene = showEmpty();
     Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("red.png"));
@@ -182,6 +186,57 @@ TEST_F(RenderTest, BrokenAtlasesAreRefusedWithoutCrashing) {
         EXPECT_FALSE(director_->getSpriteFrameCache()->addSpriteFramesWithFile(name)) << name;
     }
     EXPECT_FALSE(director_->getSpriteFrameCache()->addSpriteFramesWithFile("absent.plist"));
+}
+
+// The headless output has one pixel per design unit: a 2× sheet is decoded at half size,
+// each pixel the average of four weighted by opacity, and its frames keep their sizes.
+TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
+    // 4 x 2 pixels: red | transparent, then a green column and a blue one.
+    std::filesystem::create_directories(dir_ / "sheets");
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 8, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint32 red = SDL_MapRGBA(png->format, 255, 0, 0, 255);
+    const Uint32 clear = SDL_MapRGBA(png->format, 0, 0, 0, 0);
+    const Uint32 green = SDL_MapRGBA(png->format, 0, 255, 0, 255);
+    const Uint32 blue = SDL_MapRGBA(png->format, 0, 0, 255, 255);
+    const Uint32 row[8] = {red, clear, red, red, green, green, blue, blue};
+    for (int y = 0; y < 2; ++y) {
+        std::memcpy(static_cast<Uint8*>(png->pixels) + y * png->pitch, row, sizeof row);
+    }
+    IMG_SavePNG(png, (dir_ / "sheets/half.png").string().c_str());
+    SDL_FreeSurface(png);
+    writeFile(dir_ / "sheets/half.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>all.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+      <key>w</key><integer>8</integer><key>h</key><integer>2</integer></dict>
+    <key>blue.png</key><dict><key>x</key><integer>6</integer><key>y</key><integer>0</integer>
+      <key>w</key><integer>2</integer><key>h</key><integer>2</integer></dict>
+  </dict>
+  <key>metadata</key><dict>
+    <key>texture</key><string>half.png</string><key>scale</key><real>2</real>
+  </dict>
+</dict></plist>)");
+    SpriteFrameCache* cache = director_->getSpriteFrameCache();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
+    auto all = cache->getSpriteFrameByName("all.png");
+    auto bluePart = cache->getSpriteFrameByName("blue.png");
+    ASSERT_TRUE(all && bluePart);
+    EXPECT_EQ(all->texture->getPixelsWide(), 4);
+    EXPECT_EQ(all->texture->getPixelsHigh(), 1);
+    EXPECT_EQ(all->getOriginalSize(), Size(4, 1));
+    EXPECT_EQ(bluePart->getOriginalSize(), Size(1, 1));
+
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("all.png"));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    s->setScale(20);  // 80 x 20: each texture pixel 20 x 20
+    // Red next to transparent stays red at half opacity (over black: half red), not a
+    // darker red; the other columns keep their colours.
+    EXPECT_COLOR_NEAR(px(110, 110), 128, 0, 0);
+    EXPECT_COLOR_NEAR(px(130, 110), 255, 0, 0);
+    EXPECT_COLOR_NEAR(px(150, 110), 0, 255, 0);
+    EXPECT_COLOR_NEAR(px(170, 110), 0, 0, 255);
 }
 
 TEST_F(RenderTest, FlippedSpriteShowsTheMirroredPicture) {
@@ -219,6 +274,39 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_COLOR_NEAR(px(150, 90), 0, 255, 0);
 }
 
+// A panel growing in (a result layer scaling from 0 to 1) passes through fractional pixel
+// positions; its nine pieces must meet without a background line between them.
+TEST_F(RenderTest, NineSliceShowsNoSeamAtFractionalScales) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 9, 9, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 255, 0, 255));
+    IMG_SavePNG(surf, (dir_ / "solid.png").string().c_str());
+    SDL_FreeSurface(surf);
+
+    Scene* scene = showEmpty();
+    Scale9Sprite* s = scene->addChild(Scale9Sprite::create("solid.png"));
+    s->setCapInsets({3, 3, 3, 3});
+    s->setContentSize({300, 200});
+    s->setPosition({240.3f, 400.6f});
+    int seams = 0;
+    for (int step = 5; step <= 100; step += 3) {
+        float scale = static_cast<float>(step) / 100.0f;
+        s->setScale(scale);
+        director_->drawFrame();
+        float halfW = 150 * scale - 1.5f;
+        float halfH = 100 * scale - 1.5f;
+        // Along the middle row and column, where the pieces' edges cross.
+        for (float x = 240.3f - halfW; x <= 240.3f + halfW; x += 0.5f) {
+            Color4B c = director_->readPixel({x, 400.6f});
+            seams += c.g < 200;
+        }
+        for (float y = 400.6f - halfH; y <= 400.6f + halfH; y += 0.5f) {
+            Color4B c = director_->readPixel({240.3f, y});
+            seams += c.g < 200;
+        }
+    }
+    EXPECT_EQ(seams, 0);
+}
+
 TEST_F(RenderTest, RotatedTintedAndFadedPicturesGoThroughTheSamePath) {
     writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
     Scene* scene = showEmpty();
@@ -245,6 +333,41 @@ TEST_F(RenderTest, UnusedTexturesCanBeDropped) {
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
     EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(RenderTest, APrefetchedImageIsTheSameAsOneDecodedOnTheSpot) {
+    writePng(dir_ / "a.png", {{255, 0, 0, 255}, {0, 0, 255, 255}}, 4);
+    TextureCache* cache = director_->getTextureCache();
+    cache->prefetchImage("a.png", /*halved=*/true);
+    cache->prefetchImage("a.png", true);  // asked twice: decoded once
+    cache->prefetchImage("missing.png");  // left to addImage to report
+    auto half = cache->addImage("a.png", true);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->getPixelsWide(), 4);
+    EXPECT_EQ(half->getPixelsHigh(), 2);
+    EXPECT_EQ(cache->addImage("a.png", true), half);
+    auto whole = cache->addImage("a.png");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getPixelsWide(), 8);
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+}
+
+TEST_F(RenderTest, TheTexturesOfAScreenThatIsGoneAreReleased) {
+    writePng(dir_ / "a.png", {{255, 0, 0, 255}}, 4);
+    writePng(dir_ / "b.png", {{0, 255, 0, 255}}, 4);
+    writePng(dir_ / "shared.png", {{0, 0, 255, 255}}, 4);
+    Scene* first = showEmpty();
+    first->addChild(Sprite::create("a.png"));
+    first->addChild(Sprite::create("shared.png"));
+    auto second = Scene::create();
+    second->addChild(Sprite::create("b.png"));
+    second->addChild(Sprite::create("shared.png"));
+    show(std::move(second));
+    director_->advance(0.1);
+    TextureCache* cache = director_->getTextureCache();
+    EXPECT_EQ(cache->getTextureForKey("a.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("b.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("shared.png"), nullptr) << "still shown";
 }
 
 // Only the changed parts of a frame are drawn again: whatever changes, the output must equal

@@ -87,6 +87,23 @@ class Board : public ::testing::Test {
         return -1;
     }
     int solution(int index) { return board()->gameManager().getSolNumber(index); }
+    // The row with the fewest empty cells (but at least one), or -1.
+    int fewestEmptyRow() {
+        auto& game = board()->gameManager();
+        int best = -1;
+        int fewest = 10;
+        for (int r = 0; r < 9; ++r) {
+            int n = 0;
+            for (int c = 0; c < 9; ++c) {
+                n += game.getCell(r, c).getNumber() == 0;
+            }
+            if (n > 0 && n < fewest) {
+                fewest = n;
+                best = r;
+            }
+        }
+        return best;
+    }
     bool visible(const std::string& name) {
         engine::Node* n = find(name);
         return n && n->isVisibleInTree();

@@ -78,7 +78,7 @@ TEST_F(Highlights, UnitHighlightFollowsTheLook) {
         bool emptyCellsLit;  // empty cells of the unit get the wash
         bool blockLit;       // the block, not only the row and column
     };
-    for (const Case& c : {Case{0, false, false}, Case{2, true, true}}) {
+    for (const Case& c : {Case{0, true, true}, Case{2, true, true}}) {
         SCOPED_TRACE(c.theme);
         state->setSelectedTheme(static_cast<core::THEME_TYPE>(c.theme));
         open();
@@ -114,7 +114,9 @@ TEST_F(Highlights, ChalkboardMarksHighlightedDigitsWithoutTheWash) {
     }
 }
 
-TEST_F(Highlights, NightModeDarkensDigitsOfTheUnitAndRestoresThemWhenSelectionMoves) {
+// Night mode's band is a soft shade: the unit's digits keep their white on it, and the
+// band goes with the selection.
+TEST_F(Highlights, NightModeKeepsUnitDigitsWhiteOnTheBandThatFollowsTheSelection) {
     state->setSelectedTheme(core::THEME_TYPE::NIGHT_MODE);
     open();
     int s = selectCentreEmpty();
@@ -127,7 +129,8 @@ TEST_F(Highlights, NightModeDarkensDigitsOfTheUnitAndRestoresThemWhenSelectionMo
     }
     ASSERT_GE(lit, 0);
     engine::Node* digit = cellChild(lit, cellName("cellFilled", lit / 9, lit % 9));
-    EXPECT_EQ(digit->getColor(), engine::Color3B(59, 59, 59));
+    EXPECT_EQ(digit->getColor(), engine::Color3B::WHITE);
+    EXPECT_TRUE(shown(lit, "sprHighilightSelect"));
     // Move the selection to an empty cell of another row, column and block.
     for (int i = 0; i < 81; ++i) {
         if (digitAt(i) == 0 && i / 9 / 3 != row / 3 && i % 9 / 3 != (lit % 9) / 3) {
@@ -136,6 +139,7 @@ TEST_F(Highlights, NightModeDarkensDigitsOfTheUnitAndRestoresThemWhenSelectionMo
         }
     }
     EXPECT_EQ(digit->getColor(), engine::Color3B::WHITE);
+    EXPECT_FALSE(shown(lit, "sprHighilightSelect"));
 }
 
 }  // namespace

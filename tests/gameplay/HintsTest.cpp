@@ -41,9 +41,16 @@ TEST_F(Hints, LastHintStartsTheCountdownThatGivesOneBack301TicksLater) {
             advance(1.0);
         }
     }
-    EXPECT_EQ(hintText(), " get free hints");
+    // The box shows the time to the next free hint while the countdown runs.
+    auto clock = [](int s) {
+        return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+    };
     EXPECT_EQ(state->getHintElapsedTime(), 300);
-    advance(300.0);
+    EXPECT_EQ(hintText(), "5:00");
+    advance(10.0);
+    EXPECT_EQ(hintText(), clock(state->getHintElapsedTime()));
+    EXPECT_EQ(hintText(), "4:50");
+    advance(290.0);
     EXPECT_EQ(state->getHints(), 0) << "the countdown has only reached 0";
     advance(1.0);
     EXPECT_EQ(state->getHints(), 1);

@@ -43,14 +43,15 @@ class Input : public Board {
     }
 };
 
-TEST(BoardNotes, TextNotesKeepAtMostTwoLinesOfThree) {
+// Notes keep their pad places whatever order they were written in, and none is dropped.
+TEST(BoardNotes, TextNotesKeepAllNineInTheirPadPlaces) {
     struct Case {
         std::vector<int> notes;
         const char* text;
     };
-    for (const Case& c :
-         {Case{{1, 2}, "12"}, Case{{1, 5, 9}, "15\n9"}, Case{{1, 2, 3, 4, 5}, "12\n345"},
-          Case{{1, 2, 3, 4, 5, 6, 7}, "123\n456"}}) {
+    for (const Case& c : {Case{{}, "   \n   \n   "}, Case{{2, 1}, "12 \n   \n   "},
+                          Case{{9, 5, 1}, "1  \n 5 \n  9"}, Case{{1, 3, 7, 8, 9}, "1 3\n   \n789"},
+                          Case{{1, 2, 3, 4, 5, 6, 7, 8, 9}, "123\n456\n789"}}) {
         EXPECT_EQ(GameplayScene::formatNotes(c.notes), c.text);
     }
 }
@@ -90,17 +91,14 @@ TEST_P(NotesIn, PadAddsAndRemovesNotesShownAndStoredPerCell) {
                  "/btnNoteOn" + std::to_string(notes[0]));
         ASSERT_NE(footer, nullptr);
         EXPECT_TRUE(footer->getChildByName("sprHighlight")->isVisible());
-        if (c.sprites) {
-            engine::Node* group = cellChild(i, "noteNode");
-            ASSERT_NE(group, nullptr);
-            engine::Node* s = group->getChildByName("note" + std::to_string(notes[0]));
-            EXPECT_TRUE(s->isVisible());
-            int k = (notes[0] - 1) % 3;
-            EXPECT_FLOAT_EQ(s->getPositionX(), -15.0f + 15.0f * static_cast<float>(k));
-        } else {
-            auto* text = static_cast<engine::Label*>(cellChild(i, "lblNote"));
-            EXPECT_EQ(text->getString(), std::to_string(notes[0]) + std::to_string(notes[1]));
-        }
+        // Sprites or labels, each note in its place of the 3 x 3 pad.
+        engine::Node* group = cellChild(i, "noteNode");
+        ASSERT_NE(group, nullptr);
+        engine::Node* s = group->getChildByName("note" + std::to_string(notes[0]));
+        EXPECT_TRUE(visibleIn(s));
+        EXPECT_EQ(dynamic_cast<engine::Label*>(s) == nullptr, c.sprites);
+        int k = (notes[0] - 1) % 3;
+        EXPECT_FLOAT_EQ(s->getPositionX(), -15.0f + 15.0f * static_cast<float>(k));
         // A second tap removes the note.
         ASSERT_TRUE(tap("btnNoteOn" + std::to_string(notes[0])));
         ASSERT_TRUE(state->getSavedNotes(i, &savedNotes));
@@ -113,6 +111,38 @@ TEST_P(NotesIn, PadAddsAndRemovesNotesShownAndStoredPerCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TilesAndMetal, NotesIn, ::testing::Values(0, 1));
+
+// Nine notes in one cell, written out of order: every look shows all nine, each in its
+// own place of the pad (the text looks used to drop 7-9 and stack the rest raggedly).
+class NineNotesIn : public Input, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NineNotesIn, AllNineNotesShowInTheirPadPlaces) {
+    state->setSelectedTheme(static_cast<core::THEME_TYPE>(GetParam()));
+    GameplayScene* b = open();
+    int i = firstEmpty();
+    core::Cell cell = b->gameManager().getCell(i / 9, i % 9);
+    cell.setNotes({9, 1, 5, 3, 7, 2, 8, 4, 6});
+    std::vector<core::Cell> cells{cell};
+    director->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_NOTES_AUTO_REMOVED,
+                                                        &cells);
+    engine::Node* group = cellChild(i, "noteNode");
+    ASSERT_NE(group, nullptr);
+    engine::Vec2 one = group->getChildByName("note1")->getPosition();
+    engine::Vec2 nine = group->getChildByName("note9")->getPosition();
+    for (int d = 1; d <= 9; ++d) {
+        engine::Node* n = group->getChildByName("note" + std::to_string(d));
+        ASSERT_NE(n, nullptr) << d;
+        EXPECT_TRUE(visibleIn(n)) << d;
+        float col = static_cast<float>((d - 1) % 3) / 2;
+        float row = static_cast<float>((d - 1) / 3) / 2;
+        EXPECT_NEAR(n->getPositionX(), one.x + (nine.x - one.x) * col, 1e-3) << d;
+        EXPECT_NEAR(n->getPositionY(), one.y + (nine.y - one.y) * row, 1e-3) << d;
+    }
+    EXPECT_LT(one.x, nine.x);
+    EXPECT_GT(one.y, nine.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, NineNotesIn, ::testing::Values(0, 1, 2, 3, 4, 6, 7));
 
 TEST_F(Input, RefusedNotePulsesTheBlockerAndIgnoresTapsMeanwhile) {
     GameplayScene* b = open();
@@ -195,6 +225,58 @@ TEST_F(Input, FloatingKeysOpenBesideTheCellAndTakeOverThePad) {
     director->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_FLOATING_KEY_BTN_OFF);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(find("GameplayScene/footerParentNode/footerNode1")->isVisible());
+}
+
+// The panel and its keys, wherever the selected cell is: whole on the screen, every key on
+// the panel and at least 44 units wide, the selected cell left uncovered.
+TEST_F(Input, FloatingKeysLieOnTheirPanelOnTheScreenAndAreLargeEnough) {
+    state->setFloatingKeysBtn(true);
+    GameplayScene* b = open();
+    auto worldRect = [](engine::Node* n) {
+        engine::Vec2 lo = n->getParent()->convertToWorldSpace(n->getBoundingBox().origin);
+        engine::Vec2 hi = n->getParent()->convertToWorldSpace(
+            {n->getBoundingBox().getMaxX(), n->getBoundingBox().getMaxY()});
+        return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.getMinX() >= outer.getMinX() - 0.01f &&
+               inner.getMaxX() <= outer.getMaxX() + 0.01f &&
+               inner.getMinY() >= outer.getMinY() - 0.01f &&
+               inner.getMaxY() <= outer.getMaxY() + 0.01f;
+    };
+    int checked = 0;
+    for (int block = 0; block < 9; ++block) {
+        int i = -1;
+        for (int k = 0; k < 9 && i < 0; ++k) {
+            int r = block / 3 * 3 + k / 3;
+            int c = block % 3 * 3 + k % 3;
+            if (b->gameManager().getCell(r, c).getNumber() == 0) {
+                i = r * 9 + c;
+            }
+        }
+        if (i < 0) {
+            continue;
+        }
+        tapCell(i);
+        engine::Node* panel = find("GameplayScene/footerParentNode_0/Sprite_41");
+        ASSERT_TRUE(visibleIn(panel)) << "block " << block;
+        engine::Rect panelRect = worldRect(panel);
+        EXPECT_TRUE(inside(panelRect, engine::Rect(0, 0, 480, 800))) << "block " << block;
+        engine::Node* cell = find(cellName("cellNode", i / 9, i % 9));
+        engine::Vec2 centre = cell->getParent()->convertToWorldSpace(cell->getPosition());
+        EXPECT_FALSE(panelRect.containsPoint(centre)) << "block " << block;
+        for (int d = 1; d <= 9; ++d) {
+            engine::Node* key = panel->getChildByName("footerNode" + std::to_string(d))
+                                    ->getChildByName("footerBlock" + std::to_string(d));
+            ASSERT_NE(key, nullptr);
+            engine::Rect keyRect = worldRect(key);
+            EXPECT_TRUE(inside(keyRect, panelRect)) << "block " << block << " key " << d;
+            EXPECT_GE(keyRect.size.width, 44.0f);
+            EXPECT_GE(keyRect.size.height, 44.0f);
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A normal (training) game on the board: right and wrong digits, the header, refused input,
 // and a whole game played to the result layer.
+#include <cmath>
+
 #include "BoardFixture.h"
 #include "core/Events.h"
 
@@ -175,18 +177,8 @@ TEST_F(Board, CompletedRowSpinsAndIgnoresTapsUntilItEnds) {
     GameplayScene* b = open();
     auto& game = b->gameManager();
     // The row with the fewest empty cells; all but its last empty cell first.
-    int best = 0;
-    int fewest = 10;
-    for (int r = 0; r < 9; ++r) {
-        int n = 0;
-        for (int c = 0; c < 9; ++c) {
-            n += game.getCell(r, c).getNumber() == 0;
-        }
-        if (n > 0 && n < fewest) {
-            fewest = n;
-            best = r;
-        }
-    }
+    int best = fewestEmptyRow();
+    ASSERT_GE(best, 0);
     std::vector<int> empty;
     for (int c = 0; c < 9; ++c) {
         if (game.getCell(best, c).getNumber() == 0) {
@@ -209,6 +201,53 @@ TEST_F(Board, CompletedRowSpinsAndIgnoresTapsUntilItEnds) {
     advance(0.5);
     EXPECT_FALSE(b->isAnimating());
     EXPECT_EQ(spinning->getScaleX(), 1.0f);
+}
+
+// One digit that completes its row and its block lists the three shared cells twice; every
+// cell of both sets must end level, at scale 1, and on its own depth again.
+TEST_F(Board, DigitCompletingTwoSetsLeavesEveryCellLevel) {
+    GameplayScene* b = open();
+    auto& game = b->gameManager();
+    int target = firstEmpty();
+    ASSERT_GE(target, 0);
+    int row = target / 9;
+    int column = target % 9;
+    auto inSets = [&](int i) {
+        return i / 9 == row || (i / 27 == target / 27 && i % 9 / 3 == column / 3);
+    };
+    for (int i = 0; i < 81; ++i) {
+        if (i != target && inSets(i) && game.getCell(i / 9, i % 9).getNumber() == 0) {
+            playRight(i);
+            advance(1.0);
+        }
+    }
+    int spins = 0;
+    director->getEventDispatcher()->addCustomEventListener(
+        core::Events::EVENT_COMPLETED_SET, [&spins](engine::EventCustom* e) {
+            spins =
+                static_cast<int>(static_cast<std::vector<core::Cell>*>(e->getUserData())->size());
+        });
+    ASSERT_TRUE(tap(cellName("cellEmpty", row, column)));
+    // The key as the game loop sees it: the next frame steps the new actions a whole frame.
+    ASSERT_TRUE(automation->execute("tap footerBlock" + std::to_string(solution(target))));
+    ASSERT_TRUE(b->isAnimating());
+    EXPECT_GT(spins, 15);  // more than the 15 cells of row and block: some listed twice
+    // Frame by frame, as the game runs.
+    for (int f = 0; f < 60; ++f) {
+        advance(1.0 / 60);
+    }
+    EXPECT_FALSE(b->isAnimating());
+    for (int i = 0; i < 81; ++i) {
+        if (!inSets(i)) {
+            continue;
+        }
+        engine::Node* cell = cellChild(i, cellName("cellFilled", i / 9, i % 9));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(std::remainder(cell->getRotation(), 360.0f), 0.0f, 1e-3) << i;
+        EXPECT_NEAR(cell->getScaleX(), 1.0f, 1e-4) << i;
+        EXPECT_NEAR(cell->getScaleY(), 1.0f, 1e-4) << i;
+        EXPECT_EQ(cell->getLocalZOrder(), 0) << i;
+    }
 }
 
 TEST_F(Board, TimerShowsOnEveryBoardThatOpens) {

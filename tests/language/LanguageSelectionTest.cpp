@@ -81,7 +81,7 @@ TEST_F(LanguageSelectionTest, RowNamesFollowTheStoredValues) {
 TEST_F(LanguageSelectionTest, TheChoiceReachesTheTextsAndTheMenusFlag) {
     openScreen();
     choose("btnFrench");
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("lblBack"), "Retour");
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("lblBack"), "Retour");
 
     tap(find("btnBack"));
     director->advance(0.6);

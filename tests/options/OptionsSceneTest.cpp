@@ -124,7 +124,7 @@ TEST_F(OptionsSceneTest, LabelsTakeTheirKeysInOrderInThePlayersLanguage) {
         auto* l = dynamic_cast<engine::Label*>(find(name));
         return l ? l->getString() : std::string("<missing>");
     };
-    auto* loc = gui::LocManager::GetInstance();
+    auto* loc = platform::LocManager::GetInstance();
     for (const char* key :
          {"lblOptions", "soundTitle", "melodyTitle", "effectsTitle", "timerTitle", "statusBarTitle",
           "gameTitle", "autoRemoveTitle", "autoRemoveInfo", "autoSelectTitle", "autoSelectInfo",

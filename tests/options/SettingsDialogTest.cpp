@@ -259,10 +259,10 @@ TEST_F(SettingsDialogTest, TextsAreLocalizedAndThePlainNewBadgeIsHidden) {
     };
     EXPECT_EQ(text("settingsTitle"), "Einstellungen");
     EXPECT_EQ(text("settingAutoSelectTitle"),
-              gui::LocManager::GetInstance()->GetString("settingAutoSelectTitle"));
+              platform::LocManager::GetInstance()->GetString("settingAutoSelectTitle"));
     EXPECT_EQ(text("txtPromode"), "Profimodus");
     EXPECT_EQ(text("lblFloatingKeyInfo"),
-              gui::LocManager::GetInstance()->GetString("lblFloatingKeyInfo"));
+              platform::LocManager::GetInstance()->GetString("lblFloatingKeyInfo"));
     EXPECT_FALSE(visible("lblNew"));
 }
 

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     director.setFileSource(&files);
     director.setSettingsStore(&store);
-    gui::LocManager::bindState(&store, &files);
+    platform::LocManager::bindState(&store, &files);
     SoundUtils::bindState(&store, &files);
 
     // A player who has made some choices.
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    gui::LocManager::bindState(nullptr, nullptr);
+    platform::LocManager::bindState(nullptr, nullptr);
     SoundUtils::bindState(nullptr, nullptr);
     return failures == 0 ? 0 : 1;
 }

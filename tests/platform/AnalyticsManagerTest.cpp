@@ -11,7 +11,7 @@
 
 namespace {
 
-using gui::AnalyticsManager;
+using platform::AnalyticsManager;
 
 std::vector<std::string> reported(const platform::FakeHost& host) {
     std::vector<std::string> lines;
@@ -24,28 +24,28 @@ std::vector<std::string> reported(const platform::FakeHost& host) {
 class AnalyticsTest : public ::testing::Test {
   protected:
     platform::FakeHost host;  // registers the host methods for the test's lifetime
-    AnalyticsManager analytics;
+    platform::AnalyticsManager analytics;
 };
 
 TEST_F(AnalyticsTest, EachOperationSendsItsText) {
     const std::string board =
         "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
     struct Case {
-        std::function<void(AnalyticsManager&)> report;
+        std::function<void(platform::AnalyticsManager&)> report;
         std::string expected;
     };
     const Case cases[] = {
         {[](auto& a) { a.appOpened(); }, "APP_OPENED"},
         {[](auto& a) { a.appBgOrFg("BG"); }, "APP_ENETRED_BG"},
         {[](auto& a) { a.appBgOrFg("FG"); }, "APP_ENETRED_FG"},
-        {[](auto& a) { a.onSceneEnter(AnalyticsManager::GAMEPLAY_SCENE); },
+        {[](auto& a) { a.onSceneEnter(platform::AnalyticsManager::GAMEPLAY_SCENE); },
          "SCENE_ENETRED::GAMEPLAY_SCENE"},
-        {[](auto& a) { a.onSceneEnter(AnalyticsManager::LANGUAGE_SELECT_SCENE); },
+        {[](auto& a) { a.onSceneEnter(platform::AnalyticsManager::LANGUAGE_SELECT_SCENE); },
          "SCENE_ENETRED::LANGUAGE_SELECT_SCENE"},
         {[](auto& a) { a.onBtnClick("btnUndo"); }, "BTN_CLICK::btnUndo"},
         {[](auto& a) { a.onNumPadClick(7); }, "CLICKED_NUMPAD::7"},
         {[&](auto& a) { a.resumeGameStr(board); }, "RESUME_STR::" + board},
-        {[](auto& a) { a.selectedTheme(AnalyticsManager::themeReportName(6)); },
+        {[](auto& a) { a.selectedTheme(platform::AnalyticsManager::themeReportName(6)); },
          "SELECTED_THEME::ETT_NIGHTMODE"},
         {[](auto& a) { a.proMode(true); }, "PRO_MODE::ENABLED"},
         {[](auto& a) { a.proMode(false); }, "PRO_MODE::DISABLED"},
@@ -62,10 +62,10 @@ TEST_F(AnalyticsTest, ThemeReportNames) {
     const char* expected[] = {"ETT_TILES",  "ETT_METAL", "ETT_WOOD",      "ETT_CHALKBOARD",
                               "ETT_FABRIC", "ETT_GLASS", "ETT_NIGHTMODE", "ETT_COFFEE"};
     for (int t = 0; t < 8; ++t) {
-        EXPECT_EQ(AnalyticsManager::themeReportName(t), expected[t]);
+        EXPECT_EQ(platform::AnalyticsManager::themeReportName(t), expected[t]);
     }
-    EXPECT_EQ(AnalyticsManager::themeReportName(8), "");
-    EXPECT_EQ(AnalyticsManager::themeReportName(-1), "");
+    EXPECT_EQ(platform::AnalyticsManager::themeReportName(8), "");
+    EXPECT_EQ(platform::AnalyticsManager::themeReportName(-1), "");
 }
 
 TEST_F(AnalyticsTest, LongInputsAreCutToTheLineLimit) {
@@ -96,7 +96,7 @@ TEST_F(AnalyticsTest, LongInputsAreCutToTheLineLimit) {
         analytics.onBtnClick(c.argument);
         auto lines = reported(host);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_LE(lines[0].size(), AnalyticsManager::kMaxReportLength);
+        EXPECT_LE(lines[0].size(), platform::AnalyticsManager::kMaxReportLength);
         EXPECT_EQ(lines[0], c.expected);
     }
 }
@@ -105,10 +105,10 @@ TEST_F(AnalyticsTest, HeardEventsAreNotReportedAndListenersLeaveWithTheManager) 
     engine::EventDispatcher dispatcher;
     const auto* root = reinterpret_cast<const engine::Node*>(&dispatcher);  // any address
     {
-        AnalyticsManager screenAnalytics;
+        platform::AnalyticsManager screenAnalytics;
         screenAnalytics.initAnalytics(dispatcher, root);
         screenAnalytics.initAnalytics(dispatcher, root);  // entering again does not double up
-        for (std::string_view name : AnalyticsManager::heardEvents()) {
+        for (std::string_view name : platform::AnalyticsManager::heardEvents()) {
             EXPECT_EQ(dispatcher.listenerCount(name), 1u) << name;
         }
         std::string payload = "EASY_0_5";
@@ -116,7 +116,7 @@ TEST_F(AnalyticsTest, HeardEventsAreNotReportedAndListenersLeaveWithTheManager) 
         dispatcher.dispatchCustomEvent(core::Events::EVENT_BTN_HINT);
         EXPECT_TRUE(reported(host).empty());
     }
-    for (std::string_view name : AnalyticsManager::heardEvents()) {
+    for (std::string_view name : platform::AnalyticsManager::heardEvents()) {
         EXPECT_EQ(dispatcher.listenerCount(name), 0u) << name;
     }
     dispatcher.dispatchCustomEvent(core::Events::EVENT_BTN_HINT);  // no dangling listener
@@ -124,7 +124,7 @@ TEST_F(AnalyticsTest, HeardEventsAreNotReportedAndListenersLeaveWithTheManager) 
 
 TEST(AnalyticsWithoutHost, ReportsAreDroppedQuietly) {
     platform::hostRegistry().clear();
-    AnalyticsManager analytics;
+    platform::AnalyticsManager analytics;
     testing::internal::CaptureStderr();
     analytics.appOpened();
     analytics.onBtnClick(std::string(500, 'x'));

@@ -1,4 +1,4 @@
-// gui::LocManager: which language file is chosen, when it is (re)loaded, and lookups.
+// platform::LocManager: which language file is chosen, when it is (re)loaded, and lookups.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,13 +42,13 @@ class LocManagerTest : public ::testing::Test {
              {"english", "french", "german", "spanish", "italian", "portuguese"}) {
             files.files.add(std::string(lang) + ".plist", plist(lang));
         }
-        gui::LocManager::bindState(&store, &files);
-        gui::LocManager::setDeviceLanguageSource([this] { return device; });
+        platform::LocManager::bindState(&store, &files);
+        platform::LocManager::setDeviceLanguageSource([this] { return device; });
     }
     void TearDown() override {
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
-        gui::LocManager::setDeviceLanguageSource({});
+        platform::LocManager::DestroyInstance();
+        platform::LocManager::bindState(nullptr, nullptr);
+        platform::LocManager::setDeviceLanguageSource({});
     }
     void choose(int code) { store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, code); }
 
@@ -75,13 +75,13 @@ TEST_F(LocManagerTest, ChoiceAndDeviceLanguagePickTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " device " << c.device);
-        gui::LocManager::DestroyInstance();
+        platform::LocManager::DestroyInstance();
         store = engine::MemorySettingsStore();
         if (c.code != -1) {
             choose(c.code);
         }
         device = c.device;
-        gui::LocManager* loc = gui::LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         EXPECT_EQ(loc->getLoadedFile(), c.file);
         const std::string lang = std::string(c.file).substr(0, std::string(c.file).find('.'));
         EXPECT_EQ(loc->GetString("titleStats"), lang);
@@ -90,15 +90,15 @@ TEST_F(LocManagerTest, ChoiceAndDeviceLanguagePickTheFile) {
 
 TEST_F(LocManagerTest, TheSameFileIsNotReadAgain) {
     choose(2);
-    gui::LocManager::GetInstance();
-    gui::LocManager::GetInstance();
+    platform::LocManager::GetInstance();
+    platform::LocManager::GetInstance();
     choose(2);
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "french");
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("titleStats"), "french");
     EXPECT_EQ(files.reads["french.plist"], 1);
     // Following the device to the same language is not a change either.
     choose(0);
     device = "fr";
-    gui::LocManager::GetInstance();
+    platform::LocManager::GetInstance();
     EXPECT_EQ(files.reads["french.plist"], 1);
 }
 
@@ -108,9 +108,9 @@ TEST_F(LocManagerTest, AChangedChoiceShowsAtTheNextLookupWithoutStaleKeys) {
                     "<key>titleStats</key><string>Statistik</string></dict>"
                     "</plist>");
     choose(3);
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("onlyGerman"), "nur");
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("onlyGerman"), "nur");
     choose(6);
-    gui::LocManager* loc = gui::LocManager::GetInstance();
+    platform::LocManager* loc = platform::LocManager::GetInstance();
     EXPECT_EQ(loc->GetString("titleStats"), "portuguese");
     EXPECT_EQ(loc->GetString("onlyGerman"), "");
     EXPECT_EQ(files.reads["portuguese.plist"], 1);
@@ -118,7 +118,7 @@ TEST_F(LocManagerTest, AChangedChoiceShowsAtTheNextLookupWithoutStaleKeys) {
 
 TEST_F(LocManagerTest, AMissingKeyReadsEmpty) {
     choose(1);
-    gui::LocManager* loc = gui::LocManager::GetInstance();
+    platform::LocManager* loc = platform::LocManager::GetInstance();
     EXPECT_EQ(loc->GetString("noSuchKey"), "");
     EXPECT_EQ(loc->GetString("noSuchKey"), "");
     EXPECT_EQ(loc->GetString("lblYes"), "yes-english");
@@ -136,30 +136,30 @@ TEST_F(LocManagerTest, AMissingOrBrokenLanguageFileFallsBackToEnglish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gui::LocManager::DestroyInstance();
+        platform::LocManager::DestroyInstance();
         CountingFiles broken;
         broken.files.add("english.plist", plist("english"));
         if (c.contents != nullptr) {
             broken.files.add("italian.plist", c.contents);
         }
-        gui::LocManager::bindState(&store, &broken);
+        platform::LocManager::bindState(&store, &broken);
         choose(5);
-        gui::LocManager* loc = gui::LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         EXPECT_EQ(loc->GetString("titleStats"), "english");
         // The broken choice is remembered: no new attempt at every lookup.
-        gui::LocManager::GetInstance();
+        platform::LocManager::GetInstance();
         EXPECT_EQ(broken.reads["italian.plist"], 1);
         EXPECT_EQ(broken.reads["english.plist"], 1);
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(&store, &files);
+        platform::LocManager::DestroyInstance();
+        platform::LocManager::bindState(&store, &files);
     }
 }
 
 TEST_F(LocManagerTest, DestroyInstanceBuildsAFreshTable) {
     choose(3);
-    gui::LocManager::GetInstance();
-    gui::LocManager::DestroyInstance();
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "german");
+    platform::LocManager::GetInstance();
+    platform::LocManager::DestroyInstance();
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("titleStats"), "german");
     EXPECT_EQ(files.reads["german.plist"], 2);
 }
 
@@ -168,7 +168,7 @@ TEST_F(LocManagerTest, NonTextValuesReadAsTheirText) {
                     "<plist><dict><key>n</key><integer>42</integer>"
                     "<key>t</key><true/><key>a</key><array/></dict></plist>");
     choose(1);
-    gui::LocManager* loc = gui::LocManager::GetInstance();
+    platform::LocManager* loc = platform::LocManager::GetInstance();
     EXPECT_EQ(loc->GetString("n"), "42");
     EXPECT_EQ(loc->GetString("t"), "true");
     EXPECT_EQ(loc->GetString("a"), "");
@@ -176,20 +176,20 @@ TEST_F(LocManagerTest, NonTextValuesReadAsTheirText) {
 
 TEST_F(LocManagerTest, BindingNewSourcesReplacesTheTable) {
     choose(2);
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "french");
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("titleStats"), "french");
     engine::MemorySettingsStore other;
     other.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 5);
-    gui::LocManager::bindState(&other, &files);
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "italian");
-    gui::LocManager::bindState(&store, &files);
+    platform::LocManager::bindState(&other, &files);
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("titleStats"), "italian");
+    platform::LocManager::bindState(&store, &files);
 }
 
 TEST(LocManagerUnbound, AnswersEmptyTextsInsteadOfFailing) {
-    gui::LocManager::bindState(nullptr, nullptr);
-    gui::LocManager::setDeviceLanguageSource([] { return std::string("de"); });
-    EXPECT_EQ(gui::LocManager::GetInstance()->GetString("titleStats"), "");
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::setDeviceLanguageSource({});
+    platform::LocManager::bindState(nullptr, nullptr);
+    platform::LocManager::setDeviceLanguageSource([] { return std::string("de"); });
+    EXPECT_EQ(platform::LocManager::GetInstance()->GetString("titleStats"), "");
+    platform::LocManager::DestroyInstance();
+    platform::LocManager::setDeviceLanguageSource({});
 }
 
 TEST(DeviceLanguage, LocaleTextsGiveTheirLanguage) {

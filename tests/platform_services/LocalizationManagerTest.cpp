@@ -1,4 +1,4 @@
-// gui::LocalizationManager: named labels under named parents get their texts; gaps in the
+// platform::LocalizationManager: named labels under named parents get their texts; gaps in the
 // layout are skipped without stopping the rest.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace {
 
 // A dialog listing two parents, as the resume dialog does.
-class Dialog final : public gui::LocalizationManager {
+class Dialog final : public platform::LocalizationManager {
   public:
     std::vector<std::string> parents;
     std::vector<std::vector<std::string>> keys;
@@ -45,7 +45,7 @@ class LocalizationManagerTest : public ::testing::Test {
                   "<key>lblDlgCancel</key><string>Cancel</string>"
                   "<key>lblDlgInfo</key><string>Leave?</string></dict></plist>");
         store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 1);
-        gui::LocManager::bindState(&store, &files);
+        platform::LocManager::bindState(&store, &files);
 
         root = engine::Node::create();
         root->setName("root");
@@ -63,8 +63,8 @@ class LocalizationManagerTest : public ::testing::Test {
         root->addChild(std::move(lblNode));
     }
     void TearDown() override {
-        gui::LocManager::DestroyInstance();
-        gui::LocManager::bindState(nullptr, nullptr);
+        platform::LocManager::DestroyInstance();
+        platform::LocManager::bindState(nullptr, nullptr);
     }
 
     engine::MemorySettingsStore store;

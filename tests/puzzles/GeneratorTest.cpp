@@ -2,6 +2,9 @@
 // generation gives the same puzzles as a single thread.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Generator.h"
 #include "Solver.h"
 
@@ -30,6 +33,36 @@ TEST(Generator, AttemptsLandInTheirBandWithOneSolution) {
             EXPECT_GT(accepted, 0);
         }
     }
+}
+
+// A hard attempt that carves into the band also yields derived puzzles: each in the band, with one
+// solution (its own, relabelled), none repeating the others, and all alike for the same seed.
+TEST(Generator, DerivedPuzzlesStayInTheBandWithOneSolution) {
+    const Band& band = bands()[3];
+    ASSERT_TRUE(band.derive);
+    std::vector<Puzzle> family;
+    std::uint64_t seed = 0;
+    for (int i = 0; i < 400 && family.size() < 2; ++i) {
+        seed = attemptSeed(5, 3, i);
+        family = attemptFamily(band, seed);
+    }
+    ASSERT_GE(family.size(), 2u);
+    std::set<std::string> puzzles;
+    std::set<std::string> solutions;
+    for (const Puzzle& p : family) {
+        EXPECT_TRUE(inBand(band, grade(p.puzzle), emptyCount(p.puzzle)));
+        EXPECT_EQ(p.empty, emptyCount(p.puzzle));
+        SolveResult r = countSolutions(p.puzzle, 2);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(r.solution, p.solution);
+        puzzles.insert(formatGrid(p.puzzle));
+        solutions.insert(formatGrid(p.solution));
+    }
+    EXPECT_EQ(puzzles.size(), family.size());
+    EXPECT_EQ(solutions.size(), family.size());
+    auto again = attemptFamily(band, seed);
+    ASSERT_EQ(again.size(), family.size());
+    EXPECT_EQ(again.back().puzzle, family.back().puzzle);
 }
 
 TEST(Generator, SameSeedSamePuzzle) {

@@ -44,13 +44,13 @@ class RankTest : public ::testing::Test {
         ASSERT_TRUE(director->isValid());
         director->setFileSource(&files);
         director->setSettingsStore(&store);
-        gui::LocManager::bindState(&store, &files);
+        platform::LocManager::bindState(&store, &files);
         host = std::make_unique<platform::FakeHost>();
     }
     void TearDown() override {
         host.reset();
         director.reset();
-        gui::LocManager::bindState(nullptr, nullptr);
+        platform::LocManager::bindState(nullptr, nullptr);
         platform::resetHostGlobals();
     }
 

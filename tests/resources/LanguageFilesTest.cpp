@@ -274,19 +274,19 @@ TEST(SourceTable, FormatTextsKeepExactlyTheirPlaceholder) {
 TEST(LanguageFilesThroughLocManager, EachChoiceShowsItsOwnTexts) {
     engine::MemorySettingsStore store;
     const engine::FileUtils files = restest::gameFiles();
-    gui::LocManager::bindState(&store, &files);
+    platform::LocManager::bindState(&store, &files);
     std::set<std::string> titles;
     for (int code = 1; code <= 6; ++code) {
         store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, code);
-        gui::LocManager* loc = gui::LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         EXPECT_EQ(loc->getLoadedFile(), restest::kLanguageFiles[static_cast<size_t>(code - 1)]);
         const std::string title = loc->GetString(L::OPTIONS_TITLE);
         EXPECT_FALSE(title.empty()) << code;
         titles.insert(loc->GetString(L::STATS_TITLE));
     }
     EXPECT_EQ(titles.size(), 6u) << "each language has its own statistics title";
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
+    platform::LocManager::DestroyInstance();
+    platform::LocManager::bindState(nullptr, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Screens.h"
 #include "engine/Director.h"
 #include "engine/Font.h"
 #include "engine/base/SettingsStore.h"
@@ -25,9 +26,10 @@ inline std::vector<std::filesystem::path> gameResourceFolders() {
 }
 
 // A headless director reading `files` and keeping `store`, its text set in the game's own
-// fonts; the sound and language managers read the same store and files, and the host's
-// globals and methods start empty. Null (with a message) when the director cannot start.
-// Both arguments must outlive the director: stop it with stopHeadlessGame.
+// fonts, with every screen of the game in its navigator; its sound and language managers
+// read the same store and files, and the host's globals and methods start empty. Null (with a
+// message) when the director cannot start. Both arguments must outlive the director: stop it with
+// stopHeadlessGame.
 inline std::unique_ptr<engine::Director> startHeadlessGame(engine::FileUtils& files,
                                                            engine::SettingsStore& store) {
     engine::DirectorOptions options;
@@ -43,22 +45,20 @@ inline std::unique_ptr<engine::Director> startHeadlessGame(engine::FileUtils& fi
     engine::FileUtils* fonts = &files;
     director->getFontCache()->setResolver(
         [aliases, fonts](std::string_view name) { return aliases->resolve(name, *fonts); });
+    app::registerScreens(gui::Navigator::current());
     SoundUtils::bindState(&store, &files);
-    gui::LocManager::bindState(&store, &files);
+    platform::LocManager::bindState(&store, &files);
     platform::resetHostGlobals();
     platform::hostRegistry().clear();
     return director;
 }
 
-// Undoes startHeadlessGame: the director goes first (its screens still use the managers on
-// the way out), then the host is emptied and the managers forget the store.
+// Undoes startHeadlessGame: the director goes, and its managers with it (after its screens,
+// which still use them on the way out); then the host is emptied.
 inline void stopHeadlessGame(std::unique_ptr<engine::Director>& director) {
     director.reset();
     platform::hostRegistry().clear();
     platform::resetHostGlobals();
-    gui::LocManager::DestroyInstance();
-    gui::LocManager::bindState(nullptr, nullptr);
-    SoundUtils::bindState(nullptr, nullptr);
 }
 
 }  // namespace testsupport

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, std::atoi(argv[2]));
     }
     const int taps = argc > 3 ? std::atoi(argv[3]) : 2;
-    gui::LocManager::bindState(&store, &files);
+    platform::LocManager::bindState(&store, &files);
     SoundUtils::bindState(&store, &files);
     director->runWithScene(gui::NewUserExperience::createScene(true));
     director->advance(0.1);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshot: %s\n", error.c_str());
     }
     director.reset();
-    gui::LocManager::bindState(nullptr, nullptr);
+    platform::LocManager::bindState(nullptr, nullptr);
     SoundUtils::bindState(nullptr, nullptr);
     return ok ? 0 : 1;
 }

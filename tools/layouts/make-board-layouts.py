@@ -95,14 +95,24 @@ def footer_keys():
     return keys
 
 
+# Floating keys: a 3 x 3 pad at FLOAT_KEY_SCALE, so each key is at least 44 units (a finger).
+# The engine places children from the panel's lower-left corner, so the keys are laid out
+# around the panel's middle.
+FLOAT_KEY_SCALE = 0.92
+FLOAT_PITCH = (47, 56)
+FLOAT_PANEL = (156, 180)
+
+
 def floating_keys():
-    # A 3 x 3 pad of keys drawn at 0.7: digit 1 top left, as on a phone's keypad.
+    # Digit 1 top left, as on a phone's keypad.
     keys = []
+    mid_x, mid_y = FLOAT_PANEL[0] // 2, FLOAT_PANEL[1] // 2
     for d in range(1, 10):
         col, row = (d - 1) % 3, (d - 1) // 3
-        keys.append(node("Node", f"footerNode{d}", (36 * (col - 1), -44 * (row - 1)),
-                         children=[node("Node", "txtDigitsCountNode", (12, 15))]))
-    panel = node("Scale9Sprite", "Sprite_41", (0, 0), size=[124, 148],
+        keys.append(node("Node", f"footerNode{d}",
+                         (mid_x + FLOAT_PITCH[0] * (col - 1), mid_y - FLOAT_PITCH[1] * (row - 1)),
+                         children=[node("Node", "txtDigitsCountNode", (16, 20))]))
+    panel = node("Scale9Sprite", "Sprite_41", (0, 0), size=list(FLOAT_PANEL),
                  picture={"frame": "floatingPanel.png"}, children=keys)
     return node("Node", "footerParentNode_0", (240, 400), visible=False, z=20, children=[panel])
 

@@ -22,7 +22,8 @@ int usage() {
                  "       sudoku_puzzle_tool generate BAND COUNT [THREADS] [SEED]\n"
                  "       sudoku_puzzle_tool verify ATTEMPTS [SEED]\n"
                  "       sudoku_puzzle_tool minimal COUNT MAXGIVENS [SEED]\n"
-                 "       sudoku_puzzle_tool rate   (puzzle:solution lines on standard input)\n";
+                 "       sudoku_puzzle_tool rate   (puzzle:solution lines on standard input)\n"
+                 "       sudoku_puzzle_tool times  (puzzles on standard input)\n";
     return 2;
 }
 
@@ -227,6 +228,40 @@ int rate() {
     return unsound == 0 ? 0 : 1;
 }
 
+// Solver time per puzzle (count to two), best of five passes each, in process: median, 99th
+// percentile and worst, for the solver's tail.
+int times() {
+    std::vector<Digits> all;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (auto d = parseGrid(line.substr(0, std::min<std::size_t>(line.size(), CELLS)))) {
+            all.push_back(*d);
+        }
+    }
+    if (all.empty()) {
+        return usage();
+    }
+    std::vector<double> best(all.size(), 1e9);
+    for (int pass = 0; pass < 5; ++pass) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            volatile int n = countSolutions(all[i], 2).count;
+            (void)n;
+            double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            best[i] = std::min(best[i], us);
+        }
+    }
+    std::sort(best.begin(), best.end());
+    auto at = [&](double q) {
+        return best[static_cast<std::size_t>(q * static_cast<double>(best.size() - 1))];
+    };
+    std::printf("%zu puzzles: median %.1f us, p99 %.1f us (%.1fx the median), worst %.1f us\n",
+                best.size(), at(0.5), at(0.99), at(0.99) / at(0.5), best.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,6 +289,9 @@ int main(int argc, char** argv) {
     if (cmd == "minimal" && argc >= 4) {
         return minimal(std::atoi(argv[2]), std::atoi(argv[3]),
                        argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 17);
+    }
+    if (cmd == "times") {
+        return times();
     }
     if (cmd == "rate") {
         return rate();

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
-build=${BUILD_DIR:-$root/build/puzzles-rel}
+# Its own build directory: generate-all configures build/puzzles-rel without tests and benchmarks.
+build=${BUILD_DIR:-$root/build/puzzles-bench}
 count=${GEN_COUNT:-200}
 
 cmake --preset release -B "$build" -DSUDOKU_WITH_SDL=OFF >/dev/null

@@ -68,16 +68,41 @@ partial "$tmp/k2.wav" 220 0.06 0.25 0.002
 sx "$tmp/k2.wav" "$tmp/k2p.wav" pad 0 0.10
 sx -m "$tmp/k1.wav" "$tmp/k2p.wav" "$tmp/wrong.wav" lowpass 500 fade 0 0.16 0.03
 
-# Same loudness for all four; the wrong knock is low, so it may take a little more gain.
+# --- Completed row, column or block: the right-answer chime run up to the octave,
+# A5 -> C#6 -> E6 -> A6, quicker and brighter, 280 ms.
+note "$tmp/s1.wav" 880.00 0.12 0.00
+note "$tmp/s2.wav" 1108.73 0.12 0.045
+note "$tmp/s3.wav" 1318.51 0.12 0.09
+note "$tmp/s4.wav" 1760.00 0.15 0.135
+sx -m "$tmp/s1.wav" "$tmp/s2.wav" "$tmp/s3.wav" "$tmp/s4.wav" "$tmp/set.wav" trim 0 0.28 fade 0 0.28 0.06
+
+# --- A digit used up: E6 and A6 struck together, a small bell, 260 ms.
+note "$tmp/d1.wav" 1318.51 0.26 0.00
+note "$tmp/d2.wav" 1760.00 0.26 0.00
+sx -m "$tmp/d1.wav" "$tmp/d2.wav" "$tmp/digit.wav" trim 0 0.26 fade 0 0.26 0.1
+
+# --- A hint: a soft shimmer, C#7 over A6 with a slow attack, 220 ms.
+partial "$tmp/h1.wav" 1760.00 0.22 0.4 0.04
+partial "$tmp/h2.wav" 2217.46 0.18 0.25 0.04
+sx "$tmp/h2.wav" "$tmp/h2p.wav" pad 0.04 0
+sx -m "$tmp/h1.wav" "$tmp/h2p.wav" "$tmp/hint.wav" trim 0 0.22 fade 0 0.22 0.08
+
+# Same loudness for all; the wrong knock is low, so it may take a little more gain.
 level "$tmp/click.wav" "$tmp/click-n.wav" -18 -3
 level "$tmp/tap.wav" "$tmp/tap-n.wav" -18 -3
 level "$tmp/right.wav" "$tmp/right-n.wav" -18 -3
 level "$tmp/wrong.wav" "$tmp/wrong-n.wav" -17 -3
+level "$tmp/set.wav" "$tmp/set-n.wav" -18 -3
+level "$tmp/digit.wav" "$tmp/digit-n.wav" -18 -3
+level "$tmp/hint.wav" "$tmp/hint-n.wav" -19 -3
 
 mp3 "$tmp/click-n.wav" "$out/btnClicked.mp3" 64
 mp3 "$tmp/tap-n.wav" "$out/TileTouched.mp3" 64
 mp3 "$tmp/right-n.wav" "$out/RightAnswer.mp3" 64
 mp3 "$tmp/wrong-n.wav" "$out/WrongAnswer.mp3" 64
+mp3 "$tmp/set-n.wav" "$out/SetCompleted.mp3" 64
+mp3 "$tmp/digit-n.wav" "$out/DigitCompleted.mp3" 64
+mp3 "$tmp/hint-n.wav" "$out/HintUsed.mp3" 64
 
 # --- Music: a calm loop of soft plucked arpeggios over a sine pad.
 # chord() writes one bar: a pad of the chord's three notes and an eight-note arpeggio.

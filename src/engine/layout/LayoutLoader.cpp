@@ -2,6 +2,8 @@
 // fonts checked up front, and named callbacks bound through the nearest screen's look-ups.
 #include "engine/layout/LayoutLoader.h"
 
+#include "engine/base/Services.h"
+
 #include <iostream>
 
 #include "engine/Button.h"
@@ -121,8 +123,7 @@ Builtin builtin(std::string_view c) {
 }  // namespace
 
 LayoutLoader& LayoutLoader::getInstance() {
-    static LayoutLoader loader;
-    return loader;
+    return Services::current().get<LayoutLoader>();
 }
 
 void LayoutLoader::registReaderObject(std::string_view className, ReaderFactory factory) {

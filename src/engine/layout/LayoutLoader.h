@@ -45,7 +45,8 @@ using ReaderFactory = std::function<NodeReader*()>;
 
 class LayoutLoader {
   public:
-    // The process's loader.
+    // The running game's loader (see engine::Services): readers registered by one game are
+    // not seen by another.
     static LayoutLoader& getInstance();
 
     LayoutLoader() = default;

@@ -20,8 +20,12 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::string_view dataFolderName() {
+std::string_view gameId() {
     return SUDOKU_GAME_ID;
+}
+
+std::string_view dataFolderName() {
+    return gameId();
 }
 
 namespace {

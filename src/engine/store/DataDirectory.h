@@ -7,7 +7,10 @@
 
 namespace engine {
 
-// The data folder's name under the data home: the game's reverse-DNS id.
+// The game's reverse-DNS id (SUDOKU_GAME_ID in the top CMakeLists.txt), also the name of its
+// desktop entry, icon and metadata.
+std::string_view gameId();
+// The data folder's name under the data home: the game's id.
 std::string_view dataFolderName();
 
 // The name earlier versions gave their data folder, beside today's.

@@ -90,6 +90,20 @@ int queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// What the player is told about a failed open or write.
+StoreNotice::Kind troubleOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return StoreNotice::Kind::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return StoreNotice::Kind::ReadOnly;
+        default:
+            return StoreNotice::Kind::WriteError;
+    }
+}
+
 std::string sqlMessage(sqlite3* db, int rc) {
     std::string m = sqlite3_errstr(rc);
     if (db) {
@@ -156,14 +170,8 @@ void SqliteSettingsStore::open() {
     }
     if (result != OpenResult::Ok) {
         closeDatabase();
-        StoreNotice::Kind kind = StoreNotice::Kind::WriteError;
-        if ((rc & 0xff) == SQLITE_FULL) {
-            kind = StoreNotice::Kind::DiskFull;
-        } else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN ||
-                   (rc & 0xff) == SQLITE_PERM) {
-            kind = StoreNotice::Kind::ReadOnly;
-        }
-        fallBackToMemory("the settings file " + path_.string() + " cannot be used: " + why, kind);
+        fallBackToMemory("the settings file " + path_.string() + " cannot be used: " + why,
+                         troubleOf(rc));
     }
 }
 
@@ -664,14 +672,7 @@ bool SqliteSettingsStore::exec(sqlite3_stmt* stmt, const char* what, std::string
         return true;
     }
     reportSql(what, key, rc);
-    StoreNotice::Kind kind = StoreNotice::Kind::WriteError;
-    if ((rc & 0xff) == SQLITE_FULL) {
-        kind = StoreNotice::Kind::DiskFull;
-    } else if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM ||
-               (rc & 0xff) == SQLITE_CANTOPEN) {
-        kind = StoreNotice::Kind::ReadOnly;
-    }
-    failing(kind);
+    failing(troubleOf(rc));
     return false;
 }
 
@@ -711,6 +712,8 @@ bool SqliteSettingsStore::reopen() {
         return false;
     }
     nextReopen_ = now + std::chrono::seconds(3);
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
     std::string why;
     if (lockFd_ < 0 && acquireInstanceLock(why) != LockResult::Ok) {
         return false;

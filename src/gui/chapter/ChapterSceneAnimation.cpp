@@ -32,7 +32,7 @@ void ChapterSceneAnimation::initChapterScenAnimation(engine::Node* root,
                                                      engine::EventDispatcher* dispatcher) {
     m_resumable = resumable;
     if (root) {
-        LocManager* loc = LocManager::GetInstance();
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         for (const char* key : kLabelKeys) {
             auto* label = root->getChildByName<engine::Label>(key);
             if (!label) {

@@ -7,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "gui/LocGUIID.h"
+#include "platform/localization/LocManager.h"
 
 namespace gui {
 
@@ -108,9 +110,11 @@ void ChapterSceneUiCreation::createHeader(engine::Node* root, const engine::Node
 }
 
 void ChapterSceneUiCreation::createTitle(engine::Node* root, const engine::Node& placeholder) {
+    std::string text =
+        platform::LocManager::GetInstance()->GetString(LocGUIID::TXT_SELECT_DIFFICULTY);
     auto title = engine::Label::createWithTTF(
-        kTitleText, core::Config::CHAPTER_SELECTION_FONT_FILE, kTitleSize, engine::Size::ZERO,
-        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+        text.empty() ? kTitleText : text, core::Config::CHAPTER_SELECTION_FONT_FILE, kTitleSize,
+        engine::Size::ZERO, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     title->setTextColor(kTitleInk);
     title->setName(kTitleName);
     title->setPosition(placeholder.getPosition());

@@ -15,26 +15,11 @@
 #include "gui/chapter/ChapterSceneUiCreation.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
-#include "gui/mainmenu/MainMenuScene.h"
-#include "gui/placeholders/PlaceholderScreen.h"
+#include "gui/common/Navigator.h"
+#include "gui/dialogs/GameDialog.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
-
-#if SUDOKU_HAVE_GAMEPLAY
-#include "gui/gameplay/GameplayScene.h"
-#endif
-#if SUDOKU_HAVE_DIALOGS && __has_include("gui/dialogs/GameDialog.h")
-#include "gui/dialogs/GameDialog.h"
-#define SUDOKU_HAVE_GAME_DIALOG 1
-#else
-#include "gui/placeholders/ConfirmPanel.h"
-#endif
-#if __has_include("gui/tutorial/NewUserExperience.h")
-#include "gui/tutorial/NewUserExperience.h"
-#else
-#include "gui/placeholders/NewUserExperience.h"
-#endif
 
 namespace gui {
 
@@ -52,29 +37,61 @@ void showModeTick(engine::Node& screen, const char* modeNode, bool on) {
     }
 }
 
-// The text of a language key, or `fallback` when the language file lacks it.
-[[maybe_unused]] std::string localizedOr(const char* key, const char* fallback) {
-    std::string text = LocManager::GetInstance()->GetString(key);
-    return text.empty() ? fallback : text;
+// The difficulty of each difficulty button.
+int difficultyOf(std::string_view button) {
+    using namespace GUIIDs;
+    constexpr std::array<const char*, core::GAME_MODE_COUNT> kButtons = {
+        BTN_FLASH, BTN_EASY, BTN_MEDIUM, BTN_HARD, BTN_EXPERT};
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        if (button == kButtons[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// A button handler called with the pressed button's name.
+template <void (ChapterSelectScene::*handler)(const std::string&)>
+void byName(ChapterSelectScene& screen, engine::Node* sender) {
+    (screen.*handler)(sender->getName());
 }
 }  // namespace
+
+const ScreenDescription<ChapterSelectScene>& ChapterSelectScene::description() {
+    using namespace GUIIDs;
+    using S = ChapterSelectScene;
+    static const ScreenDescription<S> d{
+        .id = ScreenId::Difficulty,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        // The layout's tick marks are frames of the screen's sheet.
+        .sheets = {core::Config::CHAPTER_SELECTION_PLIST_FILE},
+        .sheetsBeforeLayout = true,
+        .standInTitle = "Select Difficulty",
+        .back = ScreenId::MainMenu,
+        .buttons = {{BTN_FLASH, byName<&S::startGame>},
+                    {BTN_EASY, byName<&S::startGame>},
+                    {BTN_MEDIUM, byName<&S::startGame>},
+                    {BTN_HARD, byName<&S::startGame>},
+                    {BTN_EXPERT, byName<&S::startGame>},
+                    {BTN_RESUME, byName<&S::resumeGame>},
+                    {BTN_BACK, byName<&S::CBBtnBack>},
+                    {BTN_TUTORIAL, byName<&S::CBBtnTutorial>},
+                    {BTN_PRO_MODE, byName<&S::CBBtnProMode>},
+                    {BTN_TRAINING_MODE, byName<&S::CBBtnTrainingMode>}},
+        .events = {{core::Events::EVENT_DIALOG_CONFIRM, &S::CBDialogOk},
+                   {core::Events::EVENT_DIALOG_CANCEL, &S::CBDialogCancel},
+                   {core::Events::EVENT_CHAPTERSCENE_ANIMATION_COMPLETE,
+                    &S::CBOnButtonAnimationComplete}}};
+    return d;
+}
 
 std::string ChapterSelectScene::difficultyName(int mode) {
     return core::isGameMode(mode) ? kDifficultyNames[static_cast<std::size_t>(mode)] : "";
 }
 
 std::unique_ptr<engine::Scene> ChapterSelectScene::createScene() {
-    // The layout's tick marks are frames of the screen's sheet: it must be there before the
-    // layout is read (entering loads it again after emptying the cache).
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->addSpriteFramesWithFile(core::Config::CHAPTER_SELECTION_PLIST_FILE);
-    }
-    // A broken layout (the loader has said why) still leaves the player a way back.
-    return loadScreenScene<ChapterSelectSceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
-            "ChapterSelectScene", "Select Difficulty", [] { return MainMenuScene::createScene(); },
-            {}, "This screen could not be loaded. Reinstalling the game should mend it."));
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<ChapterSelectScene> ChapterSelectScene::create() {
@@ -109,7 +126,7 @@ void ChapterSelectScene::onEnter() {
         // From here on the game runs at 30 frames a second (the board asks the same).
         d->setAnimationInterval(FRAME_INTERVAL);
     }
-    initListeners(this);
+    initListeners(this, bindEvents(*this, description()));
     if (d) {
         initAnalytics(*d->getEventDispatcher(), this);
     } else {
@@ -141,7 +158,7 @@ void ChapterSelectScene::onExit() {
 }
 
 void ChapterSelectScene::initCocosPListFile() {
-    loadScreenSheets({core::Config::CHAPTER_SELECTION_PLIST_FILE});
+    loadScreenSheets(description().sheets);
 }
 
 void ChapterSelectScene::addBackButtonListener() {
@@ -151,37 +168,8 @@ void ChapterSelectScene::addBackButtonListener() {
 }
 
 void ChapterSelectScene::initCallbacks() {
-    using namespace GUIIDs;
-    m_buttonNames = {BTN_FLASH,  BTN_EASY, BTN_MEDIUM,   BTN_HARD,     BTN_EXPERT,
-                     BTN_RESUME, BTN_BACK, BTN_TUTORIAL, BTN_PRO_MODE, BTN_TRAINING_MODE};
-    m_handlers = {&ChapterSelectScene::startGame,    &ChapterSelectScene::startGame,
-                  &ChapterSelectScene::startGame,    &ChapterSelectScene::startGame,
-                  &ChapterSelectScene::startGame,    &ChapterSelectScene::resumeGame,
-                  &ChapterSelectScene::CBBtnBack,    &ChapterSelectScene::CBBtnTutorial,
-                  &ChapterSelectScene::CBBtnProMode, &ChapterSelectScene::CBBtnTrainingMode};
-    m_gameModes = {0, 1, 2, 3, 4, 5};
-
-    std::vector<ButtonCallbackMap::Handler> handlers;
-    for (NameHandler h : m_handlers) {
-        handlers.push_back([this, h](engine::Node* sender) { (this->*h)(sender->getName()); });
-    }
-    m_callbacks.fill(m_buttonNames, handlers);
-    m_gameModeMap.clear();
-    for (std::size_t i = 0; i < m_gameModes.size() && i < m_buttonNames.size(); ++i) {
-        m_gameModeMap[m_buttonNames[i]] = m_gameModes[i];
-    }
-}
-
-void ChapterSelectScene::initEventStrings() {
-    m_eventStrings.push_back(core::Events::EVENT_DIALOG_CONFIRM);
-    m_eventStrings.push_back(core::Events::EVENT_DIALOG_CANCEL);
-    m_eventStrings.push_back(core::Events::EVENT_CHAPTERSCENE_ANIMATION_COMPLETE);
-}
-
-void ChapterSelectScene::initEventHandlers() {
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBDialogOk(e); });
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBDialogCancel(e); });
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBOnButtonAnimationComplete(e); });
+    m_callbacks.clear();
+    m_callbacks.bind(*this, description().buttons);
 }
 
 void ChapterSelectScene::onClick(engine::Node* sender) {
@@ -223,17 +211,7 @@ void ChapterSelectScene::startGame(const std::string& name) {
         return;
     }
     m_pendingButton = name;
-#if SUDOKU_HAVE_GAME_DIALOG
     m_confirmDialog = addChild(GameDialog::createScene(), kConfirmZ);
-#else
-    m_confirmDialog = addChild(
-        ConfirmPanel::create(
-            {localizedOr("lblGameDlgHeading", "Are you sure?"),
-             localizedOr("lblDlgResumeInfo", "Starting a new game will discard your saved game."),
-             localizedOr("lblDlgOk", "OK"), core::Events::EVENT_DIALOG_CONFIRM,
-             localizedOr("lblDlgCancel", "Cancel"), core::Events::EVENT_DIALOG_CANCEL, nullptr}),
-        kConfirmZ);
-#endif
 }
 
 void ChapterSelectScene::CBDialogOk(engine::EventCustom*) {
@@ -254,23 +232,13 @@ void ChapterSelectScene::removeConfirmDialog() {
     m_confirmDialog.reset();
 }
 
-void ChapterSelectScene::resetProModeData() {
-    m_state.setWrongAttemptCellsData({});
-    m_state.setRedoCellsData({});
-    m_state.setNumberofLevelFilledCells({});
-    m_state.setCorrectAttemptIndexs({});
-}
-
 void ChapterSelectScene::launchFreshGame(const std::string& name) {
-    auto it = m_gameModeMap.find(name);
-    if (it == m_gameModeMap.end() || !core::isGameMode(it->second)) {
+    const int mode = difficultyOf(name);
+    if (!core::isGameMode(mode)) {
         std::cerr << "difficulty screen: \"" << name << "\" is not a difficulty\n";
         return;
     }
-    resetProModeData();
-    m_state.setCanResumeGame(false);
-    m_state.setGameMode(static_cast<core::GAME_MODE>(it->second));
-    m_state.setAutoFillNotes("");
+    m_state.startFreshGame(static_cast<core::GAME_MODE>(mode));
     startGameplayScreen();
 }
 
@@ -300,13 +268,9 @@ void ChapterSelectScene::CBBtnProMode(const std::string&) {
         return;
     }
     showModeTick(*this, GUIIDs::NODE_PRO_MODE, true);
-    m_state.SetProModeOpned(true);
-    m_state.SetTrainingModeOpned(false);
+    m_state.choosePlayMode(true);
     showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, false);
     forgetResumableGame();
-    // Auto-fill notes is a training aid: put the choice away while pro mode is on.
-    m_state.setProModeAutoFillNotes(m_state.getAutoFillNotesBtn());
-    m_state.setAutoFillNotesBtn(false);
 }
 
 void ChapterSelectScene::forgetResumableGame() {
@@ -314,7 +278,6 @@ void ChapterSelectScene::forgetResumableGame() {
         label->setVisible(false);
     }
     toggleResumeBtn(false);
-    m_state.setCanResumeGame(false);
     m_resumable = false;
     if (auto* status = getChildByName(LocGUIID::TXT_GAME_STATUS)) {
         status->setVisible(false);  // nothing is in progress any more
@@ -326,44 +289,27 @@ void ChapterSelectScene::CBBtnTrainingMode(const std::string&) {
         return;
     }
     showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, true);
-    m_state.SetTrainingModeOpned(true);
+    m_state.choosePlayMode(false);
     showModeTick(*this, GUIIDs::NODE_PRO_MODE, false);
-    m_state.SetProModeOpned(false);
     forgetResumableGame();
-    m_state.setAutoFillNotesBtn(m_state.getProModeAutoFillNotes());
 }
 
-void ChapterSelectScene::replaceScene(std::unique_ptr<engine::Scene> scene, float seconds,
-                                      bool fromRight) {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !scene || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    if (fromRight) {
-        d->replaceScene(engine::TransitionSlideInR::create(seconds, std::move(scene)));
-    } else {
-        d->replaceScene(engine::TransitionSlideInL::create(seconds, std::move(scene)));
-    }
+void ChapterSelectScene::goTo(ScreenId screen, Slide slide, float seconds, const ScreenArgs& args) {
+    leaveOnce(m_leaving, screen, slide, seconds, args);
 }
 
 void ChapterSelectScene::goBack() {
-    replaceScene(MainMenuScene::createScene(), core::Config::TRANSITION_TIME, false);
+    goTo(description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 void ChapterSelectScene::launchTutorial(bool fromMenu) {
-    replaceScene(NewUserExperience::createScene(fromMenu), core::Config::TRANSITION_TIME, true);
+    ScreenArgs args;
+    args.fromTutorialButton = fromMenu;
+    goTo(ScreenId::Tutorial, Slide::FromRight, core::Config::TRANSITION_TIME, args);
 }
 
 void ChapterSelectScene::startGameplayScreen() {
-    const std::string themeFile = m_state.getSelectedThemeFile();
-#if SUDOKU_HAVE_GAMEPLAY
-    replaceScene(GameplayContainer::createScene(themeFile), GAMEPLAY_TRANSITION_TIME, true);
-#else
-    replaceScene(PlaceholderScreen::createScene("GameplayScene", "Board (" + themeFile + ")",
-                                                [] { return ChapterSelectScene::createScene(); }),
-                 GAMEPLAY_TRANSITION_TIME, true);
-#endif
+    goTo(ScreenId::Board, Slide::FromRight, GAMEPLAY_TRANSITION_TIME);
 }
 
 }  // namespace gui

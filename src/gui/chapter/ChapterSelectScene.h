@@ -41,7 +41,7 @@ inline constexpr const char* SPR_TICK_MARK = "sprTickMark";
 class ChapterSelectScene : public engine::Node,
                            public LayoutCallbacks,
                            public EventListenerManager,
-                           public AnalyticsManager {
+                           public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "ChapterSelectScene.csb";
     static constexpr const char* READER_NAME = "ChapterSelectSceneReader";
@@ -49,9 +49,10 @@ class ChapterSelectScene : public engine::Node,
     static constexpr float GAMEPLAY_TRANSITION_TIME = 0.001f;
     static constexpr double FRAME_INTERVAL = 0.033333335;
 
-    // The screen loaded from its layout; an empty scene (the loader says why) when the
-    // layout is broken.
+    // The screen loaded from its layout; the stand-in (the loader says why) when the layout
+    // is broken.
     static std::unique_ptr<engine::Scene> createScene();
+    static const ScreenDescription<ChapterSelectScene>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<ChapterSelectScene> create();
     ChapterSelectScene(engine::SettingsStore& store, const engine::FileSource& files);
@@ -90,31 +91,23 @@ class ChapterSelectScene : public engine::Node,
 
   protected:
     void onClick(engine::Node* sender) override;
-    void initEventStrings() override;
-    void initEventHandlers() override;
 
   private:
-    using NameHandler = void (ChapterSelectScene::*)(const std::string&);
-
     void initCocosPListFile();
     void addBackButtonListener();
     void initCallbacks();
-    void resetProModeData();
     void CBDialogOk(engine::EventCustom* event);
     void CBDialogCancel(engine::EventCustom* event);
     void CBOnButtonAnimationComplete(engine::EventCustom* event);
     void removeConfirmDialog();
-    void replaceScene(std::unique_ptr<engine::Scene> scene, float seconds, bool fromRight);
+    // Opens `screen` once per visit: a second press during the slide does nothing.
+    void goTo(ScreenId screen, Slide slide, float seconds, const ScreenArgs& args = {});
 
     core::GameStateManager m_state;
     bool m_resumable = false;
     engine::NodeHandle m_confirmDialog;
     std::string m_pendingButton;
-    std::vector<std::string> m_buttonNames;
-    std::vector<NameHandler> m_handlers;
     ButtonCallbackMap m_callbacks;
-    std::vector<int> m_gameModes;
-    std::map<std::string, int, std::less<>> m_gameModeMap;
     std::vector<engine::Button*> m_createdButtons;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
     // Set once a scene change is asked for, so a second press cannot queue another.

@@ -2,6 +2,7 @@
 #include "gui/common/EventListenerManager.h"
 
 #include <iostream>
+#include <utility>
 
 #include "engine/Director.h"
 
@@ -11,7 +12,7 @@ EventListenerManager::~EventListenerManager() {
     removeListeners();
 }
 
-void EventListenerManager::initListeners(engine::Node* target,
+void EventListenerManager::initListeners(engine::Node* target, std::vector<EventBinding> events,
                                          engine::EventDispatcher* dispatcher) {
     removeListeners();
     m_target = target;
@@ -20,25 +21,18 @@ void EventListenerManager::initListeners(engine::Node* target,
         dispatcher = d ? d->getEventDispatcher() : nullptr;
     }
     m_dispatcher = dispatcher;
-    m_eventStrings.clear();
-    m_eventHandlers.clear();
-    initEventStrings();
-    initEventHandlers();
-    if (m_eventStrings.size() != m_eventHandlers.size()) {
-        std::cerr << "events: " << m_eventStrings.size() << " event names but "
-                  << m_eventHandlers.size() << " handlers; the extra ones are not bound\n";
-    }
-    initEventListeners();
+    initEventListeners(std::move(events));
     initEventDispatcher();
 }
 
-void EventListenerManager::initEventListeners() {
+void EventListenerManager::initEventListeners(std::vector<EventBinding> events) {
     m_pending.clear();
-    std::size_t n = std::min(m_eventStrings.size(), m_eventHandlers.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        Handler handler = m_eventHandlers[i];
+    m_eventNames.clear();
+    for (EventBinding& e : events) {
+        Handler handler = std::move(e.handler);
         engine::NodeHandle target = m_target;
-        m_pending.push_back({m_eventStrings[i], [handler, target](engine::EventCustom* event) {
+        m_eventNames.push_back(e.name);
+        m_pending.push_back({std::move(e.name), [handler, target](engine::EventCustom* event) {
                                  // Only while the screen is part of the running scene.
                                  if (target && target->isRunning() && handler) {
                                      handler(event);

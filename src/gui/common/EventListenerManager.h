@@ -11,34 +11,34 @@
 
 namespace gui {
 
+// One named event and what answers it.
+struct EventBinding {
+    std::string name;
+    std::function<void(engine::EventCustom*)> handler;
+};
+
 class EventListenerManager {
   public:
     using Handler = std::function<void(engine::EventCustom*)>;
 
     virtual ~EventListenerManager();
 
-    // Stores the target, fills the names then the handlers, makes one listener per pair and
-    // registers them. A listener only calls its handler while the target is running, and
-    // all of them go away with the target (or with removeListeners). `dispatcher` defaults
-    // to the director's.
-    void initListeners(engine::Node* target, engine::EventDispatcher* dispatcher = nullptr);
+    // Stores the target, makes one listener per (name, handler) pair and registers them. A
+    // listener only calls its handler while the target is running, and all of them go away
+    // with the target (or with removeListeners). `dispatcher` defaults to the director's.
+    void initListeners(engine::Node* target, std::vector<EventBinding> events,
+                       engine::EventDispatcher* dispatcher = nullptr);
     // Drops every listener made by initListeners (screens do this when they exit).
     void removeListeners();
 
-    const std::vector<std::string>& eventNames() const { return m_eventStrings; }
+    const std::vector<std::string>& eventNames() const { return m_eventNames; }
     std::size_t listenerCount() const { return m_listeners.size(); }
 
-  protected:
-    // Append this screen's event names, then its handlers in the same order.
-    virtual void initEventStrings() {}
-    virtual void initEventHandlers() {}
-    void initEventListeners();
+  private:
+    void initEventListeners(std::vector<EventBinding> events);
     void initEventDispatcher();
 
-    std::vector<Handler> m_eventHandlers;
-    std::vector<std::string> m_eventStrings;
-
-  private:
+    std::vector<std::string> m_eventNames;
     struct Pending {
         std::string name;
         engine::EventDispatcher::Callback callback;

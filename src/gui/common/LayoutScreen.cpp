@@ -16,6 +16,10 @@ void screenLog(std::string_view line) {
 }
 
 void loadScreenSheets(std::initializer_list<std::string_view> sheets) {
+    loadScreenSheets(std::vector<std::string_view>(sheets));
+}
+
+void loadScreenSheets(const std::vector<std::string_view>& sheets) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (!frames) {
         return;
@@ -60,15 +64,9 @@ void LayoutCallbacks::onEvent(engine::Node*, int) {
     screenLog("onEvent");
 }
 
-void ButtonCallbackMap::fill(const std::vector<std::string>& names,
-                             const std::vector<Handler>& handlers) {
-    if (names.size() != handlers.size()) {
-        std::cerr << "screen: " << names.size() << " button names but " << handlers.size()
-                  << " handlers; the extra ones are not bound\n";
-    }
-    std::size_t n = std::min(names.size(), handlers.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        map_.insert_or_assign(names[i], handlers[i]);
+void ButtonCallbackMap::fill(std::vector<std::pair<std::string, Handler>> buttons) {
+    for (auto& [name, handler] : buttons) {
+        map_.insert_or_assign(std::move(name), std::move(handler));
     }
 }
 

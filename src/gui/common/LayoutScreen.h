@@ -1,5 +1,6 @@
-// What every layout-loaded screen shares: the three callback look-ups, the button map, the
-// screen's reader, loading its sprite sheets, and loading its layout into a scene.
+// What every screen shares: its description (reader, layout, sheets, stand-in, back target,
+// buttons and events, written once per screen), the three callback look-ups, the button map,
+// the screen's reader, loading its sprite sheets, and loading its layout into a scene.
 #pragma once
 
 #include <functional>
@@ -9,13 +10,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Widget.h"
 #include "engine/layout/LayoutLoader.h"
+#include "gui/common/EventListenerManager.h"
+#include "gui/common/Navigator.h"
+#include "gui/common/PlaceholderScreen.h"
 
 namespace gui {
 
@@ -50,13 +56,24 @@ class LayoutCallbacks : public engine::LayoutCallbackHandler {
     virtual void onEvent(engine::Node* sender, int eventKind);
 };
 
-// Node name → handler, filled from two parallel lists when the screen enters.
+// Node name → handler, filled from the (name, handler) pairs of a screen's description.
 class ButtonCallbackMap {
   public:
     using Handler = std::function<void(engine::Node* sender)>;
 
-    // Pairs names[i] with handlers[i]; a surplus on either side is reported and dropped.
-    void fill(const std::vector<std::string>& names, const std::vector<Handler>& handlers);
+    // A later pair of the same name replaces an earlier one.
+    void fill(std::vector<std::pair<std::string, Handler>> buttons);
+    // Binds each described button to `owner`'s handler.
+    template <class T, class Buttons>
+    void bind(T& owner, const Buttons& buttons) {
+        std::vector<std::pair<std::string, Handler>> bound;
+        bound.reserve(buttons.size());
+        for (const auto& [name, handler] : buttons) {
+            bound.emplace_back(name,
+                               [&owner, handler](engine::Node* sender) { handler(owner, sender); });
+        }
+        fill(std::move(bound));
+    }
     // Calls the handler of the sender's name; false when the name has none.
     bool dispatch(engine::Node* sender) const;
     bool contains(std::string_view name) const { return map_.find(name) != map_.end(); }
@@ -65,6 +82,47 @@ class ButtonCallbackMap {
   private:
     std::map<std::string, Handler, std::less<>> map_;
 };
+
+inline constexpr std::string_view kBrokenScreenNote =
+    "This screen could not be loaded. Reinstalling the game should mend it.";
+
+// How one screen is made and wired, written once per screen (`static const
+// ScreenDescription<T>& description()`): its layout reader and file, the sprite sheets it
+// loads on entering, the stand-in shown when its layout is broken, where its back button
+// and back key lead, and its buttons and named events as name → handler pairs.
+template <class T>
+struct ScreenDescription {
+    using Button = std::function<void(T&, engine::Node* sender)>;
+    using Event = std::function<void(T&, engine::EventCustom* event)>;
+
+    ScreenId id = ScreenId::MainMenu;
+    // The reader's registered name and the layout file; both empty for a code-built screen.
+    std::string_view reader{};
+    std::string_view layout{};
+    // Loaded (after emptying the frame cache) when the screen enters.
+    std::vector<std::string_view> sheets{};
+    // The layout names frames of those sheets, so they are added before it is read too.
+    bool sheetsBeforeLayout = false;
+    // The stand-in for a broken layout: its title and note (its node takes the screen's name),
+    // or, when `standIn` is set, the root that makes instead.
+    std::string_view standInTitle{};
+    std::string_view standInNote = kBrokenScreenNote;
+    std::function<std::unique_ptr<engine::Node>()> standIn{};
+    ScreenId back = ScreenId::MainMenu;
+    std::vector<std::pair<std::string, Button>> buttons{};
+    std::vector<std::pair<std::string, Event>> events{};
+};
+
+// The described events bound to `owner`, for EventListenerManager::initListeners.
+template <class T>
+std::vector<EventBinding> bindEvents(T& owner, const ScreenDescription<T>& description) {
+    std::vector<EventBinding> bound;
+    bound.reserve(description.events.size());
+    for (const auto& [name, handler] : description.events) {
+        bound.push_back({name, [&owner, handler](engine::EventCustom* e) { handler(owner, e); }});
+    }
+    return bound;
+}
 
 // The layout reader of screen class T: one process-wide instance (made on first use,
 // destroyed by purge) whose node is T::create(); the loader then applies the file's
@@ -95,6 +153,7 @@ class ScreenReader : public engine::NodeReader {
 // sheets keeps the later one). Screens do this on entering, so that frames of the screen
 // before do not pile up. Does nothing when no director runs.
 void loadScreenSheets(std::initializer_list<std::string_view> sheets);
+void loadScreenSheets(const std::vector<std::string_view>& sheets);
 
 // Registers Reader under `readerName` and loads `layoutFile` into a new scene. When the
 // layout cannot be built (the loader has said why), `fallback` makes the root in code so
@@ -114,6 +173,34 @@ std::unique_ptr<engine::Scene> loadScreenScene(
         scene->addChild(std::move(root));
     }
     return scene;
+}
+
+// The stand-in of a described screen whose layout is broken: its title and note, and a way
+// back to the described back target.
+template <class T>
+std::unique_ptr<engine::Node> makeStandIn(const ScreenDescription<T>& d) {
+    if (d.standIn) {
+        return d.standIn();
+    }
+    std::string name(d.layout.substr(0, d.layout.rfind('.')));
+    const ScreenId back = d.back;
+    return PlaceholderScreen::create(
+        std::move(name), std::string(d.standInTitle), [back] { return navigator().make(back); }, {},
+        std::string(d.standInNote));
+}
+
+// A new scene of a described layout screen: the sheets first when the layout needs them,
+// then the layout through the screen's reader, or the stand-in when the layout is broken.
+template <class T>
+std::unique_ptr<engine::Scene> loadDescribedScene(const ScreenDescription<T>& d) {
+    if (d.sheetsBeforeLayout) {
+        if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+            for (std::string_view sheet : d.sheets) {
+                frames->addSpriteFramesWithFile(sheet);
+            }
+        }
+    }
+    return loadScreenScene<ScreenReader<T>>(d.reader, d.layout, [&d] { return makeStandIn(d); });
 }
 
 }  // namespace gui

@@ -107,7 +107,7 @@ bool setNodeText(engine::Node* node, const std::string& text) {
 }
 
 std::string localized(const std::string& key, std::string_view fallback) {
-    std::string text = LocManager::GetInstance()->GetString(key);
+    std::string text = platform::LocManager::GetInstance()->GetString(key);
     if (text.empty()) {
         return std::string(fallback);
     }

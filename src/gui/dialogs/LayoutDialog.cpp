@@ -8,12 +8,8 @@
 namespace gui {
 
 void LayoutDialog::initBtnCallbackMapping() {
-    m_btnNames.clear();
-    m_btnHandlers.clear();
     m_btnMap.clear();
-    initBtnGUIIIDs();
-    initBtnCallbacks();
-    m_btnMap.fill(m_btnNames, m_btnHandlers);
+    m_btnMap.fill(buttons());
 }
 
 void LayoutDialog::onClick(engine::Node* sender) {
@@ -60,13 +56,9 @@ void ConfirmDialog::CBBtnCancel(engine::Node*) {
     answer(m_cancelEvent);
 }
 
-void ConfirmDialog::initBtnGUIIIDs() {
-    m_btnNames = {BTN_OKAY, BTN_CANCEL};
-}
-
-void ConfirmDialog::initBtnCallbacks() {
-    m_btnHandlers = {[this](engine::Node* s) { CBBtnOk(s); },
-                     [this](engine::Node* s) { CBBtnCancel(s); }};
+LayoutDialog::ButtonList ConfirmDialog::buttons() {
+    return bindButtons(
+        *this, {{BTN_OKAY, &ConfirmDialog::CBBtnOk}, {BTN_CANCEL, &ConfirmDialog::CBBtnCancel}});
 }
 
 void ConfirmDialog::initTxtNodeIds() {

@@ -2,9 +2,11 @@
 // button-name → handler map, and the confirmation dialogs built on it.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/EventListener.h"
@@ -20,10 +22,21 @@ class LayoutDialog : public engine::Node, public LayoutCallbacks {
     bool isAnswered() const { return m_answered; }
 
   protected:
-    // The button names, then the handlers in the same order; joined into the map on enter.
-    virtual void initBtnGUIIIDs() = 0;
-    virtual void initBtnCallbacks() = 0;
+    using ButtonList = std::vector<std::pair<std::string, ButtonCallbackMap::Handler>>;
+
+    // The dialog's buttons as name → handler pairs; put into the map on enter.
+    virtual ButtonList buttons() = 0;
     void initBtnCallbackMapping();
+    // Pairs of button names and member handlers of `self`, for buttons().
+    template <class D>
+    static ButtonList bindButtons(
+        D& self, std::initializer_list<std::pair<std::string, void (D::*)(engine::Node*)>> pairs) {
+        ButtonList list;
+        for (const auto& [name, member] : pairs) {
+            list.emplace_back(name, [&self, m = member](engine::Node* s) { (self.*m)(s); });
+        }
+        return list;
+    }
     // Calls the handler of the tapped button's name; any other name is ignored.
     void onClick(engine::Node* sender) override;
 
@@ -34,8 +47,6 @@ class LayoutDialog : public engine::Node, public LayoutCallbacks {
     // Every touch that misses the dialog's buttons stops here.
     void blockTouchesBelow();
 
-    std::vector<std::string> m_btnNames;
-    std::vector<ButtonCallbackMap::Handler> m_btnHandlers;
     ButtonCallbackMap m_btnMap;
 
   private:
@@ -46,7 +57,7 @@ class LayoutDialog : public engine::Node, public LayoutCallbacks {
 // A yes/no question: heading, one line of information, OK and Cancel, each answering with its
 // own event. Its texts live under "dlgNode" (the panel that scales in): the heading
 // "lblDlgIHeading" and, under "lblNode", the information text and the two captions.
-class ConfirmDialog : public LayoutDialog, public LocalizationManager {
+class ConfirmDialog : public LayoutDialog, public platform::LocalizationManager {
   public:
     static constexpr const char* PANEL_NODE = "dlgNode";
     static constexpr const char* MASK_NODE = "bkgMask";
@@ -63,8 +74,7 @@ class ConfirmDialog : public LayoutDialog, public LocalizationManager {
   protected:
     ConfirmDialog(std::string infoKey, std::string_view okEvent, std::string_view cancelEvent);
 
-    void initBtnGUIIIDs() override;
-    void initBtnCallbacks() override;
+    ButtonList buttons() override;
     void initTxtNodeIds() override;
     void initTxtParentNodeIds() override;
 

@@ -1,8 +1,6 @@
 // QuitGameDialog: the code-built quit dialog, its host calls and its star animation.
 #include "gui/dialogs/QuitGameDialog.h"
 
-#include <climits>
-
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
@@ -22,6 +20,10 @@ constexpr engine::Color3B kBackground{63, 119, 147};
 constexpr engine::Color4B kTitleColor{63, 119, 147, 255};
 constexpr float kTitleSize = 28;
 constexpr float kButtonTitleSize = 20;
+constexpr float kCaptionSize = 18;
+constexpr float kSmallTitleSize = 16;
+// Captions of the small buttons sit right of the button's icon.
+constexpr float kIconRoom = 18;
 // The panel picture is drawn as a nine-slice, so it fits the margins on any screen shape.
 constexpr float kPanelInset = 48;
 }  // namespace
@@ -105,8 +107,10 @@ void QuitGameDialog::createUi() {
     };
     button(answers, "btnYes.png", &QuitGameDialog::CBBtnYes,
            dialogs::localized(LocGUIID::LBL_YES, "Yes"), "btnYes");
+    // Enter answers No: quitting takes a deliberate choice; Escape answers No too.
     button(answers, "btnNo.png", &QuitGameDialog::CBBtnNo,
-           dialogs::localized(LocGUIID::LBL_NO, "No"), "btnNo");
+           dialogs::localized(LocGUIID::LBL_NO, "No"), "btnNo")
+        ->setDefaultAction(true);
     answers->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
     topPart->justifyChildren(CommonLayout::JUSTIFY_BETWEEN, CommonLayout::ALIGN_CENTER);
 
@@ -114,8 +118,25 @@ void QuitGameDialog::createUi() {
     CommonLayout* lowerPart =
         UiUtil::addCommonLayout(content, {inner.width, 0.79f * inner.height}, Type::VERTICAL);
     lowerPart->setName("lowerLayout");
+    // Each card and button says what it does: a caption above the two cards, a title on
+    // the small buttons (beside their icon).
+    auto caption = [&](engine::Node* card, const char* key, const char* english, const char* name) {
+        const engine::Size s = card->getContentSize();
+        engine::Label* l =
+            UiUtil::addText(card, dialogs::localized(key, english), {s.width / 2, s.height + 14},
+                            kCaptionSize, kFont, kTitleColor, engine::TextHAlignment::CENTER);
+        l->setName(name);
+    };
+    auto titled = [&](engine::Button* b, const char* key, const char* english) {
+        b->setTitleText(dialogs::localized(key, english));
+        b->setTitleFontSize(kSmallTitleSize);
+        if (engine::Label* t = b->getTitleRenderer()) {
+            t->setPosition(t->getPosition() + engine::Vec2(kIconRoom, 0));
+        }
+    };
     auto* rating =
         button(lowerPart, "btnRating.png", &QuitGameDialog::CBBtnRating, "", "btnRating");
+    caption(rating, LocGUIID::MAIN_MENU_RATE_US, "Rate us", "lblRatingCaption");
     CommonLayout* starRow =
         UiUtil::addCommonLayout(rating, rating->getContentSize(), Type::HORIZONTAL);
     starRow->setName("starRow");
@@ -128,20 +149,25 @@ void QuitGameDialog::createUi() {
         m_stars.push_back(star);
     }
     starRow->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
-    button(lowerPart, "btnBrindle.png", &QuitGameDialog::CBBtnBrindle, "", "btnBrindle");
+    auto* more =
+        button(lowerPart, "btnBrindle.png", &QuitGameDialog::CBBtnBrindle, "", "btnBrindle");
+    caption(more, LocGUIID::LBL_MORE_GAMES, "More games", "lblMoreGamesCaption");
     CommonLayout* social =
         UiUtil::addCommonLayout(lowerPart, {inner.width, 0.2f * inner.height}, Type::VERTICAL);
     social->setName("socialLayout");
     const engine::Size rowSize{inner.width, 0.5f * social->getContentSize().height};
     CommonLayout* shareRow = UiUtil::addCommonLayout(social, rowSize, Type::HORIZONTAL);
     shareRow->setName("shareRow");
-    button(shareRow, "btnShareQuitGame.png", &QuitGameDialog::CBBtnShare, "", "btnShare");
-    button(shareRow, "btnLikeQuitGame.png", &QuitGameDialog::CBBtnFBLike, "", "btnLike");
+    titled(button(shareRow, "btnShareQuitGame.png", &QuitGameDialog::CBBtnShare, "", "btnShare"),
+           LocGUIID::LBL_SHARE, "Share");
+    titled(button(shareRow, "btnLikeQuitGame.png", &QuitGameDialog::CBBtnFBLike, "", "btnLike"),
+           LocGUIID::FB_LIKE_BTN_TXT, "Like");
     shareRow->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
     CommonLayout* feedbackRow = UiUtil::addCommonLayout(social, rowSize, Type::HORIZONTAL);
     feedbackRow->setName("feedbackRow");
-    button(feedbackRow, "btnFeedbackQuitGame.png", &QuitGameDialog::CBBtnFeedback, "",
-           "btnFeedback");
+    titled(button(feedbackRow, "btnFeedbackQuitGame.png", &QuitGameDialog::CBBtnFeedback, "",
+                  "btnFeedback"),
+           LocGUIID::LBL_FEEDBACK, "Feedback");
     feedbackRow->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
     lowerPart->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
 
@@ -201,15 +227,7 @@ void QuitGameDialog::CBBtnShare(engine::Node*) {
 
 void QuitGameDialog::CBBtnFBLike(engine::Node*) {
     dialogs::publish(core::Events::EVENT_BTN_FB);
-    core::GameStateManager& state = m_state.get();
-    // The flag is stored before the reward: if it cannot be stored, no hints are given, so
-    // the reward can never be collected twice.
-    if (!state.getIsFBPopUpClicked() && state.setIsFBPopUpClicked(true)) {
-        const int hints = state.getHints();
-        state.setHints(hints > INT_MAX - core::Config::FB_LIKE_HINTS
-                           ? INT_MAX
-                           : hints + core::Config::FB_LIKE_HINTS);
-    }
+    m_state.get().collectLikeReward();
     platform::gotoFacebookPage();
 }
 

@@ -13,7 +13,9 @@
 
 namespace gui {
 
-class QuitGameDialog : public engine::Scene, public AnalyticsManager, public LocalizationManager {
+class QuitGameDialog : public engine::Scene,
+                       public platform::AnalyticsManager,
+                       public platform::LocalizationManager {
   public:
     static constexpr int STAR_COUNT = 5;
     static constexpr float STAR_DELAY = 0.05f;

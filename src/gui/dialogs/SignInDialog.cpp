@@ -130,7 +130,7 @@ void SignInDialog::update(float) {
         return;
     }
     unscheduleUpdate();
-    m_state.get().setGoogleSignedIn(true);
+    m_state.get().recordSignedIn();
     CBBtnSkip(nullptr);
 }
 
@@ -138,13 +138,9 @@ void SignInDialog::CBBtnSkip(engine::Node*) {
     answer(core::Events::EVENT_SIGNIN_SKIP);
 }
 
-void SignInDialog::initBtnGUIIIDs() {
-    m_btnNames = {BTN_SIGN_IN, BTN_SKIP};
-}
-
-void SignInDialog::initBtnCallbacks() {
-    m_btnHandlers = {[this](engine::Node* s) { CBBtnSignIn(s); },
-                     [this](engine::Node* s) { CBBtnSkip(s); }};
+LayoutDialog::ButtonList SignInDialog::buttons() {
+    return bindButtons(
+        *this, {{BTN_SIGN_IN, &SignInDialog::CBBtnSignIn}, {BTN_SKIP, &SignInDialog::CBBtnSkip}});
 }
 
 }  // namespace gui

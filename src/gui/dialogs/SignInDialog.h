@@ -10,7 +10,7 @@
 
 namespace gui {
 
-class SignInDialog : public LayoutDialog, public AnalyticsManager {
+class SignInDialog : public LayoutDialog, public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "SignInDialog.csb";
     static constexpr const char* READER_NAME = "SignInDialogReader";
@@ -42,8 +42,7 @@ class SignInDialog : public LayoutDialog, public AnalyticsManager {
     void CBBtnSkip(engine::Node* sender);
 
   protected:
-    void initBtnGUIIIDs() override;
-    void initBtnCallbacks() override;
+    ButtonList buttons() override;
 
   private:
     void createBkg(engine::Node* panel);

@@ -41,12 +41,8 @@ void TostMessageDialog::CBBtnClose(engine::Node*) {
     answer(core::Events::EVENT_BTN_TOAST_MESSAGE_CLOSE);
 }
 
-void TostMessageDialog::initBtnGUIIIDs() {
-    m_btnNames = {BTN_CLOSE};
-}
-
-void TostMessageDialog::initBtnCallbacks() {
-    m_btnHandlers = {[this](engine::Node* s) { CBBtnClose(s); }};
+LayoutDialog::ButtonList TostMessageDialog::buttons() {
+    return bindButtons(*this, {{BTN_CLOSE, &TostMessageDialog::CBBtnClose}});
 }
 
 }  // namespace gui

@@ -9,7 +9,7 @@
 
 namespace gui {
 
-class TostMessageDialog : public LayoutDialog, public AnalyticsManager {
+class TostMessageDialog : public LayoutDialog, public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "TostMessageDialog.csb";
     static constexpr const char* READER_NAME = "TostMessageDialogReader";
@@ -26,8 +26,7 @@ class TostMessageDialog : public LayoutDialog, public AnalyticsManager {
     void CBBtnClose(engine::Node* sender);
 
   protected:
-    void initBtnGUIIIDs() override;
-    void initBtnCallbacks() override;
+    ButtonList buttons() override;
 };
 
 using TostMessageDialogReader = ScreenReader<TostMessageDialog>;

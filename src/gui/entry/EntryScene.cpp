@@ -3,19 +3,30 @@
 
 #include "engine/Director.h"
 #include "engine/Texture.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
 
+const ScreenDescription<EntryScene>& EntryScene::description() {
+    static const ScreenDescription<EntryScene> d{
+        .id = ScreenId::Entry,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        // Nothing to go back to: without its layout the entry scene is built in code and
+        // still hands over to the menu.
+        .standIn = [] {
+            std::unique_ptr<engine::Node> root = EntryScene::create();
+            if (root) {
+                root->setName("EntryScene");
+            }
+            return root;
+        }};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> EntryScene::createScene() {
-    return loadScreenScene<EntrySceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        std::unique_ptr<engine::Node> root = EntryScene::create();
-        if (root) {
-            root->setName("EntryScene");
-        }
-        return root;
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<EntryScene> EntryScene::create() {
@@ -32,10 +43,8 @@ bool EntryScene::init() {
 
 void EntryScene::onEnter() {
     engine::Node::onEnter();
-    if (engine::Director* d = engine::Director::getInstance()) {
-        // No transition: the menu takes over at the next frame.
-        d->replaceScene(MainMenuScene::createScene());
-    }
+    // No transition: the menu takes over at the next frame.
+    navigator().go(ScreenId::MainMenu, Slide::None, 0);
     SoundUtils::getInstance()->preloadGameplayEffects();
 }
 

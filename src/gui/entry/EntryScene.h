@@ -17,6 +17,7 @@ class EntryScene : public engine::Node, public LayoutCallbacks {
     // A scene holding the root loaded from the entry layout (built in code when the layout
     // cannot be read, so the game still reaches its menu).
     static std::unique_ptr<engine::Scene> createScene();
+    static const ScreenDescription<EntryScene>& description();
     // Null when initialisation fails.
     static std::unique_ptr<EntryScene> create();
 

@@ -15,8 +15,9 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "gui/LocGUIID.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/localization/LocManager.h"
 #include "util/SudokuUtils.h"
 
 namespace gui {
@@ -137,22 +138,10 @@ void GameOverLayer::onEnter() {
 }
 
 void GameOverLayer::initBtnCallbackMapping() {
-    m_btnNames.clear();
-    m_btnHandlers.clear();
     m_btnMap.clear();
-    initBtnGUIIIDs();
-    initBtnCallbacks();
-    m_btnMap.fill(m_btnNames, m_btnHandlers);
-}
-
-void GameOverLayer::initBtnGUIIIDs() {
-    m_btnNames = {BTN_PLAY_MORE, BTN_HOME, BTN_ACTIVATE_SCORE};
-}
-
-void GameOverLayer::initBtnCallbacks() {
-    m_btnHandlers = {[this](engine::Node* s) { CBBtnPlayMore(s); },
-                     [this](engine::Node* s) { CBBtnHome(s); },
-                     [this](engine::Node* s) { CBBtnSignIn(s); }};
+    m_btnMap.fill({{BTN_PLAY_MORE, [this](engine::Node* s) { CBBtnPlayMore(s); }},
+                   {BTN_HOME, [this](engine::Node* s) { CBBtnHome(s); }},
+                   {BTN_ACTIVATE_SCORE, [this](engine::Node* s) { CBBtnSignIn(s); }}});
 }
 
 void GameOverLayer::onClick(engine::Node* sender) {
@@ -165,9 +154,14 @@ void GameOverLayer::updateTextNode(const char* name, const std::string& text) {
     }
 }
 
+std::string GameOverLayer::formatNumber(int value) {
+    // The header's format, so the score reads the same on both.
+    return SudokuUtils::formatNumber(value, platform::LocManager::GetInstance()->getLoadedFile());
+}
+
 void GameOverLayer::initScoreText() {
     // Counts up from 0 once the panel is in (startCountUp); 0 until then.
-    updateTextNode(LBL_SCORE, m_result.score > 0 ? "0" : SudokuUtils::to_string(m_result.score));
+    updateTextNode(LBL_SCORE, m_result.score > 0 ? "0" : formatNumber(m_result.score));
 }
 
 void GameOverLayer::initBrokenRunText() {
@@ -183,7 +177,7 @@ void GameOverLayer::initBestRunText() {
 }
 
 void GameOverLayer::initBestScoreText() {
-    updateTextNode(LBL_HIGH_SCORE, SudokuUtils::to_string(m_result.highScore));
+    updateTextNode(LBL_HIGH_SCORE, formatNumber(m_result.highScore));
 }
 
 void GameOverLayer::initElapsedTime() {
@@ -246,9 +240,7 @@ void GameOverLayer::updateLocalText(const std::string& key) {
 }
 
 void GameOverLayer::clearWrongAttemptsData() {
-    core::GameStateManager& state = m_state.get();
-    state.setWrongAttemptCellsData({});
-    state.setRedoCellsData({});
+    m_state.get().dropFinishedHistory();
 }
 
 GameOverLayer::PlayersData GameOverLayer::separatePlayersData(std::string_view text) {
@@ -308,7 +300,7 @@ void GameOverLayer::getRangeOfRanks(const PlayersData& data) {
         updateTextFieldData(data.ranks[k], data.names[k], data.scores[k], row);
         window += data.ranks[k] + "_" + data.names[k] + "_" + data.scores[k] + "_#";
     }
-    m_state.get().setUpdatedPlayerData(window);
+    m_state.get().recordLeaderboardRows(window);
 }
 
 void GameOverLayer::updateTextFieldData(const std::string& rank, const std::string& name,
@@ -328,7 +320,12 @@ void GameOverLayer::updateTextFieldData(const std::string& rank, const std::stri
     }
     dialogs::setNodeText(rankNode->getChildByName("lblRank" + n), rank);
     dialogs::setNodeText(rankNode->getChildByName("lblName" + n), name);
-    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n), score);
+    // A host score that is a plain number reads in the layer's number format.
+    const bool numeric =
+        !score.empty() && score.size() < 10 &&
+        std::all_of(score.begin(), score.end(), [](char c) { return c >= '0' && c <= '9'; });
+    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n),
+                         numeric ? formatNumber(SudokuUtils::to_int(score)) : score);
 }
 
 void GameOverLayer::stopRankUpdatingAnim() {
@@ -355,12 +352,8 @@ void GameOverLayer::CBBtnHome(engine::Node*) {
     m_leaving = true;
     stopRankUpdatingAnim();
     dialogs::publish(core::Events::EVENT_BTN_GAME_OVER_LAYER_HOME);
-    core::GameStateManager& state = m_state.get();
-    if (state.isLevelPackOpned()) {
-        state.setCanResumeGame(false);
-        state.setLevelPackOpened(false);
-    }
-    SudokuUtils::transitionFromLeft(MainMenuScene::createScene());
+    m_state.get().leaveFinishedPackLevel();
+    SudokuUtils::transitionFromLeft(navigator().make(ScreenId::MainMenu));
 }
 
 void GameOverLayer::CBBtnSignIn(engine::Node*) {
@@ -391,7 +384,7 @@ void GameOverLayer::startCountUp() {
                 shown = m_result.score;
                 unschedule(kCountUpKey);
             }
-            updateTextNode(LBL_SCORE, SudokuUtils::to_string(shown));
+            updateTextNode(LBL_SCORE, formatNumber(shown));
         },
         kCountUpKey);
 }

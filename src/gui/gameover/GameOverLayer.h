@@ -15,7 +15,9 @@
 
 namespace gui {
 
-class GameOverLayer : public engine::Node, public LayoutCallbacks, public AnalyticsManager {
+class GameOverLayer : public engine::Node,
+                      public LayoutCallbacks,
+                      public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "GameOverLayer.csb";
     static constexpr const char* READER_NAME = "GameOverLayerReader";
@@ -85,8 +87,6 @@ class GameOverLayer : public engine::Node, public LayoutCallbacks, public Analyt
     static std::unique_ptr<engine::Node> createFallback();
     bool init();
     void initBtnCallbackMapping();
-    void initBtnGUIIIDs();
-    void initBtnCallbacks();
     void initScoreText();
     void initBrokenRunText();
     void initCurrentRunText();
@@ -98,6 +98,7 @@ class GameOverLayer : public engine::Node, public LayoutCallbacks, public Analyt
     void initTxtNames();
     void updateLocalText(const std::string& key);
     void updateTextNode(const char* name, const std::string& text);
+    static std::string formatNumber(int value);
     void clearWrongAttemptsData();
     void initRankInfoLayerView();
     void getRangeOfRanks(const PlayersData& data);
@@ -110,8 +111,6 @@ class GameOverLayer : public engine::Node, public LayoutCallbacks, public Analyt
 
     dialogs::DialogState m_state;
     Result m_result;
-    std::vector<std::string> m_btnNames;
-    std::vector<ButtonCallbackMap::Handler> m_btnHandlers;
     ButtonCallbackMap m_btnMap;
     std::vector<std::string> m_txtNames;
     std::string m_playerName;

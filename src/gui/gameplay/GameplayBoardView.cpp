@@ -1,8 +1,10 @@
 // The board view: the 81 cell nodes, digits, notes, selection and highlight markers, theme
 // colours and the digits-left counters. It only shows, hides and recolours what it built.
+#include <set>
 #include <string>
 
 #include "core/Events.h"
+#include "engine/Action.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 
@@ -25,6 +27,12 @@ std::unique_ptr<engine::Sprite> hiddenSprite(const std::string& frame, const cha
     s->setVisible(false);
     return s;
 }
+
+// Note digits about 12.6 units tall in a 46-unit cell (27 %), a little larger than the
+// common phone apps' notes (about a quarter of the cell): the 14-unit note pictures, whose
+// digits are 12 tall, are drawn at 1.05, and the text looks' labels at a matching size.
+constexpr float kNoteSpriteScale = 1.05f;
+constexpr float kNoteFontSize = 17.5f;
 
 // Note offsets per theme: digit 1 at (X, Y), 5 at the centre, 9 at (-X, -Y).
 engine::Vec2 notePadStep(int theme) {
@@ -51,8 +59,11 @@ engine::Color3B GameplayScene::defaultInk() const {
     return m_theme == 7 ? engine::Color3B(59, 59, 59) : engine::Color3B::WHITE;
 }
 
+// The dark looks' row, column and block band is now a light shade of the cell, so their
+// digits keep their own ink on it (they once turned dark on a bright teal band in night
+// mode and white on a dark caramel one in coffee, both far heavier than the band needs).
 engine::Color3B GameplayScene::highlightInk() const {
-    return m_theme == 7 ? engine::Color3B::WHITE : engine::Color3B(59, 59, 59);
+    return defaultInk();
 }
 
 void GameplayScene::setDigitColour(CellView& view, engine::Color3B colour) {
@@ -70,6 +81,7 @@ void GameplayScene::createGridView() {
             createCompleteGrid(r + 1, c + 1);
         }
     }
+    createBoardMarks();
 }
 
 void GameplayScene::createCompleteGrid(int row, int column) {
@@ -101,24 +113,36 @@ void GameplayScene::createCompleteGrid(int row, int column) {
     label->setTextColor(engine::Color4B(m_noteColour));
     label->setVisible(false);
 
-    std::unique_ptr<engine::Node> notes;
-    if (usesNoteSprites()) {
-        notes = engine::Node::create();
-        notes->setName(GUIIDs::NOTE_NODE);
-        notes->setLocalZOrder(100);
-        if (m_theme == 7) {
-            notes->setColor({59, 59, 59});
-        }
-        engine::Vec2 step = notePadStep(m_theme);
-        for (int d = 1; d <= 9; ++d) {
-            int k = (d - 1) % 3;
-            float x = step.x - step.x * static_cast<float>(k);
-            float y = d <= 3 ? step.y : (d <= 6 ? 0.0f : -step.y);
+    // Every look shows the notes in a fixed 3 x 3 pad, so all nine stay in view and each
+    // digit keeps its place; the text looks draw them as labels in their ink.
+    auto notes = engine::Node::create();
+    notes->setName(GUIIDs::NOTE_NODE);
+    notes->setLocalZOrder(100);
+    if (m_theme == 7) {
+        notes->setColor({59, 59, 59});
+    }
+    engine::Vec2 step = notePadStep(m_theme);
+    for (int d = 1; d <= 9; ++d) {
+        int k = (d - 1) % 3;
+        float x = step.x - step.x * static_cast<float>(k);
+        float y = d <= 3 ? step.y : (d <= 6 ? 0.0f : -step.y);
+        std::unique_ptr<engine::Node> mark;
+        if (usesNoteSprites()) {
             auto s = hiddenSprite(getSprName(GUIIDs::SPR_NOTES_COUNT, d),
                                   getSprName(GUIIDs::NOTE_SPRITE, d).c_str());
-            s->setPosition(x, y);
-            v.notes[static_cast<std::size_t>(d - 1)] = notes->addChild(std::move(s));
+            s->setScale(kNoteSpriteScale);
+            mark = std::move(s);
+        } else {
+            auto l = engine::Label::createWithTTF(
+                std::string(1, static_cast<char>('0' + d)), GUIIDs::FONT_FILE, kNoteFontSize,
+                {18, 22}, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+            l->setName(getSprName(GUIIDs::NOTE_SPRITE, d));
+            l->setTextColor(engine::Color4B(m_noteColour));
+            l->setVisible(false);
+            mark = std::move(l);
         }
+        mark->setPosition(x, y);
+        v.notes[static_cast<std::size_t>(d - 1)] = notes->addChild(std::move(mark));
     }
 
     v.empty = empty.get();
@@ -142,9 +166,7 @@ void GameplayScene::createCompleteGrid(int row, int column) {
         node->addChild(std::move(emptySelect));
     }
     node->addChild(std::move(label));
-    if (notes) {
-        v.noteNode = node->addChild(std::move(notes));
-    }
+    v.noteNode = node->addChild(std::move(notes));
 }
 
 void GameplayScene::createHighlightSprites(int row, int column, int digit) {
@@ -180,7 +202,8 @@ void GameplayScene::createHighlightSprites(int row, int column, int digit) {
 void GameplayScene::initGridView() {
     // The given cells are kept in normal mode too, so the player's digits can be drawn
     // apart from the puzzle's.
-    std::vector<Cell> level = m_session.open(mode, m_theme == 0, m_state.IsProModeOpened());
+    // Every look marks the selected cell's block too (tiles once left it out, flat).
+    std::vector<Cell> level = m_session.open(mode, false, m_state.IsProModeOpened());
     if (!m_session.resumedBoard().empty()) {
         resumeGameStr(m_session.resumedBoard());
     }
@@ -249,18 +272,15 @@ void GameplayScene::toggleEmptyCell(int row, int column, bool on) {
 }
 
 std::string GameplayScene::formatNotes(const std::vector<int>& notes) {
-    std::string digits;
+    // The pad's three rows, a blank where a note is not written: all nine fit.
+    std::string pad = "   \n   \n   ";
     for (int n : notes) {
-        digits += static_cast<char>('0' + n);
+        if (n >= 1 && n <= 9) {
+            pad[static_cast<std::size_t>((n - 1) / 3 * 4 + (n - 1) % 3)] =
+                static_cast<char>('0' + n);
+        }
     }
-    std::size_t count = digits.size();
-    if (count <= 2) {
-        return digits;
-    }
-    if (count <= 5) {
-        return digits.substr(0, 2) + "\n" + digits.substr(2);
-    }
-    return digits.substr(0, 3) + "\n" + digits.substr(3, 3);
+    return pad;
 }
 
 void GameplayScene::hideCellNotes(CellView& v) {
@@ -281,25 +301,23 @@ void GameplayScene::showCellNotes(const Cell& cell) {
     if (!v.node) {
         return;
     }
-    if (usesNoteSprites()) {
-        if (!v.noteNode) {
-            return;
-        }
-        for (engine::Sprite* s : v.notes) {
-            if (s) {
-                s->setVisible(false);
-            }
-        }
-        v.noteNode->setVisible(true);
-        for (int n : cell.notes()) {
-            if (n >= 1 && n <= 9 && v.notes[static_cast<std::size_t>(n - 1)]) {
-                v.notes[static_cast<std::size_t>(n - 1)]->setVisible(true);
-            }
-        }
-    } else {
-        v.noteLabel->setVisible(true);
-        v.noteLabel->setString(formatNotes(cell.notes()));
+    if (!v.noteNode) {
+        return;
     }
+    for (engine::Node* s : v.notes) {
+        if (s) {
+            s->setVisible(false);
+        }
+    }
+    v.noteNode->setVisible(true);
+    for (int n : cell.notes()) {
+        if (n >= 1 && n <= 9 && v.notes[static_cast<std::size_t>(n - 1)]) {
+            v.notes[static_cast<std::size_t>(n - 1)]->setVisible(true);
+        }
+    }
+    // The label keeps the same pad as text (for tools reading the board); it is not drawn.
+    v.noteLabel->setString(formatNotes(cell.notes()));
+    v.noteLabel->setVisible(false);
 }
 
 void GameplayScene::updateNoteColor(const Cell& cell, bool on) {
@@ -319,22 +337,18 @@ void GameplayScene::updateNoteColor(const Cell& cell, bool on) {
 void GameplayScene::toggleHighlightNode(const Cell& cell, bool on) {
     CellView& v = cellView(cell);
     int d = cell.getNumber();
-    if (m_theme == 0) {
-        if (v.filled->isVisible()) {
-            v.highlight->setVisible(on);
-        }
-        return;
-    }
-    if (d <= 0) {
+    // Tiles once left empty cells unmarked, so its band hardly showed; every look now
+    // marks the whole row, column and block.
+    if (m_theme == 0 || d <= 0) {
         v.highlight->setVisible(on);
         return;
     }
     if (d <= 9) {
         auto idx = static_cast<std::size_t>(d - 1);
+        // Wood once showed its matching-digit picture here, so the band could not be told
+        // from the digits matching the selection; it takes the band's wash like the others.
         if ((m_theme == 3 || m_theme == 4) && v.rowcolBlock[idx]) {
             v.rowcolBlock[idx]->setVisible(on);
-        } else if (m_theme == 2 && v.numBlock[idx]) {
-            v.numBlock[idx]->setVisible(on);
         }
     }
     if (m_theme == 3 && on) {
@@ -361,6 +375,74 @@ void GameplayScene::toggleSelectedNode(bool on) {
         if (isCellOnBoard(c)) {
             toggleHighlightSpr(c.getNumber(), cellView(c), on);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Completed-set spin
+
+namespace {
+constexpr int kSpinTag = 0x5b1;
+constexpr float kSpinTime = 0.8f;
+}  // namespace
+
+// A cell where a row and a block (say) complete together is listed once per set; it spins
+// once. Every part of the spin ends at an absolute state (level, scale 1), so a cell ends
+// level even if another spin runs on it at the same time. The cell node and the board are raised
+// while the spin runs so that the grown cell lies over its neighbours and the header.
+void GameplayScene::spinCompletedCells(const std::vector<Cell>& cells, std::function<void()> done) {
+    std::set<int> seen;
+    std::vector<CellView*> views;
+    for (const Cell& cell : cells) {
+        if (isCellOnBoard(cell) && cellView(cell).filled && seen.insert(cell.getIndex()).second) {
+            views.push_back(&cellView(cell));
+        }
+    }
+    if (views.empty()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    engine::Node* board = child(GUIIDs::CELL_PARENT_NODE);
+    if (board) {
+        board->setLocalZOrder(15);
+    }
+    engine::NodeHandle boardHandle(board);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        CellView& v = *views[i];
+        engine::Button* button = v.filled;
+        v.node->setLocalZOrder(1);
+        button->setLocalZOrder(1);
+        engine::NodeHandle cellHandle(v.node);
+        engine::NodeHandle handle(button);
+        bool last = i + 1 == views.size();
+        auto spin = engine::Spawn::create(
+            engine::RotateTo::spin(kSpinTime, 0, 1),
+            engine::Sequence::create(engine::ScaleTo::create(kSpinTime / 2, 1.5f),
+                                     engine::ScaleTo::create(kSpinTime / 2, 1.0f)));
+        auto settle = engine::CallFunc::create([handle, cellHandle, boardHandle, last, done] {
+            if (engine::Node* n = handle.get()) {
+                n->setRotation(0);
+                n->setScale(1.0f);
+                n->setLocalZOrder(0);
+            }
+            if (engine::Node* n = cellHandle.get()) {
+                n->setLocalZOrder(0);
+            }
+            if (!last) {
+                return;
+            }
+            if (engine::Node* n = boardHandle.get()) {
+                n->setLocalZOrder(0);
+            }
+            if (done) {
+                done();
+            }
+        });
+        engine::Action* a =
+            button->runAction(engine::Sequence::create(std::move(spin), std::move(settle)));
+        a->setTag(kSpinTag);
     }
 }
 

@@ -56,6 +56,7 @@ inline constexpr const char* LBL_SCORE_NO = "lblScoreNo";
 inline constexpr const char* LBL_RANK_NO = "lblRankNo";
 inline constexpr const char* HEADER_HIGHLIGHTER = "headerHighlighter";
 inline constexpr const char* NODE_MISTAKES = "nodeMistakes";
+inline constexpr const char* BOARD_NODE = "boardNode";
 inline constexpr const char* TXT_BROKEN_RUN = "txtBrokenRun";
 
 inline constexpr const char* NODE_HINT_PARENT = "btnHintBoxParentNode";
@@ -99,6 +100,10 @@ inline constexpr const char* SPEECH_BUBBLE_FONT = "Montserrat-Bold.ttf";
 inline constexpr const char* TXT_GET_FREE_HINTS = " get free hints";
 inline constexpr const char* TXT_NO_WRONG_ATTEMPTS = "No Wrong Attempts";
 inline constexpr const char* FMT_BROKEN_RUN = "%d Broken Run";
+// Cue sounds beside the rules' own effects (res/sounds, made by tools/sounds).
+inline constexpr const char* EFX_SET_COMPLETED = "SetCompleted.mp3";
+inline constexpr const char* EFX_DIGIT_COMPLETED = "DigitCompleted.mp3";
+inline constexpr const char* EFX_HINT_USED = "HintUsed.mp3";
 
 // Sprite sheet per theme (glass has none), and the theme's report name.
 inline constexpr std::array<std::string_view, 8> THEME_PLIST_FILES = {

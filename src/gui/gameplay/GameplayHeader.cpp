@@ -6,9 +6,12 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Action.h"
+#include "engine/Label.h"
+#include "gui/LocGUIID.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "gui/rank/RankDisplay.h"
+#include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -64,6 +67,13 @@ void GameplayScene::initScore() {
     if (engine::Node* txt = child(GUIIDs::TXT_NODE)) {
         if (engine::Node* caption = txt->getChildByName(GUIIDs::LBL_SCORE)) {
             caption->setVisible(true);
+            if (auto* label = dynamic_cast<engine::Label*>(caption)) {
+                std::string text =
+                    platform::LocManager::GetInstance()->GetString(LocGUIID::LBL_SCORE_CAPTION);
+                if (!text.empty()) {
+                    label->setString(text);
+                }
+            }
         }
         if (engine::Node* glow = txt->getChildByName(GUIIDs::HEADER_HIGHLIGHTER)) {
             glow->setVisible(m_state.IsProModeOpened());
@@ -93,7 +103,8 @@ void GameplayScene::updateScoreText(int score) {
     engine::Node* txt = child(GUIIDs::TXT_NODE);
     auto* value = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_SCORE_NO) : nullptr;
     if (value) {
-        value->setString(formatWithDecimalSaperator(std::to_string(score)));
+        value->setString(
+            SudokuUtils::formatNumber(score, platform::LocManager::GetInstance()->getLoadedFile()));
     }
 }
 
@@ -128,9 +139,7 @@ void GameplayScene::updateBrokenRunText(int count) {
     if (!text) {
         return;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, GUIIDs::FMT_BROKEN_RUN, count);
-    text->setString(buf);
+    text->setString(brokenRunText(count));
     text->setVisible(true);
 }
 
@@ -239,35 +248,7 @@ void GameplayScene::CBCompletedSet(engine::EventCustom* e) {
     }
     m_animating = true;
     toggleSelectedNode(false);
-    std::size_t last = cells->size() - 1;
-    for (std::size_t i = 0; i < cells->size(); ++i) {
-        const Cell& cell = (*cells)[i];
-        if (!isCellOnBoard(cell) || !cellView(cell).filled) {
-            if (i == last) {
-                onAnimationComplete();
-            }
-            continue;
-        }
-        engine::Button* button = cellView(cell).filled;
-        button->setLocalZOrder(1);
-        engine::NodeHandle handle(button);
-        auto grow = engine::ScaleBy::create(0.4f, 1.5f);
-        auto shrink = grow->reverseFinite();
-        auto spin =
-            engine::Spawn::create(engine::RotateBy::create(0.8f, 360.0f),
-                                  engine::Sequence::create(std::move(grow), std::move(shrink)),
-                                  engine::CallFunc::create([handle] {
-                                      if (engine::Node* n = handle.get()) {
-                                          n->setLocalZOrder(0);
-                                      }
-                                  }));
-        if (i == last) {
-            button->runAction(engine::Sequence::create(
-                std::move(spin), engine::CallFunc::create([this] { onAnimationComplete(); })));
-        } else {
-            button->runAction(std::move(spin));
-        }
-    }
+    spinCompletedCells(*cells, [this] { onAnimationComplete(); });
 }
 
 void GameplayScene::onAnimationComplete() {

@@ -1,5 +1,7 @@
 // Hints: the two hint boxes and their count, using a hint, and the pool countdown with its
 // hand-over to the host while the board is closed.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/Events.h"
@@ -61,11 +63,22 @@ void GameplayScene::updateHintText(int count) {
         if (count > 0) {
             label->setString(std::to_string(count));
             label->setFontSize(24);
+        } else if (int left = m_session.hintCountdown(); left > 0) {
+            // The pool is empty and the countdown runs: the time to the next free hint.
+            label->setString(formatCountdown(left));
+            label->setFontSize(20);
         } else {
             label->setString(GUIIDs::TXT_GET_FREE_HINTS);
             label->setFontSize(13);
         }
     }
+}
+
+std::string GameplayScene::formatCountdown(int seconds) {
+    seconds = std::max(0, seconds);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 60, seconds % 60);
+    return buf;
 }
 
 void GameplayScene::updateHint() {
@@ -95,8 +108,8 @@ void GameplayScene::CBHintsUpdated(engine::EventCustom* e) {
 void GameplayScene::hintTimer(float) {
     if (m_session.hintTick()) {
         unschedule(kHintTick);
-        updateHint();
     }
+    updateHint();
 }
 
 void GameplayScene::checkHintTimer() {

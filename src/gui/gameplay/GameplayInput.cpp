@@ -57,8 +57,9 @@ void GameplayScene::createFloatingView() {
 
 void GameplayScene::createPad(engine::Node* parent, Pad& pad, bool floating) {
     auto click = [this](engine::Node* sender) { onClick(sender); };
-    float keyScale = !floating ? 1.0f : (m_theme == 0 ? 0.65f : (m_theme == 2 ? 0.75f : 0.7f));
-    float noteScale = floating ? 0.65f : 1.0f;
+    // Floating keys stay at least 44 units wide (48-unit pictures), in every look.
+    float keyScale = floating ? kFloatingKeyScale : 1.0f;
+    float noteScale = keyScale;
     for (int d = 1; d <= 9; ++d) {
         KeyView& k = pad[static_cast<std::size_t>(d - 1)];
         k.node = parent->getChildByName(getSprName(GUIIDs::FOOTER_NODE, d));
@@ -77,7 +78,7 @@ void GameplayScene::createPad(engine::Node* parent, Pad& pad, bool floating) {
         auto counter =
             engine::Sprite::createWithSpriteFrameName(getSprName(GUIIDs::SPR_DIGITS_COUNT, 1));
         counter->setName(GUIIDs::DIGITS_COUNT);
-        counter->setScale(floating ? 0.35f : 0.5f);
+        counter->setScale(0.5f * keyScale);
         if (engine::Node* p = k.node->getChildByName(GUIIDs::DIGITS_COUNT_NODE)) {
             counter->setPosition(p->getPosition());
         }
@@ -390,8 +391,8 @@ int GameplayScene::firstVisibleKey() const {
     return 0;
 }
 
-int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
-    const Pad& pad = activePad();
+int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) const {
+    const Pad& pad = m_state.getFloatingKeysBtn() ? m_floating : m_footer;
     auto visible = [&pad, key](int d) {
         const engine::Button* b = pad[static_cast<std::size_t>(d - 1)].*key;
         return b && b->isVisible();
@@ -404,21 +405,28 @@ int GameplayScene::keyOnShow(int digit, engine::Button* KeyView::*key) {
     }
     for (int d = 1; d <= 9; ++d) {
         if (visible(d)) {
-            m_session.setPaintingDigit(d);
             return d;
         }
     }
     return 0;
 }
 
+int GameplayScene::followKeyOnShow(int digit, engine::Button* KeyView::*key) {
+    const int shown = keyOnShow(digit, key);
+    if (shown != 0 && shown != digit) {
+        m_session.setPaintingDigit(shown);  // the selected number moves to the key on show
+    }
+    return shown;
+}
+
 void GameplayScene::toggleNumpadView(int digit, bool enabled) {
-    if (int shown = keyOnShow(digit, &KeyView::number)) {
+    if (int shown = followKeyOnShow(digit, &KeyView::number)) {
         activePad()[static_cast<std::size_t>(shown - 1)].number->setEnabled(enabled);
     }
 }
 
 void GameplayScene::toggleNotepadView(int digit, bool on) {
-    if (int shown = keyOnShow(digit, &KeyView::noteOn)) {
+    if (int shown = followKeyOnShow(digit, &KeyView::noteOn)) {
         activePad()[static_cast<std::size_t>(shown - 1)].noteHighlight->setVisible(on);
     }
 }
@@ -662,7 +670,18 @@ engine::Vec2 GameplayScene::getBlockPosition(int row, int column) const {
         return {240, 400};
     }
     engine::Vec2 world = parent->convertToWorldSpace(anchor->getPosition());
-    return convertToNodeSpace(world) + offset;
+    engine::Vec2 at = convertToNodeSpace(world) + offset;
+    // The panel is centred on `at`; it stays whole on the screen.
+    engine::Node* panel =
+        m_floatingParent ? m_floatingParent->getChildByName(GUIIDs::FLOATING_PANEL) : nullptr;
+    if (panel) {
+        constexpr float kMargin = 4;
+        float halfW = panel->getContentSize().width * panel->getScaleX() / 2 + kMargin;
+        float halfH = panel->getContentSize().height * panel->getScaleY() / 2 + kMargin;
+        at.x = std::clamp(at.x, halfW, 480 - halfW);
+        at.y = std::clamp(at.y, halfH, 800 - halfH);
+    }
+    return at;
 }
 
 }  // namespace gui

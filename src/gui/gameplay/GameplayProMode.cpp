@@ -27,7 +27,7 @@ void GameplayScene::createProModelabels() {
         if (!label) {
             continue;
         }
-        std::string text = LocManager::GetInstance()->GetString(key);
+        std::string text = platform::LocManager::GetInstance()->GetString(key);
         if (!text.empty()) {
             label->setString(text);
         }

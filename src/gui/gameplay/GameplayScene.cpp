@@ -17,6 +17,7 @@
 #include "gui/common/BackKey.h"
 #include "gui/gameplay/GameplayDialogs.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
+#include "gui/gameplay/GameplayKeys.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
@@ -40,6 +41,15 @@ std::string_view themeSheet(int theme) {
 
 // ---------------------------------------------------------------------------------------
 // Opening
+
+void GameplayContainer::prefetchThemeSheet() {
+    engine::Director* d = engine::Director::getInstance();
+    if (d && d->getSettingsStore() && d->getFileSource()) {
+        core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
+        d->getSpriteFrameCache()->prefetchSpriteFrames(
+            themeSheet(core::toIndex(probe.getSelectedTheme())));
+    }
+}
 
 std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view themeFile) {
     s_themeFile = std::string(themeFile);
@@ -109,10 +119,11 @@ void GameplayScene::onEnter() {
     mode = m_state.getGameMode();
     SoundUtils::getInstance()->preloadGameplayEffects();
     addBackButtonListener();
+    addGameplayKeys(*this);
     createMultiplayerUi();
     initMemberVars();
     initCocosPListFile();
-    initListeners(this, &m_events);
+    initListeners(this, eventBindings(), &m_events);
     initGamePlayUi();
     initGameView();
     m_session.markResumable();
@@ -133,7 +144,7 @@ void GameplayScene::onEnter() {
 void GameplayScene::reenter() {
     addBackButtonListener();
     if (m_listenAgain) {
-        initListeners(this, &m_events);
+        initListeners(this, eventBindings(), &m_events);
     }
     if (m_touchListener) {
         initTouchHandlers();
@@ -189,7 +200,8 @@ void GameplayScene::createMultiplayerUi() {
 
 void GameplayScene::initMemberVars() {
     m_theme = core::toIndex(m_state.getSelectedTheme());
-    AnalyticsManager::selectedTheme(GUIIDs::THEME_REPORT_NAMES[static_cast<std::size_t>(m_theme)]);
+    platform::AnalyticsManager::selectedTheme(
+        GUIIDs::THEME_REPORT_NAMES[static_cast<std::size_t>(m_theme)]);
     m_dark = m_theme == 6 || m_theme == 7;
     if (auto* colours = getChildByName<engine::Label>(GUIIDs::LBL_COLOR_NOTES)) {
         const engine::Color4B& c = colours->getTextColor();
@@ -370,66 +382,7 @@ void GameplayScene::saveStats() {
 // ---------------------------------------------------------------------------------------
 // Event wiring
 
-void GameplayScene::initEventStrings() {
-    m_eventStrings = {
-        E::EVENT_EMPTY_CELL_SELECTED,
-        E::EVENT_EMPTY_CELL_UNSELECTED,
-        E::EVENT_FILLED_CELL_SELECTED,
-        E::EVENT_FILLED_CELL_UNSELECTED,
-        E::EVENT_EMPTY_CELL_SELECT_ROW_COL,
-        E::EVENT_EMPTY_CELL_UNSELECT_ROW_COL,
-        E::EVENT_FILLED_CELL_SELECT_MATCHING,
-        E::EVENT_FILLED_CELL_UNSELECT_MATCHING,
-        E::EVENT_CELL_COMPLETED,
-        E::EVENT_GAME_COMPLETED,
-        E::EVENT_WRONG_ATTEMPT,
-        E::EVENT_INVALID_ATTEMPT,
-        E::EVENT_NUMBER_COMPLETED,
-        E::EVENT_BROKEN_RUN_UPDATED,
-        E::EVENT_MULTIPLIER_UPDATED,
-        E::EVENT_SCORE_UPDATED,
-        E::EVENT_HINTS_UPDATED,
-        E::EVENT_SELECTABLE_NOTES,
-        E::EVENT_UNSELECTABLE_NOTES,
-        E::EVENT_AVAILABLE_NUMBERS,
-        E::EVENT_NOTE_ADDED,
-        E::EVENT_NOTE_REMOVED,
-        E::EVENT_LAUNCH_NEW_GAME,
-        E::EVENT_FILLED_CELL_SELECT_NOTES,
-        E::EVENT_FILLED_CELL_UNSELECT_NOTES,
-        E::EVENT_NOTES_AUTO_REMOVED,
-        E::EVENT_ALLOWED_MISTAKES,
-        E::EVENT_COMPLETED_SET,
-        E::EVENT_GAME_EXIT_CANCEL,
-        E::EVENT_GAME_EXIT_CONFIRM,
-        E::EVENT_THEME_SETTING_CLOSE,
-        E::EVENT_THEME_SETTING_MENU,
-        E::EVENT_THEME_SETTING_SOUND,
-        E::EVENT_THEME_SETTING_TILES,
-        E::EVENT_THEME_SETTING_METAL,
-        E::EVENT_THEME_SETTING_WOOD,
-        E::EVENT_THEME_SETTING_CHALKBOARD,
-        E::EVENT_THEME_SETTING_FABRIC,
-        E::EVENT_THEME_SETTING_NIGHTMODE,
-        E::EVENT_THEME_SETTING_COFFEE,
-        E::EVENT_ALL_NOTES_CLEARED,
-        E::EVENT_UN_HIGHLIGHT_NOTES,
-        E::EVENT_HIGHLIGHT_NOTES,
-        E::EVENT_OPTIONS_SETTING_CLOSE,
-        E::EVENT_BTN_GAME_OVER_LAYER_HOME,
-        E::EVENT_BTN_TOAST_MESSAGE_CLOSE,
-        E::EVENT_WRONG_NOTE_ADDED,
-        E::EVENT_WRONG_NOTE_REMOVED,
-        E::EVENT_UNHIGHLIGHT_REDO_BTN,
-        E::EVENT_FLOATING_KEY_BTN_ON,
-        E::EVENT_FLOATING_KEY_BTN_OFF,
-        E::EVENT_NUM_PAINTING_BTN_ON,
-        E::EVENT_NUM_PAINTING_BTN_OFF,
-        E::EVENT_ON_PROMODE_BUTTON_CLICK,
-    };
-}
-
-void GameplayScene::initEventHandlers() {
+std::vector<EventBinding> GameplayScene::eventBindings() {
     using Ev = engine::EventCustom;
     auto on = [this](void (GameplayScene::*fn)(Ev*)) {
         return [this, fn](Ev* e) { (this->*fn)(e); };
@@ -438,86 +391,95 @@ void GameplayScene::initEventHandlers() {
         return [this, fn, value](Ev* e) { (this->*fn)(e, value); };
     };
     auto theme = [this](core::THEME_TYPE t) { return [this, t](Ev*) { switchTheme(t); }; };
-    m_eventHandlers = {
-        on(&GameplayScene::CBEmptyCellSelect),
-        on(&GameplayScene::CBEmptyCellUnSelect),
-        on(&GameplayScene::CBFilledCellSelect),
-        on(&GameplayScene::CBFilledCellUnSelect),
-        flag(&GameplayScene::CBEmptyCellSelectRowCol, true),
-        flag(&GameplayScene::CBEmptyCellSelectRowCol, false),
-        flag(&GameplayScene::CBFilledCellSelectMatching, true),
-        flag(&GameplayScene::CBFilledCellSelectMatching, false),
-        on(&GameplayScene::CBCellCompleted),
-        [this](Ev*) { m_gameCompleted = true; },
-        [](Ev*) { SoundUtils::getInstance()->playEfxWrongAnswer(); },
-        on(&GameplayScene::CBInvalidAttempt),
-        on(&GameplayScene::CBNumberCompleted),
-        on(&GameplayScene::CBBrokenRunUpdated),
-        on(&GameplayScene::CBMultiplierUpdated),
-        on(&GameplayScene::CBScoreUpdated),
-        on(&GameplayScene::CBHintsUpdated),
-        flag(&GameplayScene::CBSelectableNotes, true),
-        flag(&GameplayScene::CBSelectableNotes, false),
-        on(&GameplayScene::CBAvailableNumbers),
-        on(&GameplayScene::CBNoteAdded),
-        on(&GameplayScene::CBNoteRemoved),
-        [this](Ev*) {
-            // Play more on the result layer: a fresh puzzle of the same mode and theme.
-            pauseTimer();
-            stopRankTimers();
-            removeListeners();
-            startGameplayScreen();
-        },
-        flag(&GameplayScene::CBFilledCellSelectNotes, true),
-        flag(&GameplayScene::CBFilledCellSelectNotes, false),
-        on(&GameplayScene::CBNotesAutoRemoved),
-        on(&GameplayScene::CBAllowedMistakes),
-        on(&GameplayScene::CBCompletedSet),
-        [this](Ev*) { removeExitDialog(); },
-        [this](Ev*) {
-            // Exit confirmed.
-            prepareToLeave();
-            goBack();
-        },
-        [this](Ev*) { removeThemeSettingDlg(); },
-        [this](Ev*) {
-            // The settings dialog's menu button: the dialog slides to the menu, so the board
-            // keeps the player's notes log and stops hearing events as goBack does.
-            handOverHintTime();
-            prepareToLeave();
-            pauseTimer();
-            stopRankTimers();
-            removeListeners();
-            SoundUtils::getInstance()->playEfxBtnClick();
-        },
-        [](Ev*) { SoundUtils::getInstance()->playEfxBtnClick(); },
-        theme(core::THEME_TYPE::TILES),
-        theme(core::THEME_TYPE::METAL),
-        theme(core::THEME_TYPE::WOOD),
-        theme(core::THEME_TYPE::CHALKBOARD),
-        theme(core::THEME_TYPE::FABRIC),
-        theme(core::THEME_TYPE::NIGHT_MODE),
-        theme(core::THEME_TYPE::COFFEE),
-        on(&GameplayScene::CBAllNotesCleared),
-        flag(&GameplayScene::CBHighlightNotes, false),
-        flag(&GameplayScene::CBHighlightNotes, true),
-        [this](Ev*) { removeOptionsSettingDlg(); },
-        [this](Ev*) {
-            // The result layer leaves for the menu.
-            handOverHintTime();
-            stopRankTimers();
-            m_session.forgetRank(false);
-        },
-        [this](Ev*) { removeToastMsgDialog(); },
-        flag(&GameplayScene::CBWrongNote, true),
-        flag(&GameplayScene::CBWrongNote, false),
-        on(&GameplayScene::CBUnHighlightRedoBtn),
-        on(&GameplayScene::CBBtnFloatingKeysOn),
-        on(&GameplayScene::CBBtnFloatingKeysOff),
-        on(&GameplayScene::CBBtnNumpaintingOn),
-        on(&GameplayScene::CBBtnNumpaintingOff),
-        on(&GameplayScene::CBBtnPromodeButtonClick),
+    std::vector<EventBinding> bindings{
+        {E::EVENT_EMPTY_CELL_SELECTED, on(&GameplayScene::CBEmptyCellSelect)},
+        {E::EVENT_EMPTY_CELL_UNSELECTED, on(&GameplayScene::CBEmptyCellUnSelect)},
+        {E::EVENT_FILLED_CELL_SELECTED, on(&GameplayScene::CBFilledCellSelect)},
+        {E::EVENT_FILLED_CELL_UNSELECTED, on(&GameplayScene::CBFilledCellUnSelect)},
+        {E::EVENT_EMPTY_CELL_SELECT_ROW_COL, flag(&GameplayScene::CBEmptyCellSelectRowCol, true)},
+        {E::EVENT_EMPTY_CELL_UNSELECT_ROW_COL,
+         flag(&GameplayScene::CBEmptyCellSelectRowCol, false)},
+        {E::EVENT_FILLED_CELL_SELECT_MATCHING,
+         flag(&GameplayScene::CBFilledCellSelectMatching, true)},
+        {E::EVENT_FILLED_CELL_UNSELECT_MATCHING,
+         flag(&GameplayScene::CBFilledCellSelectMatching, false)},
+        {E::EVENT_CELL_COMPLETED, on(&GameplayScene::CBCellCompleted)},
+        {E::EVENT_GAME_COMPLETED, [this](Ev*) { m_gameCompleted = true; }},
+        {E::EVENT_WRONG_ATTEMPT, [](Ev*) { SoundUtils::getInstance()->playEfxWrongAnswer(); }},
+        {E::EVENT_INVALID_ATTEMPT, on(&GameplayScene::CBInvalidAttempt)},
+        {E::EVENT_NUMBER_COMPLETED, on(&GameplayScene::CBNumberCompleted)},
+        {E::EVENT_BROKEN_RUN_UPDATED, on(&GameplayScene::CBBrokenRunUpdated)},
+        {E::EVENT_MULTIPLIER_UPDATED, on(&GameplayScene::CBMultiplierUpdated)},
+        {E::EVENT_SCORE_UPDATED, on(&GameplayScene::CBScoreUpdated)},
+        {E::EVENT_HINTS_UPDATED, on(&GameplayScene::CBHintsUpdated)},
+        {E::EVENT_SELECTABLE_NOTES, flag(&GameplayScene::CBSelectableNotes, true)},
+        {E::EVENT_UNSELECTABLE_NOTES, flag(&GameplayScene::CBSelectableNotes, false)},
+        {E::EVENT_AVAILABLE_NUMBERS, on(&GameplayScene::CBAvailableNumbers)},
+        {E::EVENT_NOTE_ADDED, on(&GameplayScene::CBNoteAdded)},
+        {E::EVENT_NOTE_REMOVED, on(&GameplayScene::CBNoteRemoved)},
+        {E::EVENT_LAUNCH_NEW_GAME,
+         [this](Ev*) {
+             // Play more on the result layer: a fresh puzzle of the same mode and theme.
+             pauseTimer();
+             stopRankTimers();
+             removeListeners();
+             startGameplayScreen();
+         }},
+        {E::EVENT_FILLED_CELL_SELECT_NOTES, flag(&GameplayScene::CBFilledCellSelectNotes, true)},
+        {E::EVENT_FILLED_CELL_UNSELECT_NOTES, flag(&GameplayScene::CBFilledCellSelectNotes, false)},
+        {E::EVENT_NOTES_AUTO_REMOVED, on(&GameplayScene::CBNotesAutoRemoved)},
+        {E::EVENT_ALLOWED_MISTAKES, on(&GameplayScene::CBAllowedMistakes)},
+        {E::EVENT_COMPLETED_SET, on(&GameplayScene::CBCompletedSet)},
+        {E::EVENT_GAME_EXIT_CANCEL, [this](Ev*) { removeExitDialog(); }},
+        {E::EVENT_GAME_EXIT_CONFIRM,
+         [this](Ev*) {
+             // Exit confirmed.
+             prepareToLeave();
+             goBack();
+         }},
+        {E::EVENT_THEME_SETTING_CLOSE, [this](Ev*) { removeThemeSettingDlg(); }},
+        {E::EVENT_THEME_SETTING_MENU,
+         [this](Ev*) {
+             // The settings dialog's menu button: the dialog slides to the menu, so the board
+             // keeps the player's notes log and stops hearing events as goBack does.
+             handOverHintTime();
+             prepareToLeave();
+             pauseTimer();
+             stopRankTimers();
+             removeListeners();
+             SoundUtils::getInstance()->playEfxBtnClick();
+         }},
+        {E::EVENT_THEME_SETTING_SOUND, [](Ev*) { SoundUtils::getInstance()->playEfxBtnClick(); }},
+        {E::EVENT_THEME_SETTING_TILES, theme(core::THEME_TYPE::TILES)},
+        {E::EVENT_THEME_SETTING_METAL, theme(core::THEME_TYPE::METAL)},
+        {E::EVENT_THEME_SETTING_WOOD, theme(core::THEME_TYPE::WOOD)},
+        {E::EVENT_THEME_SETTING_CHALKBOARD, theme(core::THEME_TYPE::CHALKBOARD)},
+        {E::EVENT_THEME_SETTING_FABRIC, theme(core::THEME_TYPE::FABRIC)},
+        {E::EVENT_THEME_SETTING_NIGHTMODE, theme(core::THEME_TYPE::NIGHT_MODE)},
+        {E::EVENT_THEME_SETTING_COFFEE, theme(core::THEME_TYPE::COFFEE)},
+        {E::EVENT_ALL_NOTES_CLEARED, on(&GameplayScene::CBAllNotesCleared)},
+        {E::EVENT_UN_HIGHLIGHT_NOTES, flag(&GameplayScene::CBHighlightNotes, false)},
+        {E::EVENT_HIGHLIGHT_NOTES, flag(&GameplayScene::CBHighlightNotes, true)},
+        {E::EVENT_OPTIONS_SETTING_CLOSE, [this](Ev*) { removeOptionsSettingDlg(); }},
+        {E::EVENT_BTN_GAME_OVER_LAYER_HOME,
+         [this](Ev*) {
+             // The result layer leaves for the menu.
+             handOverHintTime();
+             stopRankTimers();
+             m_session.forgetRank(false);
+         }},
+        {E::EVENT_BTN_TOAST_MESSAGE_CLOSE, [this](Ev*) { removeToastMsgDialog(); }},
+        {E::EVENT_WRONG_NOTE_ADDED, flag(&GameplayScene::CBWrongNote, true)},
+        {E::EVENT_WRONG_NOTE_REMOVED, flag(&GameplayScene::CBWrongNote, false)},
+        {E::EVENT_UNHIGHLIGHT_REDO_BTN, on(&GameplayScene::CBUnHighlightRedoBtn)},
+        {E::EVENT_FLOATING_KEY_BTN_ON, on(&GameplayScene::CBBtnFloatingKeysOn)},
+        {E::EVENT_FLOATING_KEY_BTN_OFF, on(&GameplayScene::CBBtnFloatingKeysOff)},
+        {E::EVENT_NUM_PAINTING_BTN_ON, on(&GameplayScene::CBBtnNumpaintingOn)},
+        {E::EVENT_NUM_PAINTING_BTN_OFF, on(&GameplayScene::CBBtnNumpaintingOff)},
+        {E::EVENT_ON_PROMODE_BUTTON_CLICK, on(&GameplayScene::CBBtnPromodeButtonClick)},
     };
+    appendCueEvents(bindings);
+    return bindings;
 }
 
 void GameplayScene::CBInvalidAttempt(engine::EventCustom*) {

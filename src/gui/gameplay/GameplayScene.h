@@ -36,12 +36,14 @@ class GameplayContainer {
     // A scene holding the loaded board; an empty scene (with a message) if the layout is
     // broken.
     static std::unique_ptr<engine::Scene> createScene(std::string_view themeFile);
+    // Starts decoding the selected theme's sheet ahead, for a screen that opens the board.
+    static void prefetchThemeSheet();
 };
 
 class GameplayScene : public engine::Node,
                       public LayoutCallbacks,
                       public EventListenerManager,
-                      public AnalyticsManager {
+                      public platform::AnalyticsManager {
   public:
     // The dialogs and layers that open over the board, one slot each.
     enum class Slot {
@@ -54,6 +56,8 @@ class GameplayScene : public engine::Node,
         RankInfo,
     };
     static constexpr int SLOT_COUNT = 7;
+    // The floating keys' scale: their 48-unit pictures stay at least 44 units wide.
+    static constexpr float kFloatingKeyScale = 0.92f;
     // Makes the node of a dialog (null when that dialog is not available); the scene puts it
     // in its slot and adds it as a child.
     using DialogFactory = std::function<std::unique_ptr<engine::Node>(Slot, GameplayScene&)>;
@@ -110,8 +114,8 @@ class GameplayScene : public engine::Node,
 
   protected:
     void onClick(engine::Node* sender) override;
-    void initEventStrings() override;
-    void initEventHandlers() override;
+    // The board's named events and what answers each.
+    std::vector<EventBinding> eventBindings();
 
   private:
     struct CellView {
@@ -123,7 +127,7 @@ class GameplayScene : public engine::Node,
         engine::Sprite* emptySelect = nullptr;
         engine::Label* noteLabel = nullptr;
         engine::Node* noteNode = nullptr;
-        std::array<engine::Sprite*, 9> notes{};
+        std::array<engine::Node*, 9> notes{};  // sprites, or labels in the text looks
         std::array<engine::Sprite*, 9> numBlock{};
         std::array<engine::Sprite*, 9> rowcolBlock{};
     };
@@ -170,6 +174,16 @@ class GameplayScene : public engine::Node,
     bool isCellOnBoard(const core::Cell& cell) const { return cell.isValidPosition(); }
     bool usesNoteSprites() const;
     void createGridView();
+    // ---- cues and marks (GameplayCues.cpp)
+    void createBoardMarks();
+    void appendCueEvents(std::vector<EventBinding>& bindings);
+    void showSelectionRing(const core::Cell* cell);
+    void showMistakesCount(int count);
+    void showWrongDigit(const core::Cell& cell);
+    void explainBrokenRun();
+    static std::string brokenRunText(int count);
+    // "4:59": the hint box's countdown to the next free hint.
+    static std::string formatCountdown(int seconds);
     void createCompleteGrid(int row, int column);
     void createHighlightSprites(int row, int column, int digit);
     void initGridView();
@@ -182,6 +196,8 @@ class GameplayScene : public engine::Node,
     void toggleHighlightNode(const core::Cell& cell, bool on);
     void toggleHighlightSpr(int digit, CellView& view, bool on);
     void toggleSelectedNode(bool on);
+    // Spins the cells of the completed sets once each and calls `done` when the last ends.
+    void spinCompletedCells(const std::vector<core::Cell>& cells, std::function<void()> done);
     void updateNoteColor(const core::Cell& cell, bool on);
     void setDigitColour(CellView& view, engine::Color3B colour);
     void updateDigitsLeft(int digit);
@@ -233,8 +249,10 @@ class GameplayScene : public engine::Node,
     void toggleNumpadView(int digit, bool enabled);
     void toggleNotepadView(int digit, bool on);
     // The digit whose `key` button is on show in the active pad: `digit` itself, else the
-    // first shown (which becomes the selected number); 0 when none is, or 9 is hidden.
-    int keyOnShow(int digit, engine::Button* KeyView::*key);
+    // first shown; 0 when none is, or 9 is hidden.
+    int keyOnShow(int digit, engine::Button* KeyView::*key) const;
+    // keyOnShow, and the first shown key becomes the selected number.
+    int followKeyOnShow(int digit, engine::Button* KeyView::*key);
     void updateNotePadView(int digit, bool on);
     void toggleNoteHighlight(int digit, bool on);
     bool isNoteVisible(int digit) const;
@@ -341,6 +359,9 @@ class GameplayScene : public engine::Node,
     int m_theme = 0;
     bool m_dark = false;
     int m_invalidAttempts = 0;
+    engine::Node* m_selectionRing = nullptr;
+    engine::Label* m_mistakesCount = nullptr;
+    int m_cueHints = -1;
     bool m_gameCompleted = false;
     bool m_animating = false;
     bool m_notesPainting = false;

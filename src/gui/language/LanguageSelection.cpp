@@ -12,7 +12,7 @@
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
 #include "platform/localization/LocManager.h"
@@ -143,7 +143,7 @@ void LanguageSelection::createUI() {
     m_header = UiUtil::addCommonLayout(inner, {W, 0.105f * H}, Layout::HORIZONTAL);
     m_header->setName("headerLayout");
     m_header->setBackGroundImage(HEADER_BACKGROUND, engine::TextureResType::LOCAL);
-    std::string title = LocManager::GetInstance()->GetString(LocGUIID::TXT_LANGUAGES);
+    std::string title = platform::LocManager::GetInstance()->GetString(LocGUIID::TXT_LANGUAGES);
     if (title.empty()) {
         title = "Languages";
     }
@@ -230,7 +230,7 @@ void LanguageSelection::highlightSelectedLangBtn() {
 
 void LanguageSelection::selectLanguage(int language) {
     dehighlightSelectedLangBtn();
-    m_state.setLanguage(language);
+    m_state.recordChosenLanguage(language);
     highlightSelectedLangBtn();
 }
 
@@ -261,13 +261,7 @@ void LanguageSelection::CBBtnBack(engine::Node*) {
 }
 
 void LanguageSelection::goBack() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
-                                                       MainMenuScene::createScene()));
+    leaveOnce(m_leaving, ScreenId::MainMenu, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 }  // namespace gui

@@ -31,8 +31,8 @@ inline constexpr const char* LANG_LIST = "languageList";
 }  // namespace GUIIDs
 
 class LanguageSelection : public engine::Scene,
-                          public AnalyticsManager,
-                          public LocalizationManager {
+                          public platform::AnalyticsManager,
+                          public platform::LocalizationManager {
   public:
     using Button = views::CustomButton<LanguageSelection>;
 

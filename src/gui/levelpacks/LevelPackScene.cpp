@@ -14,15 +14,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
+#include "gui/common/Navigator.h"
 #include "gui/levelpacks/LevelPackStyle.h"
-#include "gui/levelpacks/TouchSceneLayer.h"
-#include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
-
-#if SUDOKU_HAVE_GAMEPLAY
-#include "gui/gameplay/GameplayScene.h"
-#endif
 
 namespace gui {
 
@@ -58,15 +53,25 @@ bool isBatchEndTag(int tag) {
 }
 }  // namespace
 
+const ScreenDescription<LevelPackScene>& LevelPackScene::description() {
+    using S = LevelPackScene;
+    static const ScreenDescription<S> d{
+        .id = ScreenId::LevelList,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        .sheets = {PLIST_FILE},
+        .standInTitle = "Puzzle pack",
+        .back = ScreenId::LevelPacks,
+        .buttons = {{kBackButton, &S::CBBtBack}},
+        .events = {{core::Events::EVENT_LEVEL_BTN_CLICK, &S::CBLevelPackButton}}};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> LevelPackScene::createScene(int packNumber,
                                                            std::string_view modeText) {
     levelPackNumber = packNumber;
     LevelModeType = std::string(modeText);
-    return loadScreenScene<LevelPackSceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
-            "LevelPackScene", "Puzzle pack", [] { return TouchSceneLayer::createScene(); }, {},
-            "This screen could not be loaded. Reinstalling the game should mend it."));
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<LevelPackScene> LevelPackScene::create() {
@@ -99,7 +104,7 @@ void LevelPackScene::onEnter() {
     createButtons();
     createLoadingImage();
     initCallbacks();
-    initListeners(this);
+    initListeners(this, bindEvents(*this, description()));
     schedule([this](float dt) { checkScrollIndex(dt); }, "checkScrollIndex");
 }
 
@@ -128,7 +133,7 @@ void LevelPackScene::addBackButtonListener() {
 }
 
 void LevelPackScene::loadSheet() {
-    gui::loadScreenSheets({PLIST_FILE});
+    gui::loadScreenSheets(description().sheets);
 }
 
 void LevelPackScene::createBackground() {
@@ -262,16 +267,8 @@ void LevelPackScene::createLoadingImage() {
 }
 
 void LevelPackScene::initCallbacks() {
-    m_buttonNames = {kBackButton};
-    m_callbacks.fill(m_buttonNames, {[this](engine::Node* sender) { CBBtBack(sender); }});
-}
-
-void LevelPackScene::initEventStrings() {
-    m_eventStrings.push_back(core::Events::EVENT_LEVEL_BTN_CLICK);
-}
-
-void LevelPackScene::initEventHandlers() {
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBLevelPackButton(e); });
+    m_callbacks.clear();
+    m_callbacks.bind(*this, description().buttons);
 }
 
 void LevelPackScene::onClick(engine::Node* sender) {
@@ -368,19 +365,7 @@ void LevelPackScene::CBLevelPackButton(engine::EventCustom* event) {
         return;
     }
     SoundUtils::getInstance()->playEfxBtnClick();  // the cards are plain buttons
-    m_state.setGameCurrentLevel(*index);
-    m_state.setCanResumeGame(false);
-    m_state.SetProModeOpned(false);
-    m_state.SetTrainingModeOpned(true);
-    m_state.setLevelPackOpened(true);
-    m_state.setAutoFillNotesBtn(false);
-    m_state.setNumberPaintingBtn(false);
-    m_state.setFloatingKeysBtn(false);
-    m_state.setWrongAttemptCellsData({});
-    m_state.setRedoCellsData({});
-    m_state.setNumberofLevelFilledCells({});
-    m_state.setCorrectAttemptIndexs({});
-    m_state.setAutoFillNotes("");
+    m_state.startPackLevel(*index);
     startGameplayScreen();
 }
 
@@ -389,19 +374,7 @@ void LevelPackScene::startGameplayScreen() {
     if (!d || m_leaving) {
         return;
     }
-    const std::string themeFile = m_state.getSelectedThemeFile();
-#if SUDOKU_HAVE_GAMEPLAY
-    std::unique_ptr<engine::Scene> board = GameplayContainer::createScene(themeFile);
-#else
-    std::unique_ptr<engine::Scene> board =
-        PlaceholderScreen::createScene("GameplayScene", "Board (" + themeFile + ")",
-                                       [] { return TouchSceneLayer::createScene(); });
-#endif
-    if (!board) {
-        return;
-    }
-    m_leaving = true;
-    d->replaceScene(engine::TransitionSlideInR::create(GAMEPLAY_TRANSITION_TIME, std::move(board)));
+    leaveOnce(m_leaving, ScreenId::Board, Slide::FromRight, GAMEPLAY_TRANSITION_TIME);
 }
 
 void LevelPackScene::CBBtBack(engine::Node*) {
@@ -409,12 +382,7 @@ void LevelPackScene::CBBtBack(engine::Node*) {
 }
 
 void LevelPackScene::goBack() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    d->replaceScene(TouchSceneLayer::createScene());
+    leaveOnce(m_leaving, description().back, Slide::None, 0);
 }
 
 }  // namespace gui

@@ -23,7 +23,7 @@ namespace gui {
 class LevelPackScene : public engine::Node,
                        public LayoutCallbacks,
                        public EventListenerManager,
-                       public AnalyticsManager {
+                       public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "LevelPackScene.csb";
     static constexpr const char* READER_NAME = "LevelPackSceneReader";
@@ -42,6 +42,7 @@ class LevelPackScene : public engine::Node,
     // Stores both values, then loads the list from its layout (a stand-in with a way back
     // when the layout is broken).
     static std::unique_ptr<engine::Scene> createScene(int packNumber, std::string_view modeText);
+    static const ScreenDescription<LevelPackScene>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<LevelPackScene> create();
     LevelPackScene(engine::SettingsStore& store, const engine::FileSource& files);
@@ -74,8 +75,6 @@ class LevelPackScene : public engine::Node,
 
   protected:
     void onClick(engine::Node* sender) override;
-    void initEventStrings() override;
-    void initEventHandlers() override;
 
   private:
     void addBackButtonListener();
@@ -104,7 +103,6 @@ class LevelPackScene : public engine::Node,
     std::string m_completedLevels;
     std::string m_emptyCells;
     std::vector<LevelButton> m_levelButtons;
-    std::vector<std::string> m_buttonNames;
     ButtonCallbackMap m_callbacks;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
 };

@@ -39,7 +39,7 @@ std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin,
 }
 
 std::string localized(const char* key, const char* english) {
-    std::string text = LocManager::GetInstance()->GetString(key);
+    std::string text = platform::LocManager::GetInstance()->GetString(key);
     return text.empty() ? std::string(english) : text;
 }
 

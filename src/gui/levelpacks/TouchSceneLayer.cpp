@@ -14,10 +14,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
-#include "gui/levelpacks/LevelPackScene.h"
+#include "gui/common/Navigator.h"
 #include "gui/levelpacks/LevelPackStyle.h"
-#include "gui/mainmenu/MainMenuScene.h"
-#include "gui/placeholders/PlaceholderScreen.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
 
@@ -49,12 +47,28 @@ void centreItem(engine::Node* item, float listWidth) {
 }
 }  // namespace
 
+const ScreenDescription<TouchSceneLayer>& TouchSceneLayer::description() {
+    using S = TouchSceneLayer;
+    static const ScreenDescription<S> d{
+        .id = ScreenId::LevelPacks,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        .sheets = {PLIST_FILE},
+        .standInTitle = "Puzzle packs",
+        .back = ScreenId::MainMenu,
+        .buttons = {{"btnFlash", &S::CBBtnFlash},
+                    {"btnEasy", &S::CBBtnEasy},
+                    {"btnMedium", &S::CBBtnMedium},
+                    {"btnHard", &S::CBBtnHard},
+                    {"btnExpert", &S::CBBtnExpert},
+                    {"btnAll", &S::CBBtnAll},
+                    {kBackButton, &S::CBBtnBack}},
+        .events = {{core::Events::EVENT_PACK_BTN_CLICK, &S::CBPuzzlePackButton}}};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> TouchSceneLayer::createScene() {
-    return loadScreenScene<TouchSceneLayerReader>(READER_NAME, LAYOUT_FILE, [] {
-        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
-            "TouchSceneLayer", "Puzzle packs", [] { return MainMenuScene::createScene(); }, {},
-            "This screen could not be loaded. Reinstalling the game should mend it."));
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<TouchSceneLayer> TouchSceneLayer::create() {
@@ -88,7 +102,7 @@ void TouchSceneLayer::onEnter() {
         toggleButtonsState(core::toIndex(mode));
     }
     initCallbacks();
-    initListeners(this);
+    initListeners(this, bindEvents(*this, description()));
 }
 
 void TouchSceneLayer::onExit() {
@@ -107,7 +121,7 @@ void TouchSceneLayer::addBackButtonListener() {
 }
 
 void TouchSceneLayer::loadSheet() {
-    gui::loadScreenSheets({PLIST_FILE});
+    gui::loadScreenSheets(description().sheets);
 }
 
 void TouchSceneLayer::createBackground() {
@@ -196,30 +210,8 @@ void TouchSceneLayer::createBackButton() {
 }
 
 void TouchSceneLayer::initCallbacks() {
-    m_buttonNames = {"btnFlash",  "btnEasy", "btnMedium", "btnHard",
-                     "btnExpert", "btnAll",  kBackButton};
-    m_handlers = {&TouchSceneLayer::CBBtnFlash,  &TouchSceneLayer::CBBtnEasy,
-                  &TouchSceneLayer::CBBtnMedium, &TouchSceneLayer::CBBtnHard,
-                  &TouchSceneLayer::CBBtnExpert, &TouchSceneLayer::CBBtnAll,
-                  &TouchSceneLayer::CBBtnBack};
-    m_gameModes = {0, 1, 2, 3, 4};
-    std::vector<ButtonCallbackMap::Handler> handlers;
-    for (Handler h : m_handlers) {
-        handlers.push_back([this, h](engine::Node* sender) { (this->*h)(sender); });
-    }
-    m_callbacks.fill(m_buttonNames, handlers);
-    m_gameModeMap.clear();
-    for (std::size_t i = 0; i < m_gameModes.size(); ++i) {
-        m_gameModeMap[m_buttonNames[i]] = m_gameModes[i];
-    }
-}
-
-void TouchSceneLayer::initEventStrings() {
-    m_eventStrings.push_back(core::Events::EVENT_PACK_BTN_CLICK);
-}
-
-void TouchSceneLayer::initEventHandlers() {
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBPuzzlePackButton(e); });
+    m_callbacks.clear();
+    m_callbacks.bind(*this, description().buttons);
 }
 
 void TouchSceneLayer::onClick(engine::Node* sender) {
@@ -260,13 +252,19 @@ void TouchSceneLayer::CBBtnExpert(engine::Node* sender) {
 }
 
 void TouchSceneLayer::showDifficultyTab(const std::string& tab) {
-    auto it = m_gameModeMap.find(tab);
-    if (it == m_gameModeMap.end() || !core::isGameMode(it->second)) {
+    // The tabs are the first five described buttons, flash to expert.
+    const auto& buttons = description().buttons;
+    int mode = -1;
+    for (std::size_t i = 0; i < core::GAME_MODE_COUNT && i < buttons.size(); ++i) {
+        if (buttons[i].first == tab) {
+            mode = static_cast<int>(i);
+        }
+    }
+    if (!core::isGameMode(mode)) {
         return;
     }
-    m_state.setLevelPackModeAll(false);
-    m_state.setGameMode(static_cast<core::GAME_MODE>(it->second));
-    toggleButtonsState(it->second);
+    m_state.showPacksOf(static_cast<core::GAME_MODE>(mode));
+    toggleButtonsState(mode);
     PackListView* list = m_list.get();
     if (!list) {
         return;
@@ -285,7 +283,7 @@ void TouchSceneLayer::showDifficultyTab(const std::string& tab) {
 }
 
 void TouchSceneLayer::CBBtnAll(engine::Node*) {
-    m_state.setLevelPackModeAll(true);
+    m_state.showAllPacks();
     toggleButtonsState(ALL_PACKS_TAB);
     createAllPackButtons();
     if (PackListView* list = m_list.get()) {
@@ -381,7 +379,7 @@ void TouchSceneLayer::CBPuzzlePackButton(engine::EventCustom* event) {
         const std::string code = name->substr(3, 2);
         for (int m = 0; m < core::GAME_MODE_COUNT; ++m) {
             if (code == levelpacks::PACK_CODES[static_cast<std::size_t>(m)]) {
-                m_state.setGameMode(static_cast<core::GAME_MODE>(m));
+                m_state.choosePackDifficulty(static_cast<core::GAME_MODE>(m));
             }
         }
     }
@@ -391,26 +389,15 @@ void TouchSceneLayer::CBPuzzlePackButton(engine::EventCustom* event) {
     const bool digit = !name->empty() && name->back() >= '0' && name->back() <= '9';
     const int packNumber = digit ? name->back() - '0' : 1;
     const std::string modeText = SudokuUtils::to_string(core::toIndex(m_state.getGameMode()));
-    replaceScene(LevelPackScene::createScene(packNumber, modeText), true);
-}
-
-void TouchSceneLayer::replaceScene(std::unique_ptr<engine::Scene> scene, bool fromRight) {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !scene || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    if (fromRight) {
-        d->replaceScene(
-            engine::TransitionSlideInR::create(core::Config::TRANSITION_TIME, std::move(scene)));
-    } else {
-        d->replaceScene(
-            engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME, std::move(scene)));
-    }
+    ScreenArgs args;
+    args.packNumber = packNumber;
+    args.modeText = modeText;
+    leaveOnce(m_leaving, ScreenId::LevelList, Slide::FromRight, core::Config::TRANSITION_TIME,
+              args);
 }
 
 void TouchSceneLayer::goBack() {
-    replaceScene(MainMenuScene::createScene(), false);
+    leaveOnce(m_leaving, description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 }  // namespace gui

@@ -30,6 +30,7 @@ class TouchSceneLayer : public engine::Node, public LayoutCallbacks, public Even
     // The overview loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).
     static std::unique_ptr<engine::Scene> createScene();
+    static const ScreenDescription<TouchSceneLayer>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<TouchSceneLayer> create();
     TouchSceneLayer(engine::SettingsStore& store, const engine::FileSource& files);
@@ -68,12 +69,8 @@ class TouchSceneLayer : public engine::Node, public LayoutCallbacks, public Even
 
   protected:
     void onClick(engine::Node* sender) override;
-    void initEventStrings() override;
-    void initEventHandlers() override;
 
   private:
-    using Handler = void (TouchSceneLayer::*)(engine::Node*);
-
     void addBackButtonListener();
     void loadSheet();
     void createBackground();
@@ -85,7 +82,6 @@ class TouchSceneLayer : public engine::Node, public LayoutCallbacks, public Even
     void showDifficultyTab(const std::string& tab);
     void addSpacer(bool first);
     void addPackButton(core::GAME_MODE mode, int packNumber, const std::string& countText);
-    void replaceScene(std::unique_ptr<engine::Scene> scene, bool fromRight);
 
     core::GameStateManager m_state;
     engine::Handle<PackListView> m_list;
@@ -93,11 +89,7 @@ class TouchSceneLayer : public engine::Node, public LayoutCallbacks, public Even
     bool m_leaving = false;
     std::vector<engine::Button*> m_tabs;
     std::vector<LevelPackButton> m_packButtons;
-    std::vector<std::string> m_buttonNames;
-    std::vector<Handler> m_handlers;
-    std::vector<int> m_gameModes;
     ButtonCallbackMap m_callbacks;
-    std::map<std::string, int, std::less<>> m_gameModeMap;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
 };
 

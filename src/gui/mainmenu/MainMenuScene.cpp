@@ -9,46 +9,17 @@
 #include "core/session/HintRules.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
-#include "gui/chapter/ChapterSelectScene.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
+#include "gui/common/Navigator.h"
+#include "gui/dialogs/QuitGameDialog.h"
+#include "gui/dialogs/SignInDialog.h"
 #include "modules/CommonUtils.h"
 #include "modules/UiUtil.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
 #include "util/SudokuUtils.h"
-
-#if SUDOKU_HAVE_DIALOGS && __has_include("gui/dialogs/QuitGameDialog.h") && \
-                                         __has_include("gui/dialogs/SignInDialog.h")
-#include "gui/dialogs/QuitGameDialog.h"
-#include "gui/dialogs/SignInDialog.h"
-#define SUDOKU_HAVE_MENU_DIALOGS 1
-#else
-#include "gui/placeholders/ConfirmPanel.h"
-#include "platform/localization/LocManager.h"
-#endif
-
-// Screens still to come are stand-ins until their own folders exist.
-#if __has_include("gui/levelpacks/TouchSceneLayer.h")
-#include "gui/levelpacks/TouchSceneLayer.h"
-#else
-#include "gui/placeholders/TouchSceneLayer.h"
-#endif
-#if __has_include("gui/stats/StatsScene.h")
-#include "gui/stats/StatsScene.h"
-#else
-#include "gui/placeholders/StatsScene.h"
-#endif
-#if __has_include("gui/options/OptionsScene.h")
-#include "gui/options/OptionsScene.h"
-#else
-#include "gui/placeholders/OptionsScene.h"
-#endif
-#if __has_include("gui/language/LanguageSelection.h")
-#include "gui/language/LanguageSelection.h"
-#else
-#include "gui/placeholders/LanguageSelection.h"
-#endif
 
 namespace {
 constexpr const char* kBackground = "BG-gradient.jpg";
@@ -65,14 +36,28 @@ void publish(std::string_view event) {
         d->getEventDispatcher()->dispatchCustomEvent(event);
     }
 }
-
-#if !SUDOKU_HAVE_MENU_DIALOGS
-std::string localizedOr(const char* key, const char* fallback) {
-    std::string text = gui::LocManager::GetInstance()->GetString(key);
-    return text.empty() ? fallback : text;
-}
-#endif
 }  // namespace
+
+const gui::ScreenDescription<MainMenuScene>& MainMenuScene::description() {
+    using S = MainMenuScene;
+    // Built in code: no reader or layout. The sign-in prompt opens over the menu and draws
+    // from its sheet.
+    static const gui::ScreenDescription<S> d{
+        .id = gui::ScreenId::MainMenu,
+        .sheets = {core::Config::MAIN_MENU_PLIST_FILE, core::Config::SIGIN_DIALOG_PLIST_FILE},
+        .back = gui::ScreenId::MainMenu,
+        .buttons = {{"btnPlay", &S::CBPlay},
+                    {"btnAllPacks", &S::CBBtnAllPacks},
+                    {"btnStats", &S::CBBtnStats},
+                    {"btnLeaderboard", &S::CBLeaderboard},
+                    {"btnOptions", &S::CBOptions},
+                    {"btnLanguage", &S::CBBtnLanguage}},
+        .events = {{core::Events::EVENT_SIGNIN_SKIP, &S::CBSignInSkip},
+                   {core::Events::EVENT_QUIT_GAME_NO, &S::CBQuitGameNo},
+                   {core::Events::EVENT_QUIT_GAME_YES, &S::CBQuitGameYes},
+                   {core::Events::EVENT_QUIT_GAME_FEEDBAK_OPNED, &S::CBQuitGameFeedbakOpened}}};
+    return d;
+}
 
 std::unique_ptr<engine::Scene> MainMenuScene::createScene() {
     auto scene = engine::Scene::create();
@@ -83,13 +68,8 @@ std::unique_ptr<engine::Scene> MainMenuScene::createScene() {
 }
 
 std::unique_ptr<MainMenuScene> MainMenuScene::create() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !d->getSettingsStore() || !d->getFileSource()) {
-        std::cerr << "main menu: no settings store or resources; not shown\n";
-        return nullptr;
-    }
-    auto menu = std::make_unique<MainMenuScene>(*d->getSettingsStore(), *d->getFileSource());
-    if (!menu->init()) {
+    auto menu = gui::createOnGameState<MainMenuScene>("main menu");
+    if (!menu || !menu->init()) {
         return nullptr;
     }
     return menu;
@@ -111,9 +91,11 @@ bool MainMenuScene::init() {
 }
 
 void MainMenuScene::initCocosPListFile() {
-    // The sign-in prompt opens over the menu and draws from its sheet.
-    gui::loadScreenSheets(
-        {core::Config::MAIN_MENU_PLIST_FILE, core::Config::SIGIN_DIALOG_PLIST_FILE});
+    gui::loadScreenSheets(description().sheets);
+    // Play is the likely next tap: the difficulty screen's sheet decodes meanwhile.
+    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
+        frames->prefetchSpriteFrames(core::Config::CHAPTER_SELECTION_PLIST_FILE);
+    }
 }
 
 void MainMenuScene::createMainMenuUi() {
@@ -126,11 +108,10 @@ void MainMenuScene::createMainMenuUi() {
     const float H = m_size.height;
     const std::string& font = CommonUtils::CConfig::FONT_FILE;
 
-    auto button = [&](engine::Node* parent, const char* name,
-                      void (MainMenuScene::*cb)(engine::Node*)) {
-        auto* b = UiUtil::addButton<MainMenuScene>(parent, std::string(name) + ".png", "", this, cb,
-                                                   {0, 0}, "", kTitleFontSize, font, kBlack,
-                                                   modules::TEXTURE_FRAME);
+    auto button = [&](engine::Node* parent, const char* name) {
+        auto* b = UiUtil::addButton<MainMenuScene>(
+            parent, std::string(name) + ".png", "", this, &MainMenuScene::onButton, {0, 0}, "",
+            kTitleFontSize, font, kBlack, modules::TEXTURE_FRAME);
         if (b) {
             b->setName(name);
             // The sheet has a pressed picture for each button; the zoom stays as well.
@@ -155,7 +136,8 @@ void MainMenuScene::createMainMenuUi() {
         m_profileImage->setName("profilePic");
         m_profileImage->setScale(kLooseScale);
     }
-    m_playerLabel = UiUtil::addText(profile, "Player", {0, 0}, 20, font,
+    std::string player = platform::LocManager::GetInstance()->GetString("lblPlayer");
+    m_playerLabel = UiUtil::addText(profile, player.empty() ? "Player" : player, {0, 0}, 20, font,
                                     engine::Color4B(0, 0, 0, 255), engine::TextHAlignment::LEFT);
     if (m_playerLabel) {
         m_playerLabel->setName("lblPlayer");
@@ -163,7 +145,7 @@ void MainMenuScene::createMainMenuUi() {
     }
     profile->justifyChildren(CommonLayout::JUSTIFY_BETWEEN, CommonLayout::ALIGN_CENTER);
 
-    auto* language = button(topBar, "btnLanguage", &MainMenuScene::CBBtnLanguage);
+    auto* language = button(topBar, "btnLanguage");
     if (language) {
         const engine::Size s = language->getContentSize();
         m_langFlag =
@@ -186,14 +168,14 @@ void MainMenuScene::createMainMenuUi() {
     CommonLayout* playColumn =
         UiUtil::addCommonLayout(middle, {mid.width, 0.4f * mid.height}, Layout::VERTICAL);
     playColumn->setName("playColumn");
-    button(playColumn, "btnPlay", &MainMenuScene::CBPlay);
-    button(playColumn, "btnAllPacks", &MainMenuScene::CBBtnAllPacks);
+    button(playColumn, "btnPlay");
+    button(playColumn, "btnAllPacks");
     CommonLayout* toolRow =
         UiUtil::addCommonLayout(middle, {mid.width, 0.2f * mid.height}, Layout::HORIZONTAL);
     toolRow->setName("toolRow");
-    button(toolRow, "btnStats", &MainMenuScene::CBBtnStats);
-    button(toolRow, "btnLeaderboard", &MainMenuScene::CBLeaderboard);
-    button(toolRow, "btnOptions", &MainMenuScene::CBOptions);
+    button(toolRow, "btnStats");
+    button(toolRow, "btnLeaderboard");
+    button(toolRow, "btnOptions");
 
     playColumn->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
     toolRow->justifyChildren(CommonLayout::JUSTIFY_EVEN, CommonLayout::ALIGN_CENTER);
@@ -236,15 +218,17 @@ void MainMenuScene::onEnter() {
     addBackButtonListener();
     initDefaultHints();
     updateLangImageView();
-    initListeners(this);
+    m_buttons.clear();
+    m_buttons.bind(*this, description().buttons);
+    initListeners(this, gui::bindEvents(*this, description()));
     if (engine::Director* d = engine::Director::getInstance()) {
         initAnalytics(*d->getEventDispatcher(), this);
     } else {
         initAnalytics(this);
     }
     // A fresh installation plays with sound: switch each on as soon as it is stored.
-    m_state.setDefaultsSettingsCall([] { SoundUtils::getInstance()->updateMusicVolume(); },
-                                    [] { SoundUtils::getInstance()->updateEfxVolume(); });
+    m_state.applyFirstRunDefaults([] { SoundUtils::getInstance()->updateMusicVolume(); },
+                                  [] { SoundUtils::getInstance()->updateEfxVolume(); });
 }
 
 void MainMenuScene::onEnterTransitionDidFinish() {
@@ -269,7 +253,7 @@ void MainMenuScene::onExit() {
 }
 
 void MainMenuScene::checkVersionDependencies() {
-    m_state.checkVersionDependencies();
+    m_state.checkVersionOnEntry();
 }
 
 void MainMenuScene::addBackButtonListener() {
@@ -303,51 +287,40 @@ void MainMenuScene::updateLangImageView() {
     }
 }
 
-void MainMenuScene::initEventStrings() {
-    m_eventStrings.push_back(core::Events::EVENT_SIGNIN_SKIP);
-    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_NO);
-    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_YES);
-    m_eventStrings.push_back(core::Events::EVENT_QUIT_GAME_FEEDBAK_OPNED);
+void MainMenuScene::onButton(engine::Node* sender) {
+    m_buttons.dispatch(sender);
 }
 
-void MainMenuScene::initEventHandlers() {
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBSignInSkip(e); });
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameNo(e); });
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameYes(e); });
-    m_eventHandlers.push_back([this](engine::EventCustom* e) { CBQuitGameFeedbakOpened(e); });
-}
-
-void MainMenuScene::transitionScene(std::unique_ptr<engine::Scene> scene) {
+void MainMenuScene::transitionScene(gui::ScreenId screen) {
     engine::Director* d = engine::Director::getInstance();
     // One scene change per visit: a second press during the slide would queue another.
-    if (!d || !scene || d->hasPendingScene() || d->isTransitionRunning()) {
+    if (!d || d->hasPendingScene() || d->isTransitionRunning()) {
         return;
     }
-    d->replaceScene(
-        engine::TransitionSlideInR::create(core::Config::TRANSITION_TIME, std::move(scene)));
+    gui::navigator().go(screen, gui::Slide::FromRight, core::Config::TRANSITION_TIME);
 }
 
 void MainMenuScene::CBPlay(engine::Node*) {
     unscheduleUpdate();
     publish(core::Events::EVENT_BTN_PLAY);
-    transitionScene(gui::ChapterSelectScene::createScene());
+    transitionScene(gui::ScreenId::Difficulty);
 }
 
 void MainMenuScene::CBBtnAllPacks(engine::Node*) {
     unscheduleUpdate();
-    transitionScene(gui::TouchSceneLayer::createScene());
+    transitionScene(gui::ScreenId::LevelPacks);
 }
 
 void MainMenuScene::CBBtnStats(engine::Node*) {
-    transitionScene(gui::StatsScene::createScene());
+    transitionScene(gui::ScreenId::Stats);
 }
 
 void MainMenuScene::CBOptions(engine::Node*) {
-    transitionScene(gui::OptionsScene::createScene());
+    transitionScene(gui::ScreenId::Options);
 }
 
 void MainMenuScene::CBBtnLanguage(engine::Node*) {
-    transitionScene(gui::LanguageSelection::createScene());
+    transitionScene(gui::ScreenId::Language);
 }
 
 void MainMenuScene::CBLeaderboard(engine::Node*) {
@@ -359,23 +332,7 @@ void MainMenuScene::CBLeaderboard(engine::Node*) {
     if (m_signInDialog) {
         return;  // one sign-in dialog at a time
     }
-#if SUDOKU_HAVE_MENU_DIALOGS
     m_signInDialog = addChild(gui::SignInDialog::createScene(true), SIGN_IN_DIALOG_Z);
-#else
-    core::GameStateManager* state = &m_state;
-    gui::ConfirmPanel::Content content{
-        localizedOr("settingsTitle", "Settings"),
-        localizedOr("LeaderBoard", "Sign in to see the leaderboards."),
-        localizedOr("SignIn", "Sign in"),
-        core::Events::EVENT_SIGNIN_SKIP,
-        localizedOr("Skip", "Skip"),
-        core::Events::EVENT_SIGNIN_SKIP,
-        [state] {
-            platform::showLeaderboards();
-            state->setGoogleSignedIn(true);
-        }};
-    m_signInDialog = addChild(gui::ConfirmPanel::create(std::move(content)), SIGN_IN_DIALOG_Z);
-#endif
 }
 
 void MainMenuScene::handleBackButton() {
@@ -388,16 +345,7 @@ void MainMenuScene::handleBackButton() {
         return;
     }
     if (!m_quitDialog) {
-#if SUDOKU_HAVE_MENU_DIALOGS
         m_quitDialog = addChild(gui::QuitGameDialog::createScene(), QUIT_DIALOG_Z);
-#else
-        m_quitDialog =
-            addChild(gui::ConfirmPanel::create(
-                         {localizedOr("lblQuitGameTitle", "Quit the game?"), "",
-                          localizedOr("lblYes", "Yes"), core::Events::EVENT_QUIT_GAME_YES,
-                          localizedOr("lblNo", "No"), core::Events::EVENT_QUIT_GAME_NO, nullptr}),
-                     QUIT_DIALOG_Z);
-#endif
         return;
     }
     removeQuitDialog();

@@ -12,12 +12,13 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "gui/common/EventListenerManager.h"
+#include "gui/common/LayoutScreen.h"
 #include "platform/analytics/AnalyticsManager.h"
 #include "platform/localization/LocalizationManager.h"
 
 class MainMenuScene : public engine::Node,
-                      public gui::AnalyticsManager,
-                      public gui::LocalizationManager,
+                      public platform::AnalyticsManager,
+                      public platform::LocalizationManager,
                       public gui::EventListenerManager {
   public:
     // z-orders of the two dialogs the menu opens over itself.
@@ -29,6 +30,7 @@ class MainMenuScene : public engine::Node,
     // An empty scene holding one new menu (the scene stays empty, with a message, when the
     // game has no settings store to read).
     static std::unique_ptr<engine::Scene> createScene();
+    static const gui::ScreenDescription<MainMenuScene>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<MainMenuScene> create();
     MainMenuScene(engine::SettingsStore& store, const engine::FileSource& files);
@@ -65,10 +67,6 @@ class MainMenuScene : public engine::Node,
     engine::Node* getQuitDialog() const { return m_quitDialog.get(); }
     bool isFeedbackOpened() const { return m_feedbackOpened; }
 
-  protected:
-    void initEventStrings() override;
-    void initEventHandlers() override;
-
   private:
     bool init();
     void initCocosPListFile();
@@ -77,7 +75,9 @@ class MainMenuScene : public engine::Node,
     void addBackButtonListener();
     void initDefaultHints();
     void updateLangImageView();
-    void transitionScene(std::unique_ptr<engine::Scene> scene);
+    void transitionScene(gui::ScreenId screen);
+    // Every button of the menu: the description's handler of its name.
+    void onButton(engine::Node* sender);
 
     void CBSignInSkip(engine::EventCustom* event);
     void CBQuitGameNo(engine::EventCustom* event);
@@ -87,6 +87,7 @@ class MainMenuScene : public engine::Node,
     void removeQuitDialog();
 
     core::GameStateManager m_state;
+    gui::ButtonCallbackMap m_buttons;
     engine::NodeHandle m_signInDialog;
     engine::NodeHandle m_quitDialog;
     bool m_feedbackOpened = false;

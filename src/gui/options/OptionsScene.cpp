@@ -14,8 +14,7 @@
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
-#include "gui/mainmenu/MainMenuScene.h"
-#include "gui/placeholders/PlaceholderScreen.h"
+#include "gui/common/Navigator.h"
 #include "modules/CommonUtils.h"
 #include "platform/bridge/HostBridge.h"
 #include "platform/localization/LocManager.h"
@@ -70,12 +69,37 @@ const std::vector<OptionsScene::Toggle>& OptionsScene::toggles() {
     return list;
 }
 
+const ScreenDescription<OptionsScene>& OptionsScene::description() {
+    using S = OptionsScene;
+    static const ScreenDescription<S> d{
+        .id = ScreenId::Options,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        .standInTitle = "Options",
+        .back = ScreenId::MainMenu,
+        .buttons = {{"btnMelodyVolumeOn", &S::CBMelodyOn},
+                    {"btnMelodyVolumeOff", &S::CBMelodyOff},
+                    {"btnEffectsVolumeOn", &S::CBVolumeOn},
+                    {"btnEffectsVolumeOff", &S::CBVolumeOff},
+                    {"btnAutoRemoveNotesOn", &S::CBBtnAutoRemoveNotesOn},
+                    {"btnAutoRemoveNotesOff", &S::CBBtnAutoRemoveNotesOff},
+                    {"btnAutoSelectOn", &S::CBBtnUseAutoSelectOn},
+                    {"btnAutoSelectOff", &S::CBBtnUseAutoSelectOff},
+                    {"btnHighlightNotesOn", &S::CBBtnHighlightNotesOn},
+                    {"btnHighlightNotesOff", &S::CBBtnHighlightNotesOff},
+                    {"btnLevelBestScoreOn", &S::CBBtnUseLevelBestScoreOn},
+                    {"btnLevelBestScoreOff", &S::CBBtnUseLevelBestScoreOff},
+                    {"btnStatusBarOn", &S::CBBtnShowStatusBarOn},
+                    {"btnStatusBarOff", &S::CBBtnShowStatusBarOff},
+                    {"btnHideTimeOn", &S::CBBtnHideTimerOn},
+                    {"btnHideTimeOff", &S::CBBtnHideTimerOff},
+                    {GUIIDs::BTN_OPTIONS_BACK, &S::CBBtnBack},
+                    {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy}}};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> OptionsScene::createScene() {
-    return loadScreenScene<OptionsSceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
-            "OptionsScene", "Options", [] { return MainMenuScene::createScene(); }, {},
-            "This screen could not be loaded. Reinstalling the game should mend it."));
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<OptionsScene> OptionsScene::create() {
@@ -129,36 +153,8 @@ void OptionsScene::addBackButtonListener() {
 }
 
 void OptionsScene::initBtnCBMap() {
-    using S = OptionsScene;
-    using Member = void (S::*)(engine::Node*);
-    const std::vector<std::pair<const char*, Member>> pairs = {
-        {"btnMelodyVolumeOn", &S::CBMelodyOn},
-        {"btnMelodyVolumeOff", &S::CBMelodyOff},
-        {"btnEffectsVolumeOn", &S::CBVolumeOn},
-        {"btnEffectsVolumeOff", &S::CBVolumeOff},
-        {"btnAutoRemoveNotesOn", &S::CBBtnAutoRemoveNotesOn},
-        {"btnAutoRemoveNotesOff", &S::CBBtnAutoRemoveNotesOff},
-        {"btnAutoSelectOn", &S::CBBtnUseAutoSelectOn},
-        {"btnAutoSelectOff", &S::CBBtnUseAutoSelectOff},
-        {"btnHighlightNotesOn", &S::CBBtnHighlightNotesOn},
-        {"btnHighlightNotesOff", &S::CBBtnHighlightNotesOff},
-        {"btnLevelBestScoreOn", &S::CBBtnUseLevelBestScoreOn},
-        {"btnLevelBestScoreOff", &S::CBBtnUseLevelBestScoreOff},
-        {"btnStatusBarOn", &S::CBBtnShowStatusBarOn},
-        {"btnStatusBarOff", &S::CBBtnShowStatusBarOff},
-        {"btnHideTimeOn", &S::CBBtnHideTimerOn},
-        {"btnHideTimeOff", &S::CBBtnHideTimerOff},
-        {GUIIDs::BTN_OPTIONS_BACK, &S::CBBtnBack},
-        {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy},
-    };
-    m_btnNames.clear();
-    m_btnCallbacks.clear();
-    for (const auto& [name, member] : pairs) {
-        m_btnNames.emplace_back(name);
-        m_btnCallbacks.emplace_back([this, m = member](engine::Node* s) { (this->*m)(s); });
-    }
     m_btnMap.clear();
-    m_btnMap.fill(m_btnNames, m_btnCallbacks);
+    m_btnMap.bind(*this, description().buttons);
 }
 
 void OptionsScene::onClick(engine::Node* sender) {
@@ -274,13 +270,7 @@ void OptionsScene::CBBtnPrivacyPolicy(engine::Node*) {
 }
 
 void OptionsScene::goBack() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
-                                                       MainMenuScene::createScene()));
+    leaveOnce(m_leaving, description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -308,7 +298,8 @@ void OptionsScene::localize() {
                     m_txtNodeIds[2]);
 
     if (auto* privacy = dynamic_cast<engine::Button*>(getChildByName(GUIIDs::BTN_PRIVACY_POLICY))) {
-        std::string text = LocManager::GetInstance()->GetString(LocGUIID::OPTIONS_PRIVACY_POLICY);
+        std::string text =
+            platform::LocManager::GetInstance()->GetString(LocGUIID::OPTIONS_PRIVACY_POLICY);
         if (!text.empty()) {
             privacy->setTitleText(text);
         }

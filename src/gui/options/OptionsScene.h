@@ -31,8 +31,8 @@ inline constexpr const char* BTN_OPTIONS_BACK = "btnBack";
 
 class OptionsScene : public engine::Node,
                      public LayoutCallbacks,
-                     public AnalyticsManager,
-                     public LocalizationManager {
+                     public platform::AnalyticsManager,
+                     public platform::LocalizationManager {
   public:
     static constexpr const char* LAYOUT_FILE = "OptionsScene.csb";
     static constexpr const char* READER_NAME = "OptionsSceneReader";
@@ -51,6 +51,7 @@ class OptionsScene : public engine::Node,
     // The screen loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).
     static std::unique_ptr<engine::Scene> createScene();
+    static const ScreenDescription<OptionsScene>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<OptionsScene> create();
     OptionsScene(engine::SettingsStore& store, const engine::FileSource& files);
@@ -106,8 +107,6 @@ class OptionsScene : public engine::Node,
     void localizeSection(engine::Node* section, const std::vector<std::string>& keys);
 
     core::GameStateManager m_state;
-    std::vector<std::string> m_btnNames;
-    std::vector<ButtonCallbackMap::Handler> m_btnCallbacks;
     ButtonCallbackMap m_btnMap;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
     bool m_leaving = false;

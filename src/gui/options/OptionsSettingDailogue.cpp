@@ -10,7 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "gui/LocGUIID.h"
-#include "gui/mainmenu/MainMenuScene.h"
+#include "gui/common/Navigator.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
@@ -89,55 +89,28 @@ void OptionsSettingDailogue::onEnter() {
     dialogs::scaleIn(nullptr, 1, 0.25f, getChildByName(kMask));
 }
 
-void OptionsSettingDailogue::initBtnGUIIIDs() {
-    const auto& t = toggles();
-    m_btnNames = {t[AUTO_FILL].onButton,
-                  t[AUTO_FILL].offButton,
-                  t[AUTO_SELECT].onButton,
-                  t[AUTO_SELECT].offButton,
-                  t[HIGHLIGHT].onButton,
-                  t[HIGHLIGHT].offButton,
-                  t[HIDE_TIMER].onButton,
-                  t[HIDE_TIMER].offButton,
-                  kBtnClose,
-                  kBtnMenu,
-                  kBtnSound,
-                  t[FLOATING_KEYS].onButton,
-                  t[FLOATING_KEYS].offButton,
-                  t[NUM_PAINTING].onButton,
-                  t[NUM_PAINTING].offButton,
-                  kBtnFloatingInfo,
-                  kBtnNumPaintInfo,
-                  kBtnProModeOn,
-                  kBtnProModeOff};
-}
-
-void OptionsSettingDailogue::initBtnCallbacks() {
+LayoutDialog::ButtonList OptionsSettingDailogue::buttons() {
     using D = OptionsSettingDailogue;
-    using Member = void (D::*)(engine::Node*);
-    const Member members[] = {&D::CBBtnUseAutoFillNotesOn,
-                              &D::CBBtnUseAutoFillNotesOff,
-                              &D::CBBtnUseAutoSelectOn,
-                              &D::CBBtnUseAutoSelectOff,
-                              &D::CBBtnHighlightNotesOn,
-                              &D::CBBtnHighlightNotesOff,
-                              &D::CBBtnHideTimerOn,
-                              &D::CBBtnHideTimerOff,
-                              &D::CBBtnClose,
-                              &D::CBBtnMenu,
-                              &D::CBBtnSound,
-                              &D::CBBtnFloatingKeyOn,
-                              &D::CBBtnFloatingKeyOff,
-                              &D::CBBtnNumPaintingOn,
-                              &D::CBBtnNumPaintingOff,
-                              &D::CBBtnFloatingKeyInfo,
-                              &D::CBBtnNumPaintingInfo,
-                              &D::CBBtnProModeBtnOn,
-                              &D::CBBtnProModeBtnOff};
-    m_btnHandlers.clear();
-    for (Member m : members) {
-        m_btnHandlers.emplace_back([this, m](engine::Node* s) { (this->*m)(s); });
-    }
+    const auto& t = toggles();
+    return bindButtons(*this, {{t[AUTO_FILL].onButton, &D::CBBtnUseAutoFillNotesOn},
+                               {t[AUTO_FILL].offButton, &D::CBBtnUseAutoFillNotesOff},
+                               {t[AUTO_SELECT].onButton, &D::CBBtnUseAutoSelectOn},
+                               {t[AUTO_SELECT].offButton, &D::CBBtnUseAutoSelectOff},
+                               {t[HIGHLIGHT].onButton, &D::CBBtnHighlightNotesOn},
+                               {t[HIGHLIGHT].offButton, &D::CBBtnHighlightNotesOff},
+                               {t[HIDE_TIMER].onButton, &D::CBBtnHideTimerOn},
+                               {t[HIDE_TIMER].offButton, &D::CBBtnHideTimerOff},
+                               {kBtnClose, &D::CBBtnClose},
+                               {kBtnMenu, &D::CBBtnMenu},
+                               {kBtnSound, &D::CBBtnSound},
+                               {t[FLOATING_KEYS].onButton, &D::CBBtnFloatingKeyOn},
+                               {t[FLOATING_KEYS].offButton, &D::CBBtnFloatingKeyOff},
+                               {t[NUM_PAINTING].onButton, &D::CBBtnNumPaintingOn},
+                               {t[NUM_PAINTING].offButton, &D::CBBtnNumPaintingOff},
+                               {kBtnFloatingInfo, &D::CBBtnFloatingKeyInfo},
+                               {kBtnNumPaintInfo, &D::CBBtnNumPaintingInfo},
+                               {kBtnProModeOn, &D::CBBtnProModeBtnOn},
+                               {kBtnProModeOff, &D::CBBtnProModeBtnOff}});
 }
 
 void OptionsSettingDailogue::onClick(engine::Node* sender) {
@@ -263,24 +236,14 @@ void OptionsSettingDailogue::CBBtnNumPaintingOff(engine::Node*) {
 // Training or pro mode
 
 void OptionsSettingDailogue::CBBtnProModeBtnOn(engine::Node*) {
-    GSM& s = m_state.get();
-    s.SetTrainingModeOpned(true);
-    s.SetProModeOpned(false);
-    s.setCanResumeGame(false);
-    s.setAutoFillNotesBtn(s.getProModeAutoFillNotes());
+    m_state.get().choosePlayMode(false);
     updateProModeButtonView();
     updateProModeview();
     dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);
 }
 
 void OptionsSettingDailogue::CBBtnProModeBtnOff(engine::Node*) {
-    GSM& s = m_state.get();
-    s.SetTrainingModeOpned(false);
-    s.SetProModeOpned(true);
-    s.setCanResumeGame(false);
-    // Training mode's auto-fill choice waits for the way back.
-    s.setProModeAutoFillNotes(s.getAutoFillNotesBtn());
-    s.setAutoFillNotesBtn(false);
+    m_state.get().choosePlayMode(true);
     updateProModeButtonView();
     updateProModeview();
     dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);
@@ -365,10 +328,7 @@ void OptionsSettingDailogue::CBBtnMenu(engine::Node*) {
         s.setCanResumeGame(false);
         s.setLevelPackOpened(false);
     }
-    if (engine::Director* d = engine::Director::getInstance()) {
-        d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
-                                                           MainMenuScene::createScene()));
-    }
+    navigator().go(ScreenId::MainMenu, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -16,8 +16,8 @@
 namespace gui {
 
 class OptionsSettingDailogue : public LayoutDialog,
-                               public LocalizationManager,
-                               public AnalyticsManager {
+                               public platform::LocalizationManager,
+                               public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "OptionsSettingDailogue.csb";
     static constexpr const char* READER_NAME = "OptionsSettingDailogueReader";
@@ -70,8 +70,7 @@ class OptionsSettingDailogue : public LayoutDialog,
     void updateProModeButtonView();
 
   protected:
-    void initBtnGUIIIDs() override;
-    void initBtnCallbacks() override;
+    ButtonList buttons() override;
     void onClick(engine::Node* sender) override;
     void initTxtNodeIds() override;
     void initTxtParentNodeIds() override;

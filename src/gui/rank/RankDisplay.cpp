@@ -69,7 +69,7 @@ void RankDisplay::startSignInTimer(float) {
     if (!platform::googleSignInSuccess.load()) {
         return;
     }
-    m_state.setGoogleSignedIn(true);
+    m_state.recordSignedIn();
     unschedule(SIGN_IN_POLL);
     pollRank();
 }
@@ -107,9 +107,8 @@ void RankDisplay::updateRankIsFalse() {
         pollRank();
         return;
     }
-    m_state.setIsNewUser(false);
     updateRankLabel("0");
-    m_state.setUpdatedRank(true);
+    m_state.recordNoRankYet();
     stopRankUpdatingAnim();
     m_stage = Stage::Known;
     if (m_onFirstRankPending) {
@@ -120,7 +119,7 @@ void RankDisplay::updateRankIsFalse() {
 void RankDisplay::updateRank(const std::string& playerName) {
     unschedule(RANK_POLL);
     m_playerName = playerName;
-    m_state.setUpdatedRank(true);
+    m_state.recordRankFound();
     platform::LeaderRank.set("");
     m_stage = Stage::WaitingForEntries;
     platform::getTopLeaderBoradScores();
@@ -133,7 +132,6 @@ void RankDisplay::leaderBoardPlayersData(float) {
         return;
     }
     stopRankUpdatingAnim();
-    m_state.setIsNewUser(false);
     unschedule(PLAYERS_POLL);
     getRangeOfRanks(rank::separatePlayersData(answer));
     platform::playersData.set("");
@@ -142,14 +140,11 @@ void RankDisplay::leaderBoardPlayersData(float) {
 
 void RankDisplay::getRangeOfRanks(const rank::PlayersData& data) {
     const rank::RankWindow window = rank::windowAround(data, m_playerName);
-    m_state.setUpdatedPlayerData(window.text);
-    m_state.setPlayerName(m_playerName);
-    m_playerName.clear();
     if (!data.empty()) {
         updateRankLabel(data.ranks[window.index]);
     }
-    // The label carries over to a rebuilt board of the same game.
-    m_state.setLeaderboardRank(getRankLabel());
+    m_state.recordPlayerRank(window.text, m_playerName, getRankLabel());
+    m_playerName.clear();
     updateRankSpr(!window.text.empty());
 }
 

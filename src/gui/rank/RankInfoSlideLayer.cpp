@@ -62,7 +62,8 @@ void RankInfoSlideLayer::initView() {
         return;
     }
     if (auto* title = dynamic_cast<engine::Label*>(panel->getChildByName(TITLE))) {
-        std::string text = LocManager::GetInstance()->GetString(LocGUIID::TXT_RANK_INFO_TITLE);
+        std::string text =
+            platform::LocManager::GetInstance()->GetString(LocGUIID::TXT_RANK_INFO_TITLE);
         if (!text.empty()) {
             title->setString(text);
         }

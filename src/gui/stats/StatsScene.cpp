@@ -14,8 +14,7 @@
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
-#include "gui/mainmenu/MainMenuScene.h"
-#include "gui/placeholders/PlaceholderScreen.h"
+#include "gui/common/Navigator.h"
 #include "modules/CommonUtils.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
@@ -54,19 +53,26 @@ void localizeLabel(engine::Label* label, const char* key) {
     if (!label) {
         return;
     }
-    std::string text = LocManager::GetInstance()->GetString(key);
+    std::string text = platform::LocManager::GetInstance()->GetString(key);
     if (!text.empty()) {
         label->setString(text);
     }
 }
 }  // namespace
 
+const ScreenDescription<StatsScene>& StatsScene::description() {
+    static const ScreenDescription<StatsScene> d{
+        .id = ScreenId::Stats,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        .standInTitle = "Statistics",
+        .back = ScreenId::MainMenu,
+        .buttons = {{kBackButton, &StatsScene::CBBtnBack}}};
+    return d;
+}
+
 std::unique_ptr<engine::Scene> StatsScene::createScene() {
-    return loadScreenScene<StatsSceneReader>(READER_NAME, LAYOUT_FILE, [] {
-        return std::unique_ptr<engine::Node>(PlaceholderScreen::create(
-            "StatsScene", "Statistics", [] { return MainMenuScene::createScene(); }, {},
-            "This screen could not be loaded. Reinstalling the game should mend it."));
-    });
+    return loadDescribedScene(description());
 }
 
 std::unique_ptr<StatsScene> StatsScene::create() {
@@ -87,11 +93,8 @@ void StatsScene::onEnter() {
     if (auto* reset = getChildByName(kResetButton)) {
         reset->setVisible(false);
     }
-    std::vector<ButtonCallbackMap::Handler> handlers;
-    for (Handler h : m_handlers) {
-        handlers.push_back([this, h](engine::Node* sender) { (this->*h)(sender); });
-    }
-    m_callbacks.fill(m_buttonNames, handlers);
+    m_callbacks.clear();
+    m_callbacks.bind(*this, description().buttons);
     updateView();
     localize();
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -134,8 +137,6 @@ void StatsScene::initLists() {
                       "txtExpertBestRun"};
     m_bestTimeNodes = {"txtFlashBestTime", "txtEasyBestTime", "txtMediumBestTime",
                        "txtHardBestTime", "txtExpertBestTime"};
-    m_buttonNames = {kBackButton};
-    m_handlers = {&StatsScene::CBBtnBack};
 }
 
 void StatsScene::setText(const std::string& node, const std::string& text) {
@@ -189,13 +190,7 @@ void StatsScene::CBBtnBack(engine::Node*) {
 }
 
 void StatsScene::goBack() {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || m_leaving) {
-        return;
-    }
-    m_leaving = true;
-    d->replaceScene(engine::TransitionSlideInL::create(core::Config::TRANSITION_TIME,
-                                                       MainMenuScene::createScene()));
+    leaveOnce(m_leaving, description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
 }  // namespace gui

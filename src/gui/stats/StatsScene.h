@@ -17,7 +17,7 @@
 
 namespace gui {
 
-class StatsScene : public engine::Node, public LayoutCallbacks, public AnalyticsManager {
+class StatsScene : public engine::Node, public LayoutCallbacks, public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "StatsScene.csb";
     static constexpr const char* READER_NAME = "StatsSceneReader";
@@ -25,6 +25,7 @@ class StatsScene : public engine::Node, public LayoutCallbacks, public Analytics
     // The screen loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).
     static std::unique_ptr<engine::Scene> createScene();
+    static const ScreenDescription<StatsScene>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<StatsScene> create();
     StatsScene(engine::SettingsStore& store, const engine::FileSource& files);
@@ -45,8 +46,6 @@ class StatsScene : public engine::Node, public LayoutCallbacks, public Analytics
     void onClick(engine::Node* sender) override;
 
   private:
-    using Handler = void (StatsScene::*)(engine::Node*);
-
     void addBackButtonListener();
     void initLists();
     void localize();
@@ -57,8 +56,6 @@ class StatsScene : public engine::Node, public LayoutCallbacks, public Analytics
     std::vector<std::string> m_bestScoreNodes;
     std::vector<std::string> m_bestRunNodes;
     std::vector<std::string> m_bestTimeNodes;
-    std::vector<std::string> m_buttonNames;
-    std::vector<Handler> m_handlers;
     ButtonCallbackMap m_callbacks;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
     bool m_leaving = false;

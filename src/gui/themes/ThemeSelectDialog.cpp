@@ -69,22 +69,17 @@ void ThemeSelectDialog::showTick(int theme, bool on) {
     }
 }
 
-void ThemeSelectDialog::initBtnGUIIIDs() {
-    const auto& t = themes();
-    m_btnNames = {BTN_CLOSE,   t[0].button, t[1].button, t[2].button,
-                  t[3].button, t[4].button, t[6].button, t[7].button};
-}
-
-void ThemeSelectDialog::initBtnCallbacks() {
+LayoutDialog::ButtonList ThemeSelectDialog::buttons() {
     using D = ThemeSelectDialog;
-    using Member = void (D::*)(engine::Node*);
-    const Member members[] = {&D::CBBtnClose,     &D::CBBtnTiles,      &D::CBBtnMetal,
-                              &D::CBBtnWood,      &D::CBBtnChalkboard, &D::CBBtnFabric,
-                              &D::CBBtnNightMode, &D::CBBtnCoffee};
-    m_btnHandlers.clear();
-    for (Member m : members) {
-        m_btnHandlers.emplace_back([this, m](engine::Node* s) { (this->*m)(s); });
-    }
+    const auto& t = themes();
+    return bindButtons(*this, {{BTN_CLOSE, &D::CBBtnClose},
+                               {t[0].button, &D::CBBtnTiles},
+                               {t[1].button, &D::CBBtnMetal},
+                               {t[2].button, &D::CBBtnWood},
+                               {t[3].button, &D::CBBtnChalkboard},
+                               {t[4].button, &D::CBBtnFabric},
+                               {t[6].button, &D::CBBtnNightMode},
+                               {t[7].button, &D::CBBtnCoffee}});
 }
 
 void ThemeSelectDialog::onClick(engine::Node* sender) {

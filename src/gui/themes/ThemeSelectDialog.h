@@ -14,7 +14,7 @@
 
 namespace gui {
 
-class ThemeSelectDialog : public LayoutDialog, public LocalizationManager {
+class ThemeSelectDialog : public LayoutDialog, public platform::LocalizationManager {
   public:
     static constexpr const char* LAYOUT_FILE = "ThemeSelectDialog.csb";
     static constexpr const char* READER_NAME = "ThemeSelectDialogReader";
@@ -56,8 +56,7 @@ class ThemeSelectDialog : public LayoutDialog, public LocalizationManager {
     core::THEME_TYPE entryTheme() const { return m_entryTheme; }
 
   protected:
-    void initBtnGUIIIDs() override;
-    void initBtnCallbacks() override;
+    ButtonList buttons() override;
     void onClick(engine::Node* sender) override;
     void initTxtNodeIds() override;
     void initTxtParentNodeIds() override;

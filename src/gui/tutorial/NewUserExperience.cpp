@@ -13,15 +13,11 @@
 #include "engine/Label.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
-#include "gui/chapter/ChapterSelectScene.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
-#include "gui/placeholders/PlaceholderScreen.h"
+#include "gui/common/Navigator.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
-#if SUDOKU_HAVE_GAMEPLAY
-#include "gui/gameplay/GameplayScene.h"
-#endif
 
 namespace gui {
 
@@ -59,35 +55,30 @@ void setTextOf(engine::Node* node, const std::string& text) {
     }
 }
 
-void slideTo(std::unique_ptr<engine::Scene> scene, bool fromRight) {
-    engine::Director* d = engine::Director::getInstance();
-    if (!d || !scene) {
-        return;
-    }
-    const float t = core::Config::TRANSITION_TIME;
-    if (fromRight) {
-        d->replaceScene(engine::TransitionSlideInR::create(t, std::move(scene)));
-    } else {
-        d->replaceScene(engine::TransitionSlideInL::create(t, std::move(scene)));
-    }
-}
 }  // namespace
+
+const ScreenDescription<NewUserExperience>& NewUserExperience::description() {
+    static const ScreenDescription<NewUserExperience> d{
+        .id = ScreenId::Tutorial,
+        .reader = READER_NAME,
+        .layout = LAYOUT_FILE,
+        // The scenes show frames of the board sheet.
+        .sheets = {core::Config::TILE_PLIST_FILE},
+        .sheetsBeforeLayout = true,
+        .standInTitle = "How to play",
+        .standInNote = "The tutorial could not be loaded. Reinstalling the game should mend it.",
+        .back = ScreenId::Difficulty};
+    return d;
+}
 
 std::unique_ptr<engine::Scene> NewUserExperience::createScene(bool tutorialBtnPressed) {
     isTutorialBtnPressed = tutorialBtnPressed;
-    // The scenes show frames of the board sheet: it must be there before the layout is read.
-    if (auto* frames = engine::SpriteFrameCache::getInstance()) {
-        frames->addSpriteFramesWithFile(core::Config::TILE_PLIST_FILE);
-    }
-    return loadScreenScene<NewUserExperienceReader>(READER_NAME, LAYOUT_FILE,
-                                                    [] { return createFallback(); });
+    return loadDescribedScene(description());
 }
 
 // Without its layout (the loader has said why) the player still has a way back.
 std::unique_ptr<engine::Node> NewUserExperience::createFallback() {
-    return PlaceholderScreen::create(
-        "NewUserExperience", "How to play", [] { return ChapterSelectScene::createScene(); }, {},
-        "The tutorial could not be loaded. Reinstalling the game should mend it.");
+    return makeStandIn(description());
 }
 
 std::unique_ptr<NewUserExperience> NewUserExperience::create() {
@@ -158,7 +149,7 @@ void NewUserExperience::onExit() {
 }
 
 void NewUserExperience::initCocosPListFile() {
-    gui::loadScreenSheets({core::Config::TILE_PLIST_FILE});
+    gui::loadScreenSheets(description().sheets);
 }
 
 void NewUserExperience::addBackButtonListener() {
@@ -190,7 +181,7 @@ void NewUserExperience::initTxtNodeIds() {
 // The title, the skip caption and the banner's text; a language file without them keeps the
 // layout's English.
 void NewUserExperience::localizeCaptions() {
-    auto* loc = LocManager::GetInstance();
+    auto* loc = platform::LocManager::GetInstance();
     auto apply = [loc](engine::Node* label, const char* key) {
         if (!label || !loc) {
             return;
@@ -339,7 +330,7 @@ void NewUserExperience::finish(bool backKey) {
             d->getEventDispatcher()->dispatchCustomEvent(core::Events::EVENT_ANDROID_BACK_MAINMENU);
         }
     }
-    m_state.setPlayedNewUserExperience();
+    m_state.recordTutorialPlayed();
     if (engine::Node* panel = captionPanel()) {
         panel->setVisible(false);
     }
@@ -347,14 +338,10 @@ void NewUserExperience::finish(bool backKey) {
         slider->setVisible(false);
     }
     if (backKey || isTutorialBtnPressed) {
-        slideTo(ChapterSelectScene::createScene(), false);
+        navigator().go(description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
         return;
     }
-#if SUDOKU_HAVE_GAMEPLAY
-    slideTo(GameplayContainer::createScene(m_state.getSelectedThemeFile()), true);
-#else
-    slideTo(ChapterSelectScene::createScene(), false);
-#endif
+    navigator().go(ScreenId::Board, Slide::FromRight, core::Config::TRANSITION_TIME);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -52,8 +52,8 @@ inline constexpr const char* LBL_TUTORIAL_START = "lblTutorialStart";
 
 class NewUserExperience : public engine::Node,
                           public LayoutCallbacks,
-                          public LocalizationManager,
-                          public AnalyticsManager {
+                          public platform::LocalizationManager,
+                          public platform::AnalyticsManager {
   public:
     static constexpr const char* LAYOUT_FILE = "NewUserExperience.csb";
     static constexpr const char* READER_NAME = "NewUserExperienceReader";
@@ -73,6 +73,7 @@ class NewUserExperience : public engine::Node,
 
     // Loads the layout into a new scene; a broken layout leaves a stand-in with a way back.
     static std::unique_ptr<engine::Scene> createScene(bool isTutorialBtnPressed);
+    static const ScreenDescription<NewUserExperience>& description();
     // Null when there is no settings store or resource source.
     static std::unique_ptr<NewUserExperience> create();
     NewUserExperience(engine::SettingsStore& store, const engine::FileSource& files);

@@ -7,7 +7,7 @@
 #include "core/Events.h"
 #include "platform/bridge/HostBridge.h"
 
-namespace gui {
+namespace platform {
 
 namespace {
 
@@ -150,4 +150,4 @@ void AnalyticsManager::proMode(bool enabled) {
     send(formatReport("PRO_MODE::", enabled ? "ENABLED" : "DISABLED"));
 }
 
-}  // namespace gui
+}  // namespace platform

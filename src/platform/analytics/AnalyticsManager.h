@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 }
 
-namespace gui {
+namespace platform {
 
 // Screens hold one as a member and call the report operations on it. initAnalytics binds it
 // to the screen: it then hears the usage events the screen's parts publish (listeners
@@ -70,4 +70,4 @@ class AnalyticsManager {
     std::vector<engine::ListenerId> listeners_;
 };
 
-}  // namespace gui
+}  // namespace platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -17,8 +18,6 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-
-#include "gui/LocGUIID.h"
 
 extern char** environ;
 
@@ -234,6 +233,56 @@ bool isOpenableUrl(std::string_view url) {
     });
 }
 
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool isOwnAddress(std::string_view url) {
+    if (!isOpenableUrl(url)) {
+        return false;
+    }
+    constexpr std::string_view https = "https://", mailto = "mailto:";
+    if (url.substr(0, https.size()) == https) {
+        std::string_view rest = url.substr(https.size());
+        std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        return std::any_of(std::begin(OWN_HOSTS), std::end(OWN_HOSTS),
+                           [&](std::string_view own) { return equalsIgnoringCase(host, own); });
+    }
+    if (url.substr(0, mailto.size()) != mailto) {
+        return false;
+    }
+    std::string_view rest = url.substr(mailto.size());
+    auto q = rest.find('?');
+    if (!equalsIgnoringCase(rest.substr(0, q), OWN_MAIL)) {
+        return false;
+    }
+    if (q == std::string_view::npos) {
+        return true;
+    }
+    // Only a subject and a body: no attach=, no cc/bcc/to adding other recipients.
+    std::string_view fields = rest.substr(q + 1);
+    while (!fields.empty()) {
+        auto amp = fields.find('&');
+        std::string_view field = fields.substr(0, amp);
+        std::string_view name = field.substr(0, field.find('='));
+        if (!equalsIgnoringCase(name, "subject") && !equalsIgnoringCase(name, "body")) {
+            return false;
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        fields.remove_prefix(amp + 1);
+    }
+    return true;
+}
+
 bool spawnDetached(const std::vector<std::string>& argv) {
     reapFinishedChildren();
     if (argv.empty()) {
@@ -316,8 +365,8 @@ void DesktopHost::post(std::function<void()> task) {
     }
 }
 
-std::string DesktopHost::localized(std::string_view locKey, std::string_view fallback) const {
-    std::string text = services_.localize ? services_.localize(locKey) : std::string();
+std::string DesktopHost::localized(HostText which, std::string_view fallback) const {
+    std::string text = services_.texts ? services_.texts->text(which) : std::string();
     return text.empty() ? std::string(fallback) : text;
 }
 
@@ -327,19 +376,20 @@ void DesktopHost::showToastText(const std::string& text) {
     }
 }
 
-void DesktopHost::toast(std::string_view locKey, std::string_view fallback) {
-    showToastText(localized(locKey, fallback));
+void DesktopHost::toast(HostText which, std::string_view fallback) {
+    showToastText(localized(which, fallback));
 }
 
 void DesktopHost::openPage(std::string_view key, std::string_view fallback) {
     std::string url = trim(store_.getStringForKey(key, fallback));
-    if (!isOpenableUrl(url)) {
-        std::cerr << "desktop host: " << key << " is not a web or mail address: \"" << url
-                  << "\"; opening nothing\n";
+    if (!isOwnAddress(url)) {
+        // The first bytes only: the stored text may be anything, of any length.
+        std::cerr << "desktop host: " << key << " is not one of the game's own pages: \""
+                  << url.substr(0, 80) << (url.size() > 80 ? "…" : "") << "\"; opening nothing\n";
         return;
     }
     if (!services_.runProgram({"xdg-open", url})) {
-        toast(gui::LocGUIID::MSG_BROWSER_FAILED, "Could not open the web browser.");
+        toast(HostText::BrowserFailed, "Could not open the web browser.");
     }
 }
 
@@ -432,7 +482,7 @@ void DesktopHost::unlock(const std::string& id) {
     }
     list.push_back(id);
     store_.setStringForKey(keys::ACHIEVEMENTS, dumpJson(list));
-    toast(gui::LocGUIID::MSG_ACHIEVEMENT_UNLOCKED, "Achievement unlocked!");
+    toast(HostText::AchievementUnlocked, "Achievement unlocked!");
 }
 
 void DesktopHost::handle(std::string_view method, const HostArgs& args) {
@@ -463,16 +513,16 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         }
         bool copied = services_.setClipboard && services_.setClipboard(message);
         if (copied) {
-            toast(gui::LocGUIID::MSG_SHARE_COPIED, "Message copied to the clipboard.");
+            toast(HostText::ShareCopied, "Message copied to the clipboard.");
         } else {
-            toast(gui::LocGUIID::MSG_SHARE_FAILED, "Could not copy the message to the clipboard.");
+            toast(HostText::ShareFailed, "Could not copy the message to the clipboard.");
         }
     } else if (method == "showLeaderboards") {
         auto entries = leaderboard(totalScoreLeaderboard_);
-        std::string text = localized(gui::LocGUIID::LBL_LEADERBOARD, "Leaderboard");
+        std::string text = localized(HostText::Leaderboard, "Leaderboard");
         if (entries.empty()) {
             text.append("\n").append(
-                localized(gui::LocGUIID::MSG_LEADERBOARD_EMPTY, "Finish a game to get ranked."));
+                localized(HostText::LeaderboardEmpty, "Finish a game to get ranked."));
         }
         for (std::size_t i = 0; i < entries.size() && i < kLeaderboardToastRows; ++i) {
             text.append("\n").append(std::to_string(entries[i].rank)).append(". ");
@@ -480,8 +530,7 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         }
         showToastText(text);
     } else if (method == "showAchievements") {
-        std::string format =
-            localized(gui::LocGUIID::FMT_ACHIEVEMENTS, "Achievements unlocked: %d");
+        std::string format = localized(HostText::AchievementsCount, "Achievements unlocked: %d");
         showToastText(withNumber(format, achievements().size()));
     } else if (method == "googleSignIn") {
         post([] { nativeGoogleSignInSuccess(); });
@@ -503,7 +552,7 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
     } else if (method == "CBJniHintRemainTime") {
         answerHintTime();
     } else if (method == "showTostMessage") {
-        toast(gui::LocGUIID::MSG_DAILY_REWARD, "Your free daily hints are here!");
+        toast(HostText::DailyReward, "Your free daily hints are here!");
     } else if (method == "updateLeaderboardScore") {
         int score = 0;
         if (argInt(args, 1, score)) {

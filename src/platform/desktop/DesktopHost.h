@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/desktop/HostTexts.h"
 
 namespace platform::desktop {
 
@@ -37,6 +39,11 @@ inline constexpr std::string_view URL_SOCIAL = "https://sudoku.example.org/commu
 inline constexpr std::string_view URL_SIBLING_GAME = "https://sudoku.example.org/more-games";
 inline constexpr std::string_view URL_FEEDBACK = "https://sudoku.example.org/feedback";
 }  // namespace defaults
+
+// The only hosts a stored page address may point at, and the game's own mail address (a
+// stored mailto may write to it and nowhere else).
+inline constexpr std::string_view OWN_HOSTS[] = {"sudoku.example.org"};
+inline constexpr std::string_view OWN_MAIL = "feedback@sudoku.example.org";
 
 // Date answers: yyyymmdd in local time, and the day of the week 1 = Sunday … 7 = Saturday.
 struct LocalDate {
@@ -68,6 +75,10 @@ std::string systemPlayerName();
 // Whether `url` may be handed to the browser: http(s) or mailto only, no blanks or control
 // characters, and never something the opener could read as an option.
 bool isOpenableUrl(std::string_view url);
+// Whether `url` is one of the game's own: https on one of OWN_HOSTS (no user, no port), or
+// mailto to OWN_MAIL with at most a subject and a body (no attachment, no other recipient).
+// A stored text can override the built-in pages only with such an address.
+bool isOwnAddress(std::string_view url);
 // Starts `argv` (argv[0] looked up on PATH) without a shell and without waiting; false when
 // it could not be started. Finished children are reaped on later calls.
 bool spawnDetached(const std::vector<std::string>& argv);
@@ -85,9 +96,10 @@ struct Services {
     std::function<bool(const std::vector<std::string>&)> runProgram;
     std::function<std::int64_t()> wallClock;  // seconds since the epoch; default the system
     std::function<void()> quit;
-    std::function<std::string(std::string_view key)> localize;  // "" when the key is missing
-    std::function<void(const std::string&)> analytics;          // empty: events are dropped
-    std::string playerName;                                     // empty: systemPlayerName()
+    // The toasts' texts in the player's language; empty: the host's English texts.
+    std::shared_ptr<const TextProvider> texts;
+    std::function<void(const std::string&)> analytics;  // empty: events are dropped
+    std::string playerName;                             // empty: systemPlayerName()
 };
 
 class DesktopHost {
@@ -111,9 +123,9 @@ class DesktopHost {
   private:
     void handle(std::string_view method, const HostArgs& args);
     void post(std::function<void()> task);
-    // The text of a language key, or `fallback` (English) when it is missing.
-    std::string localized(std::string_view locKey, std::string_view fallback) const;
-    void toast(std::string_view locKey, std::string_view fallback);
+    // The provider's text, or `fallback` (English) when it has none.
+    std::string localized(HostText which, std::string_view fallback) const;
+    void toast(HostText which, std::string_view fallback);
     void showToastText(const std::string& text);
     void openPage(std::string_view key, std::string_view fallback);
     void handOverHintTime(int seconds);

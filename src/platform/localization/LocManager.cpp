@@ -1,4 +1,4 @@
-// gui::LocManager: language choice, language-file loading and string lookup.
+// LocManager: language choice, language-file loading and string lookup.
 #include "platform/localization/LocManager.h"
 
 #include <cstdio>
@@ -6,20 +6,27 @@
 #include <optional>
 #include <utility>
 
+#include "engine/base/Services.h"
 #include "platform/localization/DeviceLanguage.h"
 
-namespace gui {
+namespace platform {
 namespace {
 
 constexpr const char* kFallbackFile = "english.plist";
 
-// The process-wide table (s_locMgr) and what it is built from.
-std::unique_ptr<LocManager> s_locMgr;
-engine::SettingsStore* boundStore = nullptr;
-const engine::FileSource* boundFiles = nullptr;
-std::function<std::string()> deviceLanguageSource;
-
 }  // namespace
+
+// The running game's table (s_locMgr) and what it is built from (see engine::Services).
+struct LocManager::Home {
+    std::unique_ptr<LocManager> s_locMgr;
+    engine::SettingsStore* store = nullptr;
+    const engine::FileSource* files = nullptr;
+    std::function<std::string()> deviceLanguageSource;
+};
+
+LocManager::Home& LocManager::home() {
+    return engine::Services::current().get<Home>();
+}
 
 LocManager::LocManager(engine::SettingsStore& store, const engine::FileSource& files)
     : files_(files), state_(store, files) {}
@@ -27,36 +34,38 @@ LocManager::LocManager(engine::SettingsStore& store, const engine::FileSource& f
 LocManager::LocManager() : files_(emptyFiles_), state_(emptyStore_, emptyFiles_) {}
 
 LocManager* LocManager::GetInstance() {
-    if (!s_locMgr) {
-        if (boundStore != nullptr && boundFiles != nullptr) {
-            s_locMgr.reset(new LocManager(*boundStore, *boundFiles));
+    Home& h = home();
+    if (!h.s_locMgr) {
+        if (h.store != nullptr && h.files != nullptr) {
+            h.s_locMgr.reset(new LocManager(*h.store, *h.files));
         } else {
             std::fprintf(stderr, "localization: no settings store bound; texts stay empty\n");
-            s_locMgr.reset(new LocManager());
+            h.s_locMgr.reset(new LocManager());
         }
     }
-    s_locMgr->updateLang();
-    return s_locMgr.get();
+    h.s_locMgr->updateLang();
+    return h.s_locMgr.get();
 }
 
 void LocManager::DestroyInstance() {
-    s_locMgr.reset();
+    home().s_locMgr.reset();
 }
 
 void LocManager::bindState(engine::SettingsStore* store, const engine::FileSource* files) {
-    boundStore = store;
-    boundFiles = files;
+    Home& h = home();
+    h.store = store;
+    h.files = files;
     // A table built before (or from another binding) would keep reading the old sources.
-    s_locMgr.reset();
+    h.s_locMgr.reset();
 }
 
 void LocManager::setDeviceLanguageSource(std::function<std::string()> source) {
-    deviceLanguageSource = std::move(source);
+    home().deviceLanguageSource = std::move(source);
 }
 
 std::string LocManager::getSystemLang() const {
-    const std::string code =
-        deviceLanguageSource ? deviceLanguageSource() : platform::deviceLanguageCode();
+    const auto& source = home().deviceLanguageSource;
+    const std::string code = source ? source() : platform::deviceLanguageCode();
     return platform::languageNameForDevice(platform::languageOfLocale(code));
 }
 
@@ -107,4 +116,4 @@ std::string LocManager::getstdstring(const engine::PlistValue& value) {
     return value.asString();
 }
 
-}  // namespace gui
+}  // namespace platform

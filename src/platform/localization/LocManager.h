@@ -1,4 +1,5 @@
-// gui::LocManager: the process-wide string table of the chosen interface language.
+// LocManager: the running game's string table of the chosen interface language (one per
+// game, kept with its director's managers).
 #pragma once
 
 #include <functional>
@@ -10,7 +11,7 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/files/Plist.h"
 
-namespace gui {
+namespace platform {
 
 // Every GetInstance() checks the stored language choice (0 follows the desktop) and loads
 // "<language>.plist" when it differs from the file already loaded, so a choice made on the
@@ -48,7 +49,10 @@ class LocManager {
     LocManager& operator=(const LocManager&) = delete;
     ~LocManager() = default;
 
+    struct Home;
+
   private:
+    static Home& home();
     LocManager(engine::SettingsStore& store, const engine::FileSource& files);
     LocManager();
 
@@ -62,4 +66,4 @@ class LocManager {
     std::string loadedFile_;
 };
 
-}  // namespace gui
+}  // namespace platform

@@ -1,4 +1,4 @@
-// gui::LocalizationManager: the shared loop that writes localized texts into named labels.
+// LocalizationManager: the shared loop that writes localized texts into named labels.
 #include "platform/localization/LocalizationManager.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "engine/Node.h"
 #include "platform/localization/LocManager.h"
 
-namespace gui {
+namespace platform {
 
 void LocalizationManager::showLocalizedTexts(engine::Node* root) {
     m_rootNode = root;
@@ -65,4 +65,4 @@ void LocalizationManager::updateText(engine::Label* label, const std::string& ke
     }
 }
 
-}  // namespace gui
+}  // namespace platform

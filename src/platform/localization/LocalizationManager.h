@@ -1,4 +1,4 @@
-// gui::LocalizationManager: fills a layout's named text labels from the language table.
+// LocalizationManager: fills a layout's named text labels from the language table.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ class Label;
 class Node;
 }  // namespace engine
 
-namespace gui {
+namespace platform {
 
 // A helper base for screens and dialogs. A subclass lists, in initTxtParentNodeIds, the
 // names of the nodes (children of the root) that hold its text labels, and in
@@ -39,4 +39,4 @@ class LocalizationManager {
     std::vector<std::vector<std::string>> m_txtNodeIds;
 };
 
-}  // namespace gui
+}  // namespace platform

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/EventListener.h"
+#include "engine/ImageView.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
@@ -26,23 +27,34 @@ constexpr float kPanelHeight = 320;
 const engine::Color3B kTitleColor(63, 119, 147);
 const engine::Color4B kTextColor(80, 70, 45, 255);
 
+// The look of the game's other dialogs: their rounded panel and their pill buttons,
+// nine-sliced to the sizes this dialog needs.
+constexpr const char* kPanelPicture = "bkgQuitGame.png";
+constexpr float kPanelInset = 48;
+// The pill pictures are drawn at twice the design size: the button is built at that size
+// (so the round ends keep their shape when it is stretched) and shown at half scale.
+constexpr float kPillScale = 0.5f;
+constexpr engine::Margin kPillInsets{56, 20, 56, 20};
+
 struct ButtonLook {
     const char* name;
     engine::Vec2 centre;
     engine::Size size;
-    engine::Color4B fill;
+    const char* picture;
     engine::Color3B titleColor;
 };
 
 engine::Button* addButton(engine::Node& parent, const ButtonLook& look, const std::string& title) {
-    auto button = engine::Button::create();
+    auto button = engine::Button::create(look.picture);
+    button->setScale9Enabled(true);
+    button->setCapInsets(kPillInsets);
     button->ignoreContentAdaptWithSize(false);
-    button->setContentSize(look.size);
+    button->setContentSize(look.size * (1 / kPillScale));
+    button->setScale(kPillScale);
     button->setPosition(look.centre);
-    button->addChild(engine::LayerColor::create(look.fill, look.size.width, look.size.height), -1);
     button->setTitleText(title);
     button->setTitleFontName(core::Config::CHAPTER_SELECTION_FONT_FILE);
-    button->setTitleFontSize(20);
+    button->setTitleFontSize(20 / kPillScale);
     button->setTitleColor(look.titleColor);
     button->setPressedActionEnabled(true);
     button->setZoomScale(-0.05f);
@@ -71,9 +83,13 @@ engine::Node* showRatingDialog(engine::Director& director, const RatingTexts& te
 
     const float left = (screen.width - kPanelWidth) / 2;
     const float bottom = (screen.height - kPanelHeight) / 2;
-    auto* panel = root->addChild(
-        engine::LayerColor::create(engine::Color4B(252, 250, 245, 255), kPanelWidth, kPanelHeight),
-        0, "panel");
+    auto panelView = engine::ImageView::create(kPanelPicture, engine::TextureResType::LOCAL);
+    panelView->setScale9Enabled(true);
+    panelView->setCapInsets({kPanelInset, kPanelInset, kPanelInset, kPanelInset});
+    panelView->ignoreContentAdaptWithSize(false);
+    panelView->setContentSize({kPanelWidth, kPanelHeight});
+    panelView->setAnchorPoint({0, 0});
+    engine::ImageView* panel = root->addChild(std::move(panelView), 0, "panel");
     panel->setPosition(left, bottom);
 
     auto title = engine::Label::createWithTTF(
@@ -105,23 +121,16 @@ engine::Node* showRatingDialog(engine::Director& director, const RatingTexts& te
     auto shared = std::make_shared<decltype(answer)>(std::move(answer));
 
     const ButtonLook looks[] = {
-        {RATING_BTN_RATE, {kPanelWidth / 2, 105}, {300, 56}, {63, 119, 147, 255}, {255, 255, 255}},
-        {RATING_BTN_LATER,
-         {kPanelWidth / 2 - 82, 38},
-         {150, 48},
-         {150, 140, 125, 255},
-         {255, 255, 255}},
-        {RATING_BTN_DECLINE,
-         {kPanelWidth / 2 + 82, 38},
-         {150, 48},
-         {226, 220, 208, 255},
-         {80, 70, 45}},
+        {RATING_BTN_RATE, {kPanelWidth / 2, 110}, {300, 58}, "btnYes.png", {255, 255, 255}},
+        {RATING_BTN_LATER, {kPanelWidth / 2 - 84, 44}, {156, 52}, "btnNo.png", {255, 255, 255}},
+        {RATING_BTN_DECLINE, {kPanelWidth / 2 + 84, 44}, {156, 52}, "btnNo.png", {255, 255, 255}},
     };
     const std::string* titles[] = {&texts.rate, &texts.later, &texts.decline};
     const RatingChoice choices[] = {RatingChoice::RATE, RatingChoice::LATER, RatingChoice::DECLINE};
     engine::Node* dialog = root.get();
     for (int i = 0; i < 3; ++i) {
         engine::Button* b = addButton(*panel, looks[i], *titles[i]);
+        b->setDefaultAction(choices[i] == RatingChoice::RATE);  // Enter rates, Escape is later
         b->addClickEventListener([shared, dialog, choice = choices[i]](engine::Node*) {
             SoundUtils::getInstance()->playEfxBtnClick();
             (*shared)(dialog, choice);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/base/Services.h"
 #include "engine/base/SettingsStore.h"
 #include "platform/bridge/HostBridge.h"
 
@@ -17,8 +18,8 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 }
 
 RatingPrompt& RatingPrompt::getInstance() {
-    static RatingPrompt instance;
-    return instance;
+    return engine::Services::current().getOrMake<RatingPrompt>(
+        [] { return std::unique_ptr<RatingPrompt>(new RatingPrompt()); });
 }
 
 void RatingPrompt::bind(engine::SettingsStore* store, Presenter presenter, Clock clock) {

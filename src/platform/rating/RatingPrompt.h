@@ -43,7 +43,8 @@ inline constexpr const char* REMIND_LAUNCHES = "DESKTOP_RATING_REMIND_LAUNCHES";
 inline constexpr const char* DONE = "DESKTOP_RATING_DONE";  // rated or declined
 }  // namespace keys
 
-// One per process, like a platform plug-in. Main thread only.
+// One per running game (kept with its director's managers), like a platform plug-in. Main
+// thread only.
 class RatingPrompt {
   public:
     // Shows the prompt to the player; whatever shows it calls displayed() when it is on

@@ -1,31 +1,40 @@
 // ReviewRatingManager: one instance, bound to the app's store, listening to the prompt.
 #include "platform/rating/ReviewRatingManager.h"
 
-namespace {
-std::unique_ptr<ReviewRatingManager> instance;
-engine::SettingsStore* boundStore = nullptr;
-const engine::FileSource* boundFiles = nullptr;
-}  // namespace
+#include "engine/base/Services.h"
+
+// The running game's instance and what it reads (see engine::Services).
+struct ReviewRatingManager::Home {
+    std::unique_ptr<ReviewRatingManager> instance;
+    engine::SettingsStore* store = nullptr;
+    const engine::FileSource* files = nullptr;
+};
+
+ReviewRatingManager::Home& ReviewRatingManager::home() {
+    return engine::Services::current().get<Home>();
+}
 
 ReviewRatingManager* ReviewRatingManager::getInstance() {
-    if (!instance) {
-        if (boundStore != nullptr && boundFiles != nullptr) {
-            instance.reset(new ReviewRatingManager(*boundStore, *boundFiles));
+    Home& h = home();
+    if (!h.instance) {
+        if (h.store != nullptr && h.files != nullptr) {
+            h.instance.reset(new ReviewRatingManager(*h.store, *h.files));
         } else {
-            instance.reset(new ReviewRatingManager());
+            h.instance.reset(new ReviewRatingManager());
         }
     }
-    return instance.get();
+    return h.instance.get();
 }
 
 void ReviewRatingManager::destroyInstance() {
-    instance.reset();
+    home().instance.reset();
 }
 
 void ReviewRatingManager::bindState(engine::SettingsStore* store, const engine::FileSource* files) {
-    boundStore = store;
-    boundFiles = files;
-    instance.reset();
+    Home& h = home();
+    h.store = store;
+    h.files = files;
+    h.instance.reset();
 }
 
 ReviewRatingManager::ReviewRatingManager(engine::SettingsStore& store,

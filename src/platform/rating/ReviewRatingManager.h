@@ -1,4 +1,4 @@
-// ReviewRatingManager: the game's process-wide link to the rating prompt, set up at start.
+// ReviewRatingManager: the game's one link to the rating prompt, set up at start.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,10 @@
 #include "engine/base/SettingsStore.h"
 #include "platform/rating/RatingPrompt.h"
 
-// Created on the first getInstance() over the store and files bound with bindState (empty
-// ones when nothing is bound). The prompt decides when to ask; what the player answers is
-// the prompt's own business, so the four notifications do nothing. Main thread only.
+// One per running game (kept with its director's managers), created on the first getInstance() over
+// the store and files bound with bindState (empty ones when nothing is bound). The prompt decides
+// when to ask; what the player answers is the prompt's own business, so the four notifications do
+// nothing. Main thread only.
 class ReviewRatingManager final : public platform::rating::RatingPromptListener {
   public:
     static ReviewRatingManager* getInstance();
@@ -31,7 +32,10 @@ class ReviewRatingManager final : public platform::rating::RatingPromptListener 
     ReviewRatingManager& operator=(const ReviewRatingManager&) = delete;
     ~ReviewRatingManager() override;
 
+    struct Home;
+
   private:
+    static Home& home();
     ReviewRatingManager(engine::SettingsStore& store, const engine::FileSource& files);
     ReviewRatingManager();
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/GameStateManager.h"
+#include "engine/base/Services.h"
 
 namespace {
 
@@ -14,12 +15,24 @@ constexpr const char* kEfxTileTouched = "TileTouched.mp3";
 constexpr const char* kEfxRightAnswer = "RightAnswer.mp3";
 constexpr const char* kEfxWrongAnswer = "WrongAnswer.mp3";
 
-// The process-wide instance and what it reads from; the app binds the store and files once.
-SoundUtils* sharedInstance = nullptr;
-engine::SettingsStore* boundStore = nullptr;
-const engine::FileSource* boundFiles = nullptr;
+}  // namespace
+
+// The running game's instance and what it reads from (see engine::Services); the app binds
+// the store and files once.
+struct SoundUtils::Home {
+    std::unique_ptr<SoundUtils> instance;
+    engine::SettingsStore* store = nullptr;
+    const engine::FileSource* files = nullptr;
+};
+
+SoundUtils::Home& SoundUtils::home() {
+    return engine::Services::current().get<Home>();
+}
+
+namespace {
 
 std::string resolveSoundFile(const std::string& file) {
+    const engine::FileSource* boundFiles = SoundUtils::boundFiles();
     if (boundFiles == nullptr) {
         return file;
     }
@@ -46,31 +59,39 @@ SoundUtils::SoundUtils(std::unique_ptr<platform::AudioPlayer> player)
     : player_(std::move(player)) {}
 
 SoundUtils* SoundUtils::getInstance() {
-    if (sharedInstance == nullptr) {
-        // Never destroyed: effects may be asked for until the very end of the process.
-        sharedInstance = new SoundUtils(platform::makeMixerAudioPlayer(resolveSoundFile));
-        sharedInstance->updateMusicVolume();
-        sharedInstance->updateEfxVolume();
+    Home& h = home();
+    if (!h.instance) {
+        // Kept until the game's director goes, after its scenes: effects may be asked for
+        // until the very end of the game.
+        h.instance.reset(new SoundUtils(platform::makeMixerAudioPlayer(resolveSoundFile)));
+        h.instance->updateMusicVolume();
+        h.instance->updateEfxVolume();
     }
-    return sharedInstance;
+    return h.instance.get();
 }
 
 void SoundUtils::bindState(engine::SettingsStore* store, const engine::FileSource* files) {
-    boundStore = store;
-    boundFiles = files;
+    Home& h = home();
+    h.store = store;
+    h.files = files;
+}
+
+const engine::FileSource* SoundUtils::boundFiles() {
+    return home().files;
 }
 
 void SoundUtils::useAudioPlayer(std::unique_ptr<platform::AudioPlayer> player) {
     if (!player) {
         return;
     }
-    if (sharedInstance == nullptr) {
-        sharedInstance = new SoundUtils(std::move(player));
+    Home& h = home();
+    if (!h.instance) {
+        h.instance.reset(new SoundUtils(std::move(player)));
     } else {
-        sharedInstance->player_ = std::move(player);
+        h.instance->player_ = std::move(player);
     }
-    sharedInstance->updateMusicVolume();
-    sharedInstance->updateEfxVolume();
+    h.instance->updateMusicVolume();
+    h.instance->updateEfxVolume();
 }
 
 void SoundUtils::initSoundEngine() {
@@ -79,19 +100,21 @@ void SoundUtils::initSoundEngine() {
 }
 
 bool SoundUtils::readMelodyPreference() const {
-    if (boundStore == nullptr || boundFiles == nullptr) {
+    const Home& h = home();
+    if (h.store == nullptr || h.files == nullptr) {
         reportUnbound();
         return false;
     }
-    return core::GameStateManager(*boundStore, *boundFiles).getMelodyVolume();
+    return core::GameStateManager(*h.store, *h.files).getMelodyVolume();
 }
 
 bool SoundUtils::readEffectsPreference() const {
-    if (boundStore == nullptr || boundFiles == nullptr) {
+    const Home& h = home();
+    if (h.store == nullptr || h.files == nullptr) {
         reportUnbound();
         return false;
     }
-    return core::GameStateManager(*boundStore, *boundFiles).getEffectsVolume();
+    return core::GameStateManager(*h.store, *h.files).getEffectsVolume();
 }
 
 void SoundUtils::updateMusicVolume() {

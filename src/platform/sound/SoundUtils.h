@@ -1,4 +1,4 @@
-// SoundUtils: the process-wide sound manager that applies the music and effects preferences
+// SoundUtils: the running game's sound manager that applies the music and effects preferences
 // and plays the game's effects.
 #pragma once
 
@@ -9,7 +9,8 @@
 #include "engine/base/SettingsStore.h"
 #include "platform/sound/AudioPlayer.h"
 
-// One instance for the whole process, created on first getInstance() and never destroyed.
+// One instance per running game (kept with its director's managers, see engine::Services),
+// created on first getInstance().
 // Preferences are read only when an update operation runs. Main thread only.
 class SoundUtils {
   public:
@@ -55,9 +56,15 @@ class SoundUtils {
     SoundUtils(const SoundUtils&) = delete;
     SoundUtils& operator=(const SoundUtils&) = delete;
 
-  private:
-    explicit SoundUtils(std::unique_ptr<platform::AudioPlayer> player);
+    // The resource files bound with bindState (null when none).
+    static const engine::FileSource* boundFiles();
+
+    struct Home;
     ~SoundUtils() = default;
+
+  private:
+    static Home& home();
+    explicit SoundUtils(std::unique_ptr<platform::AudioPlayer> player);
 
     bool readMelodyPreference() const;
     bool readEffectsPreference() const;

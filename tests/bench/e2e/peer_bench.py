@@ -216,15 +216,18 @@ def wait_for(game, name, limit=5.0):
     raise RuntimeError("%s did not show" % name)
 
 
+def record_start(fig, s):
+    fig["map"].append(s["map_us"] / 1000)
+    fig["first drawing"].append(s["first_damage_us"] / 1000)
+    fig["first content"].append(s["content_us"] / 1000)
+    fig["blank frames"].append(s["blank_frames"])
+
+
 def game_round(args, xwatch, env, fig):
     with tempfile.TemporaryDirectory(prefix="sudoku-bench-") as data:
         g = Launched(xwatch, [args.game, "--automation", "--data-dir", data], env)
         try:
-            s = g.start
-            fig["map"].append(s["map_us"] / 1000)
-            fig["first drawing"].append(s["first_damage_us"] / 1000)
-            fig["first content"].append(s["content_us"] / 1000)
-            fig["blank frames"].append(s["blank_frames"])
+            record_start(fig, g.start)
             ev = Events(xwatch, g.window)
             try:
                 time.sleep(args.settle)  # the first start's toast comes and goes
@@ -329,11 +332,7 @@ def peer_empty_cells(window):
 def peer_round(args, xwatch, env, fig):
     p = Launched(xwatch, [args.peer], env)
     try:
-        s = p.start
-        fig["map"].append(s["map_us"] / 1000)
-        fig["first drawing"].append(s["first_damage_us"] / 1000)
-        fig["first content"].append(s["content_us"] / 1000)
-        fig["blank frames"].append(s["blank_frames"])
+        record_start(fig, p.start)
         ev = Events(xwatch, p.window)
         try:
             time.sleep(args.settle)

@@ -87,19 +87,24 @@ void BM_Grade(benchmark::State& state) {
 }
 BENCHMARK(BM_Grade)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
-// One thread: attempts until one lands in the band, so the rate is graded puzzles per second.
+// One thread: attempts, as the generator makes them (with the derived walk where the band has
+// one), until one yields; the rate counts every puzzle yielded.
 void BM_Generate(benchmark::State& state) {
     int band = static_cast<int>(state.range(0));
     state.SetLabel(bands()[band].name);
     std::uint64_t index = 0;
+    std::size_t puzzles = 0;
     for (auto _ : state) {
-        while (!attempt(bands()[band], attemptSeed(12345, band, index++))) {
+        std::size_t got = 0;
+        while (got == 0) {
+            got = attemptFamily(bands()[band], attemptSeed(12345, band, index++)).size();
         }
+        puzzles += got;
     }
     state.counters["puzzles_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(puzzles), benchmark::Counter::kIsRate);
     state.counters["attempts_per_puzzle"] =
-        static_cast<double>(index) / static_cast<double>(state.iterations());
+        static_cast<double>(index) / static_cast<double>(puzzles);
 }
 BENCHMARK(BM_Generate)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 

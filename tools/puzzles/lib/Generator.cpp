@@ -11,11 +11,11 @@ namespace puzzles {
 
 const std::vector<Band>& bands() {
     static const std::vector<Band> table = {
-        {"flash", Technique::FullHouse, Technique::HiddenSingle, 31, 35, 33, false, 0},
-        {"easy", Technique::FullHouse, Technique::HiddenSingle, 41, 45, 43, false, 0},
-        {"medium", Technique::Pointing, Technique::HiddenPair, 49, 53, 51, false, 0},
-        {"hard", Technique::NakedTriple, Technique::Jellyfish, 53, 57, -1, true, 150},
-        {"expert", Technique::XYWing, Technique::Aic, 56, 62, -1, true, 210},
+        {"flash", Technique::FullHouse, Technique::HiddenSingle, 31, 35, 33, false, 0, false},
+        {"easy", Technique::FullHouse, Technique::HiddenSingle, 41, 45, 43, false, 0, false},
+        {"medium", Technique::Pointing, Technique::HiddenPair, 49, 53, 51, false, 0, false},
+        {"hard", Technique::NakedTriple, Technique::Jellyfish, 53, 57, -1, true, 150, true},
+        {"expert", Technique::XYWing, Technique::Aic, 56, 62, -1, true, 210, false},
     };
     return table;
 }
@@ -155,8 +155,104 @@ Puzzle minimalPuzzle(std::uint64_t seed) {
     return k.p;
 }
 
+namespace {
+
+std::optional<Puzzle> attemptWith(const Band& band, Carving& k);
+
+constexpr int DERIVE_TRIES = 64;  // steps of the walk from each carved puzzle
+
+// The puzzle relabelled and reshaped at random (a sudoku symmetry: one solution still).
+Puzzle reshaped(const Puzzle& p, Rng& rng) {
+    std::array<int, 9> digit{};
+    std::array<int, 9> row{};
+    std::array<int, 9> col{};
+    auto shuffle = [&](std::array<int, 9>& a, int n, int offset) {
+        for (int i = n - 1; i > 0; --i) {
+            std::swap(a[offset + i], a[offset + rng.below(i + 1)]);
+        }
+    };
+    for (int i = 0; i < 9; ++i) {
+        digit[i] = i + 1;
+    }
+    shuffle(digit, 9, 0);
+    for (auto* lines : {&row, &col}) {
+        std::array<int, 9> band = {0, 1, 2};
+        shuffle(band, 3, 0);
+        for (int b = 0; b < 3; ++b) {
+            std::array<int, 9> in = {0, 1, 2};
+            shuffle(in, 3, 0);
+            for (int i = 0; i < 3; ++i) {
+                (*lines)[b * 3 + i] = band[b] * 3 + in[i];
+            }
+        }
+    }
+    const bool transpose = rng.below(2) == 1;
+    Puzzle q = p;
+    for (int c = 0; c < CELLS; ++c) {
+        int r = row[rowOf(c)];
+        int k = col[colOf(c)];
+        int to = transpose ? k * 9 + r : r * 9 + k;
+        q.puzzle[to] = p.puzzle[c] ? static_cast<std::uint8_t>(digit[p.puzzle[c] - 1]) : 0;
+        q.solution[to] = static_cast<std::uint8_t>(digit[p.solution[c] - 1]);
+    }
+    return q;
+}
+
+}  // namespace
+
+std::vector<Puzzle> attemptFamily(const Band& band, std::uint64_t seed) {
+    Carving k(seed);
+    std::optional<Puzzle> first = attemptWith(band, k);
+    if (!first) {
+        return {};
+    }
+    std::vector<Puzzle> out{*first};
+    if (!band.derive) {
+        return out;
+    }
+    const TechniqueSet allowed = upTo(band.maxHardest);
+    Puzzle cur = *first;
+    for (int t = 0; t < DERIVE_TRIES; ++t) {
+        std::array<std::uint8_t, CELLS> givens{};
+        std::array<std::uint8_t, CELLS> empties{};
+        int ng = 0;
+        int ne = 0;
+        for (int c = 0; c < CELLS; ++c) {
+            (cur.puzzle[c] ? givens[ng++] : empties[ne++]) = static_cast<std::uint8_t>(c);
+        }
+        const int g = givens[k.rng.below(ng)];
+        const int e = empties[k.rng.below(ne)];
+        Digits next = cur.puzzle;
+        next[e] = cur.solution[e];
+        next[g] = 0;
+        // With the new clue the grid has one solution; without the old one it keeps it unless
+        // another digit can stand there.
+        if (hasSolutionWithout(next, g, cur.solution[g])) {
+            continue;
+        }
+        Grade gr = grade(next, allowed);
+        if (!inBand(band, gr, cur.empty)) {
+            continue;
+        }
+        cur.puzzle = next;
+        cur.grade = gr;
+        Puzzle shipped = reshaped(cur, k.rng);
+        shipped.grade = grade(shipped.puzzle, allowed);
+        if (inBand(band, shipped.grade, shipped.empty)) {
+            out.push_back(shipped);
+        }
+    }
+    return out;
+}
+
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
     Carving k(seed);
+    return attemptWith(band, k);
+}
+
+namespace {
+
+std::optional<Puzzle> attemptWith(const Band& band, Carving& k) {
     if (!k.carveToRandomTarget(band)) {
         return std::nullopt;
     }
@@ -205,6 +301,8 @@ std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed) {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int threads,
                                  const std::function<bool(const std::vector<Puzzle>&)>& enough,
                                  std::uint64_t* attemptsMade, int roundSize) {
@@ -214,11 +312,11 @@ std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int thre
     std::uint64_t first = 0;
     threads = std::max(1, threads);
     do {
-        std::vector<std::optional<Puzzle>> round(static_cast<std::size_t>(size));
+        std::vector<std::vector<Puzzle>> round(static_cast<std::size_t>(size));
         std::atomic<int> next{0};
         auto work = [&] {
             for (int i = next++; i < size; i = next++) {
-                round[i] = attempt(band, attemptSeed(baseSeed, bandIndex, first + i));
+                round[i] = attemptFamily(band, attemptSeed(baseSeed, bandIndex, first + i));
             }
         };
         std::vector<std::thread> pool;
@@ -230,9 +328,7 @@ std::vector<Puzzle> generateBand(int bandIndex, std::uint64_t baseSeed, int thre
             t.join();
         }
         for (auto& r : round) {
-            if (r) {
-                accepted.push_back(*r);
-            }
+            accepted.insert(accepted.end(), r.begin(), r.end());
         }
         first += static_cast<std::uint64_t>(size);
     } while (!enough(accepted));

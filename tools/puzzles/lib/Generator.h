@@ -22,6 +22,7 @@ struct Band {
     int packEmpty;        // empty cells of every level-pack puzzle, or -1 when they vary
     bool emptyCellsFile;  // the level pack reads its counts from "emptycells-<name>"
     int minKey;           // least difficultyKey, so the band starts above the last one's middle
+    bool derive;          // each puzzle carved into the band also yields puzzles derived from it
 };
 
 // Flash, easy, medium, hard, expert: indexed like the game's difficulty number.
@@ -71,6 +72,14 @@ std::vector<std::string> riseProblems(const std::vector<int>& effort, int previo
 // hard, a few clues are put back one at a time, and when too easy, carving goes on, grading after
 // each clue, until the puzzle fits the band or overshoots it. Nothing when it never fits.
 std::optional<Puzzle> attempt(const Band& band, std::uint64_t seed);
+
+// All an attempt yields: nothing, or its puzzle and, where the band derives, the puzzles of a
+// walk from it: each step moves one clue to an empty cell (same solution grid, same count of
+// empty cells, still one solution) and is kept when it stays in the band; each kept step is
+// shipped relabelled (digits permuted) and reshaped (rows within bands, bands, columns within
+// stacks, stacks, maybe transposed), so its givens and solution read as a new puzzle, and graded
+// again. Fully determined by `seed`.
+std::vector<Puzzle> attemptFamily(const Band& band, std::uint64_t seed);
 
 // Seed of attempt `index` of band `bandIndex`.
 std::uint64_t attemptSeed(std::uint64_t baseSeed, int bandIndex, std::uint64_t index);
