@@ -47,8 +47,8 @@ void Application::browserFrame() {
         return;
     }
     double now = d.getClock().now();
-    bool due = d.isAnimating() || d.timeUntilNextTimer() <= 0 || d.needsRedraw() ||
-               window_.answerNow;
+    bool due =
+        d.isAnimating() || d.timeUntilNextTimer() <= 0 || d.needsRedraw() || window_.answerNow;
     window_.answerNow = false;
     if (!due) {
         return;

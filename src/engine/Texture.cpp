@@ -197,6 +197,12 @@ struct TextureCache::Decoder {
 TextureCache::~TextureCache() = default;
 
 void TextureCache::prefetchImage(std::string_view file, bool halved) {
+#ifdef __EMSCRIPTEN__
+    // A page has no worker threads: its sheets decode when a screen first needs them.
+    (void)file;
+    (void)halved;
+    return;
+#endif
     const std::string key = cacheKey(file, halved);
     if (file.empty() || textures_.count(key) != 0 || (decoder_ && decoder_->knows(key))) {
         return;

@@ -68,8 +68,10 @@ class ButtonCallbackMap {
     void bind(T& owner, const Buttons& buttons) {
         std::vector<std::pair<std::string, Handler>> bound;
         bound.reserve(buttons.size());
-        for (const auto& [name, handler] : buttons) {
-            bound.emplace_back(name,
+        for (const auto& button : buttons) {
+            // Captured by copy of the pair's member: not every compiler captures a binding.
+            auto handler = button.second;
+            bound.emplace_back(button.first,
                                [&owner, handler](engine::Node* sender) { handler(owner, sender); });
         }
         fill(std::move(bound));
@@ -118,8 +120,10 @@ template <class T>
 std::vector<EventBinding> bindEvents(T& owner, const ScreenDescription<T>& description) {
     std::vector<EventBinding> bound;
     bound.reserve(description.events.size());
-    for (const auto& [name, handler] : description.events) {
-        bound.push_back({name, [&owner, handler](engine::EventCustom* e) { handler(owner, e); }});
+    for (const auto& event : description.events) {
+        auto handler = event.second;
+        bound.push_back(
+            {event.first, [&owner, handler](engine::EventCustom* e) { handler(owner, e); }});
     }
     return bound;
 }

@@ -53,7 +53,15 @@ class MixerAudioPlayer final : public AudioPlayer {
         // MP3 support is built into SDL_mixer's chunk loader; Mix_Init only adds music codecs
         // and failing it still leaves effects working.
         mixInit_ = Mix_Init(MIX_INIT_MP3);
+#ifdef __EMSCRIPTEN__
+        // A page has no threads to spare and its browser resumes or suspends the audio
+        // itself: the device opens once and requests are carried out as they come.
+        hasDevice_ = openDevice(/*first=*/true);
+        deviceKnown_ = true;
+        inline_ = hasDevice_;
+#else
         thread_ = std::thread([this] { run(); });
+#endif
     }
 
     ~MixerAudioPlayer() override {
@@ -78,11 +86,17 @@ class MixerAudioPlayer final : public AudioPlayer {
         post({Kind::MusicVolume, {}, false, 0.0f, musicVolume_});
     }
 
-    void setEffectsVolume(int volume) override { effectsVolume_ = std::clamp(volume, 0, 100); }
+    void setEffectsVolume(int volume) override {
+        effectsVolume_ = std::clamp(volume, 0, 100);
+    }
 
-    void preloadEffect(const std::string& file) override { post({Kind::Preload, file}); }
+    void preloadEffect(const std::string& file) override {
+        post({Kind::Preload, file});
+    }
 
-    void unloadEffect(const std::string& file) override { post({Kind::Unload, file}); }
+    void unloadEffect(const std::string& file) override {
+        post({Kind::Unload, file});
+    }
 
     void playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                     float gain) override {
@@ -98,7 +112,9 @@ class MixerAudioPlayer final : public AudioPlayer {
         post({Kind::PlayMusic, file, loop});
     }
 
-    void stopMusic() override { post({Kind::StopMusic, {}}); }
+    void stopMusic() override {
+        post({Kind::StopMusic, {}});
+    }
 
     bool hasDevice() const override {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -126,6 +142,10 @@ class MixerAudioPlayer final : public AudioPlayer {
     };
 
     void post(Request r) {
+        if (inline_) {
+            carryOut(r);
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!thread_.joinable() || (deviceKnown_ && !hasDevice_)) {
@@ -235,7 +255,9 @@ class MixerAudioPlayer final : public AudioPlayer {
         }
     }
 
-    bool ensureOpen() { return open_ || openDevice(/*first=*/false); }
+    bool ensureOpen() {
+        return open_ || openDevice(/*first=*/false);
+    }
 
     bool openDevice(bool first) {
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -397,6 +419,7 @@ class MixerAudioPlayer final : public AudioPlayer {
     bool hasDevice_ = false;
     bool stopping_ = false;
     std::thread thread_;
+    bool inline_ = false;  // requests carried out on the caller's thread (browser pages)
 
     // The mixer thread's own.
     bool open_ = false;
