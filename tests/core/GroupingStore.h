@@ -63,10 +63,16 @@ class GroupingStore final : public engine::SettingsStore {
         return put(key, value, std::to_string(value));
     }
     bool setStringForKey(std::string_view key, std::string_view value) override {
-        return put(key, std::string(value), "\"" + std::string(value) + "\"");
+        // Appended rather than "\"" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string shown;
+        shown.reserve(value.size() + 2);
+        shown.append(1, '"').append(value).append(1, '"');
+        return put(key, std::string(value), std::move(shown));
     }
     bool setDataForKey(std::string_view key, const engine::Bytes& value) override {
-        return put(key, value, "<" + std::to_string(value.size()) + " bytes>");
+        std::string shown(1, '<');
+        shown.append(std::to_string(value.size())).append(" bytes>");
+        return put(key, value, std::move(shown));
     }
     bool hasKey(std::string_view key) const override { return find(key) != nullptr; }
     bool deleteValueForKey(std::string_view key) override {
