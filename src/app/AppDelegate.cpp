@@ -2,6 +2,8 @@
 // scene) and the background / foreground steps.
 #include "app/AppDelegate.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
@@ -34,8 +36,24 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr float kDesignWidth = 480;
 constexpr float kDesignRatio = 1.6666666f;
-constexpr float kDateRefreshSeconds = 60;
+// The date is posted again just after midnight, and at least this often: the frame clock
+// stands still while the machine sleeps, and the wall clock may be set meanwhile.
+constexpr std::int64_t kDateRefreshAtMostSeconds = 3600;
 constexpr const char* kDateSchedule = "desktopHostDate";
+
+// Wakes once at the next midnight (not every minute), posts the date and sets itself again.
+void scheduleDateRefresh(engine::Director& director, platform::desktop::DesktopHost& host) {
+    float delay =
+        static_cast<float>(std::min(host.secondsToNextDay() + 1, kDateRefreshAtMostSeconds));
+    engine::Director* d = &director;
+    platform::desktop::DesktopHost* h = &host;
+    d->getScheduler()->schedule(
+        [d, h](float) {
+            h->refreshDate();
+            scheduleDateRefresh(*d, *h);
+        },
+        nullptr, 0, 0, delay, kDateSchedule);
+}
 }  // namespace
 
 AppDelegate::AppDelegate(engine::AppOptions options, engine::SettingsStore& store,
@@ -150,10 +168,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                                              core::Config::LEADERBOARD_TOTAL_SCORE);
     host_->install();
     // A game left open over midnight still sees the new day.
-    platform::desktop::DesktopHost* host = host_.get();
-    director->getScheduler()->schedule([host](float) { host->refreshDate(); }, nullptr,
-                                       kDateRefreshSeconds, engine::Scheduler::REPEAT_FOREVER, 0,
-                                       kDateSchedule);
+    scheduleDateRefresh(*director, *host_);
 
     // Saving trouble is told over whatever screen shows, from the first frame on.
     storeBanner_ = std::make_unique<platform::desktop::StoreBanner>(

@@ -245,6 +245,7 @@ void Director::applyPendingScene() {
         running_ = std::move(scene);
         running_->onEnter();
         requestRedraw();
+        events_->dispatchCustomEvent(EVENT_SCENE_CHANGED);
         return;
     }
     if (running_) {
@@ -260,6 +261,7 @@ void Director::applyPendingScene() {
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
     requestRedraw();
+    events_->dispatchCustomEvent(EVENT_SCENE_CHANGED);
 }
 
 void Director::finishTransitionIfDone() {

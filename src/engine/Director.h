@@ -72,6 +72,9 @@ class Director {
     // The scene the player is in: the incoming scene of a running transition, else the
     // running scene.
     Scene* getContentScene() const;
+    // Published on the event dispatcher each time the scene the player is in changes (at the
+    // start of the frame that switches), so that what sits over every screen can follow.
+    static constexpr const char* EVENT_SCENE_CHANGED = "director_scene_changed";
     bool isTransitionRunning() const;
     bool hasPendingScene() const { return pending_ != Pending::None; }
 

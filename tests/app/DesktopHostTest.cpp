@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "app/HostTexts.h"
 #include "engine/base/SettingsStore.h"
@@ -155,6 +157,43 @@ TEST_F(HostFixture, PostsTheDateAtStartAndOnRefresh) {
     EXPECT_EQ(todayDate.load(), 0) << "answers arrive at the next frame, not inside the call";
     runFrame();
     EXPECT_EQ(todayDate.load(), localDate(clock).date);
+}
+
+// The refresh lands on the first second of the next day, whatever the hour (and across the
+// nights the clocks change).
+TEST(DesktopDate, SecondsUntilNextDayEndExactlyAtMidnight) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+    } cases[] = {{2026, 6, 15, 12, 0, 0},   {2026, 6, 15, 0, 0, 0},  {2026, 6, 15, 23, 59, 59},
+                 {2026, 12, 31, 18, 30, 0}, {2026, 3, 28, 22, 0, 0}, {2026, 3, 29, 1, 0, 0},
+                 {2026, 10, 25, 12, 0, 0},  {2024, 2, 28, 9, 0, 0}};
+    // In a zone with daylight saving (2026: 29 March and 25 October), when the machine has it.
+    const char* before = std::getenv("TZ");
+    std::string saved = before ? before : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    for (const Case& c : cases) {
+        std::tm tm{};
+        tm.tm_year = c.year - 1900;
+        tm.tm_mon = c.month - 1;
+        tm.tm_mday = c.day;
+        tm.tm_hour = c.hour;
+        tm.tm_min = c.minute;
+        tm.tm_sec = c.second;
+        tm.tm_isdst = -1;
+        std::int64_t t = std::mktime(&tm);
+        std::int64_t left = platform::desktop::secondsUntilNextDay(t);
+        EXPECT_GE(left, 1);
+        EXPECT_LE(left, 25 * 3600);
+        EXPECT_EQ(localDate(t + left - 1).date, localDate(t).date) << c.day << " " << c.hour;
+        EXPECT_NE(localDate(t + left).date, localDate(t).date) << c.day << " " << c.hour;
+    }
+    if (before) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(DesktopHintTime, RemainingSecondsTable) {

@@ -2,15 +2,18 @@
 // language, and so is saving working again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "../support/TempDir.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "platform/desktop/StoreBanner.h"
 
@@ -70,6 +73,82 @@ TEST(StoreBanner, SavingTroubleIsToldOverEveryScreenAndSoIsRecovery) {
     }
     engine::SqliteSettingsStore reopened(dir.path());
     EXPECT_EQ(reopened.getIntegerForKey("KEY_HINTS", -1), 3);
+}
+
+// Nothing of the banner's is due: an idle game is not woken for it.
+bool bannerAsleep(engine::Director& director) {
+    const engine::Scheduler& s = *director.getScheduler();
+    return !s.hasPerFrameCallbacks() && std::isinf(s.timeUntilNextCall());
+}
+
+// The banner wakes the game only for news: a healthy store schedules nothing; a write that
+// fails in play is told at the next frame (the store tells, nobody asks), retried until
+// space returns, and once "saving works again" has been shown all is quiet again.
+TEST(StoreBanner, WakesOnlyForNewsFromTheStore) {
+    testsupport::TempDir dir;
+    engine::SqliteSettingsStore store(dir.path());
+    engine::DirectorOptions o;
+    o.headless = true;
+    engine::Director director(o);
+    ASSERT_TRUE(director.isValid());
+    platform::desktop::StoreBanner banner(director, store, {});
+    director.runWithScene(engine::Scene::create());
+    director.advance(0.1);
+    EXPECT_TRUE(bannerAsleep(director));
+    EXPECT_EQ(bannerText(director), "");
+
+    ASSERT_TRUE(store.setStringForKey("history", "old"));
+    store.limitSizeForTesting(4);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.setStringForKey("history", std::string(200000, 'n')));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bannerText(director), "") << "not shown from inside the write";
+    director.advance(1.0 / 60);
+    EXPECT_EQ(bannerText(director),
+              platform::desktop::storeNoticeEnglish(engine::StoreNotice::Kind::DiskFull));
+    EXPECT_FALSE(bannerAsleep(director)) << "retries are due";
+
+    store.limitSizeForTesting(1 << 20);  // space returns; no move is made
+    director.advance(platform::desktop::STORE_RETRY_SECONDS + 0.2);
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    EXPECT_EQ(bannerText(director),
+              platform::desktop::storeNoticeEnglish(engine::StoreNotice::Kind::SavingAgain));
+    director.advance(platform::desktop::STORE_BANNER_RECOVERED_SECONDS + 0.2);
+    EXPECT_EQ(bannerText(director), "");
+    EXPECT_TRUE(bannerAsleep(director)) << "no retry left running once all is saved";
+}
+
+// The banner and the director may go in either order; a store that fails afterwards
+// reaches neither (the sanitizers see any use of what is gone).
+TEST(StoreBanner, OutlivesOrPrecedesTheDirector) {
+    for (bool directorFirst : {true, false}) {
+        testsupport::TempDir dir;
+        engine::SqliteSettingsStore store(dir.path());
+        ASSERT_TRUE(store.setStringForKey("history", "old"));
+        engine::DirectorOptions o;
+        o.headless = true;
+        auto director = std::make_unique<engine::Director>(o);
+        auto banner = std::make_unique<platform::desktop::StoreBanner>(*director, store, nullptr);
+        director->runWithScene(engine::Scene::create());
+        director->advance(0.1);
+        if (directorFirst) {
+            director.reset();
+        } else {
+            banner.reset();
+        }
+        store.limitSizeForTesting(4);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.setStringForKey("history", std::string(200000, 'n')));
+        testing::internal::GetCapturedStderr();
+        if (director) {
+            EXPECT_TRUE(bannerAsleep(*director)) << "a banner gone schedules nothing";
+            director->advance(0.1);
+            EXPECT_EQ(bannerText(*director), "");
+        }
+        banner.reset();
+        director.reset();
+        store.limitSizeForTesting(1 << 20);
+    }
 }
 
 // Every notice has a text in every language file, and an English stand-in.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,11 @@ class SettingsStore {
     // What the player should be told about saving, one notice per change of the situation;
     // nullopt when there is nothing new. Stores that cannot fail have nothing to say.
     virtual std::optional<StoreNotice> takeNotice() { return std::nullopt; }
+    // Called each time a notice is queued, so that whoever tells the player never has to
+    // ask. It may come from inside a write: it must only note that there is news and take
+    // it later, never call the store back. One listener; an empty one removes it.
+    using NoticeListener = std::function<void()>;
+    virtual void setNoticeListener(NoticeListener listener) { (void)listener; }
     // Tries again to save the changes that could not be saved; true when nothing is left
     // unsaved.
     virtual bool retryUnsaved() { return true; }

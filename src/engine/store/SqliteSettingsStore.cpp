@@ -165,7 +165,7 @@ void SqliteSettingsStore::open() {
         startupNotice_ = "The settings file was damaged (" + why + "). It was kept as " +
                          damagedCopy_->string() + " and the game starts with default settings.";
         report(startupNotice_);
-        notices_.push_back({StoreNotice::Kind::SetAside, damagedCopy_->string()});
+        queueNotice(StoreNotice::Kind::SetAside, damagedCopy_->string());
         result = openDatabase(why, rc);
     }
     if (result != OpenResult::Ok) {
@@ -450,13 +450,13 @@ bool SqliteSettingsStore::keepDamagedWal() {
                           " is damaged, so the latest changes cannot be read";
     if (!ok) {
         report(message + "; it could not be copied aside: " + ec.message());
-        notices_.push_back({StoreNotice::Kind::JournalSetAside, wal.string()});
+        queueNotice(StoreNotice::Kind::JournalSetAside, wal.string());
         return true;
     }
     damagedCopy_ = target;
     startupNotice_ = "The " + message + ". It was kept as " + target.string() + "-wal.";
     report(startupNotice_);
-    notices_.push_back({StoreNotice::Kind::JournalSetAside, target.string()});
+    queueNotice(StoreNotice::Kind::JournalSetAside, target.string());
     return true;
 }
 
@@ -589,7 +589,7 @@ void SqliteSettingsStore::failing(StoreNotice::Kind kind) {
         return;  // told once per spell of failures
     }
     failing_ = true;
-    notices_.push_back({kind, path_.string()});
+    queueNotice(kind, path_.string());
 }
 
 void SqliteSettingsStore::report(const std::string& message) const {
@@ -758,7 +758,7 @@ bool SqliteSettingsStore::flush() {
     if (failing_) {
         failing_ = false;
         report("saving works again; every change is saved");
-        notices_.push_back({StoreNotice::Kind::SavingAgain, path_.string()});
+        queueNotice(StoreNotice::Kind::SavingAgain, path_.string());
     }
     return true;
 }
@@ -783,6 +783,17 @@ bool SqliteSettingsStore::commitTransaction() {
         return !failing_;
     }
     return flush();
+}
+
+void SqliteSettingsStore::queueNotice(StoreNotice::Kind kind, std::string file) {
+    notices_.push_back({kind, std::move(file)});
+    if (noticeListener_) {
+        noticeListener_();
+    }
+}
+
+void SqliteSettingsStore::setNoticeListener(NoticeListener listener) {
+    noticeListener_ = std::move(listener);
 }
 
 std::optional<StoreNotice> SqliteSettingsStore::takeNotice() {

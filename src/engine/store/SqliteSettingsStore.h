@@ -75,6 +75,7 @@ class SqliteSettingsStore final : public SettingsStore {
     void beginTransaction() override;
     bool commitTransaction() override;
     std::optional<StoreNotice> takeNotice() override;
+    void setNoticeListener(NoticeListener listener) override;
     bool retryUnsaved() override;
     // A passive WAL checkpoint: the changes so far reach the database file itself.
     void checkpoint() override;
@@ -123,6 +124,7 @@ class SqliteSettingsStore final : public SettingsStore {
     bool deleteRow(const std::string& key);
     bool exec(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void failing(StoreNotice::Kind kind);
+    void queueNotice(StoreNotice::Kind kind, std::string file);
     std::optional<Row> read(std::string_view key) const;
     void report(const std::string& message) const;
     void reportSql(const char* what, std::string_view key, int rc) const;
@@ -145,6 +147,7 @@ class SqliteSettingsStore final : public SettingsStore {
     bool mayReopen_ = true;  // false for a second copy and a damaged file left in place
     std::chrono::steady_clock::time_point nextReopen_{};
     std::vector<StoreNotice> notices_;
+    NoticeListener noticeListener_;
     std::optional<std::filesystem::path> damagedCopy_;
     std::string startupNotice_;
     mutable std::string lastProblem_;

@@ -142,6 +142,24 @@ LocalDate localDate(std::int64_t epochSeconds) {
     return {(tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday, tm.tm_wday + 1};
 }
 
+std::int64_t secondsUntilNextDay(std::int64_t epochSeconds) {
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) {
+        return 24 * 3600;
+    }
+    tm.tm_mday += 1;
+    tm.tm_hour = 0;
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;  // whatever holds at that midnight
+    std::time_t midnight = std::mktime(&tm);
+    if (midnight == static_cast<std::time_t>(-1)) {
+        return 24 * 3600;
+    }
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(midnight) - epochSeconds);
+}
+
 int remainingHintSeconds(std::int64_t handoverTime, int seconds, std::int64_t now) {
     if (seconds <= 0) {
         return 0;

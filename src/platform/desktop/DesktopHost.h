@@ -51,6 +51,9 @@ struct LocalDate {
     int dayOfWeek = 0;
 };
 LocalDate localDate(std::int64_t epochSeconds);
+// Seconds from `epochSeconds` to the next local midnight (daylight saving included), at
+// least 1.
+std::int64_t secondsUntilNextDay(std::int64_t epochSeconds);
 
 // Seconds left of a countdown of `seconds` handed over at `handoverTime`, at `now`: never
 // more than `seconds` (a clock set back does not add time) and never below 0.
@@ -113,8 +116,10 @@ class DesktopHost {
     // Registers every host method in `registry` (until destruction) and posts the date.
     void install(HostRegistry& registry = hostRegistry());
     // Posts today's date and day of week again (at start, on return to the foreground and
-    // now and then, so a game left open over midnight sees the new day).
+    // at midnight, so a game left open over midnight sees the new day).
     void refreshDate();
+    // Seconds until the local date changes, by the host's wall clock.
+    std::int64_t secondsToNextDay() const { return secondsUntilNextDay(now()); }
 
     const std::string& playerName() const { return playerName_; }
     std::vector<RankedEntry> leaderboard(std::string_view id) const;

@@ -35,8 +35,9 @@ class StoreBanner {
   public:
     using Localize = std::function<std::string(std::string_view key)>;
 
-    // Polls `store` from the director's scheduler (bound to no screen) until destroyed; it
-    // may be destroyed before or after the director.
+    // Listens to `store` (which must outlive the banner) and to the director's screen
+    // changes; it wakes the game only when there is something to show, take down or try
+    // again, so an idle game stays asleep. It may be destroyed before or after the director.
     StoreBanner(engine::Director& director, engine::SettingsStore& store, Localize localize);
     ~StoreBanner();
     StoreBanner(const StoreBanner&) = delete;
@@ -45,21 +46,25 @@ class StoreBanner {
     // The text of the banner being shown, if one is.
     const std::optional<std::string>& shownText() const { return text_; }
 
-    // One poll (the scheduler calls it; tests may too).
-    void update(float dt);
-
   private:
+    struct Link;
+    struct DirectorWatch;
+    void takeNotices();
+    void retry();
+    void expire();
+    void sceneChanged();
+    void showOnScene();
     void attach(engine::Scene& scene);
+    void schedule(void (StoreBanner::*step)(), float delay, bool repeat, const char* key);
 
-    engine::Director& director_;
     engine::SettingsStore& store_;
     Localize localize_;
     std::optional<std::string> text_;
-    float remaining_ = 0;
-    float sinceRetry_ = 0;
     const engine::Scene* lastScene_ = nullptr;
     const engine::Node* banner_ = nullptr;
-    std::shared_ptr<bool> alive_;  // shared with the scheduled poll, which stops when false
+    // Shared with the store's listener, the scheduled steps and the director's services:
+    // each step runs only while both the banner and the director are still there.
+    std::shared_ptr<Link> link_;
 };
 
 }  // namespace platform::desktop
