@@ -31,6 +31,13 @@ struct MusicDeleter {
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
+// SDL_mixer keeps one state for the whole process, and its calls are not safe from two
+// threads: the players of two games in one process (as tests run) take turns with it.
+std::mutex& mixerTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
 int toMixerVolume(int volume0to100) {
     return std::clamp(volume0to100, 0, 100) * MIX_MAX_VOLUME / 100;
 }
@@ -52,7 +59,10 @@ class MixerAudioPlayer final : public AudioPlayer {
         sdlAudio_ = true;
         // MP3 support is built into SDL_mixer's chunk loader; Mix_Init only adds music codecs
         // and failing it still leaves effects working.
-        mixInit_ = Mix_Init(MIX_INIT_MP3);
+        {
+            std::lock_guard<std::mutex> turn(mixerTurn());
+            mixInit_ = Mix_Init(MIX_INIT_MP3);
+        }
 #ifdef __EMSCRIPTEN__
         // A page has no threads to spare and its browser resumes or suspends the audio
         // itself: the device opens once and requests are carried out as they come.
@@ -74,6 +84,7 @@ class MixerAudioPlayer final : public AudioPlayer {
             thread_.join();
         }
         if (mixInit_ != 0) {
+            std::lock_guard<std::mutex> turn(mixerTurn());
             Mix_Quit();
         }
         if (sdlAudio_) {
@@ -165,7 +176,9 @@ class MixerAudioPlayer final : public AudioPlayer {
     // The mixer thread: carries out the requests in order, opens the device for what must
     // be heard and closes it once all is quiet.
     void serve() {
+        std::unique_lock<std::mutex> turn(mixerTurn());
         const bool ok = openDevice(/*first=*/true);
+        turn.unlock();
         {
             std::lock_guard<std::mutex> lock(mutex_);
             deviceKnown_ = true;
@@ -198,6 +211,7 @@ class MixerAudioPlayer final : public AudioPlayer {
             batch.swap(queue_);
             const unsigned long long taken = finished_ + batch.size();
             lock.unlock();
+            turn.lock();
             for (const Request& r : batch) {
                 carryOut(r);
             }
@@ -207,11 +221,13 @@ class MixerAudioPlayer final : public AudioPlayer {
                                     options_.closeAfterSilence) {
                 closeDevice();
             }
+            turn.unlock();
             lock.lock();
             finished_ = taken;
             done_.notify_all();
         }
         lock.unlock();
+        std::lock_guard<std::mutex> last(mixerTurn());
         if (open_) {
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
@@ -439,6 +455,7 @@ std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
 }
 
 bool mixerDeviceOpen() {
+    std::lock_guard<std::mutex> turn(mixerTurn());
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
