@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "core/GameMode.h"
 
@@ -79,6 +80,20 @@ inline constexpr const char* FABRIC_PLIST_FILE = "Sudoku_Fabric.plist";
 inline constexpr const char* GLASS_PLIST_FILE = "";
 inline constexpr const char* NIGHTMODE_PLIST_FILE = "Sudoku_NightMode.plist";
 inline constexpr const char* COFFEE_PLIST_FILE = "Sudoku_Coffee.plist";
+// The same sheets indexed by THEME_TYPE.
+inline constexpr std::array<std::string_view, THEME_TYPE_COUNT> THEME_PLIST_FILES = {
+    TILE_PLIST_FILE,   METAL_PLIST_FILE, WOOD_PLIST_FILE,      CHALKBOARD_PLIST_FILE,
+    FABRIC_PLIST_FILE, GLASS_PLIST_FILE, NIGHTMODE_PLIST_FILE, COFFEE_PLIST_FILE};
+// The sheet a theme's board is drawn from. Glass has no sheet of its own; without pictures
+// its board could not be played, so it borrows the tiles pictures its layout was made with.
+// An unknown theme draws as tiles too.
+constexpr std::string_view boardSheet(THEME_TYPE theme) {
+    int i = toIndex(theme);
+    if (i < 0 || i >= THEME_TYPE_COUNT || THEME_PLIST_FILES[i].empty()) {
+        return THEME_PLIST_FILES[0];
+    }
+    return THEME_PLIST_FILES[i];
+}
 
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";

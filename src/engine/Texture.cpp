@@ -223,6 +223,10 @@ void TextureCache::prefetchImage(std::string_view file, bool halved) {
     decoder_->wake.notify_one();
 }
 
+bool TextureCache::isPrefetched(std::string_view file, bool halved) const {
+    return decoder_ && decoder_->knows(cacheKey(file, halved));
+}
+
 std::shared_ptr<Texture2D> TextureCache::addImage(std::string_view file, bool halved) {
     const std::string key = cacheKey(file, halved);
     if (auto it = textures_.find(key); it != textures_.end()) {

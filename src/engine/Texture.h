@@ -72,6 +72,8 @@ class TextureCache {
     // later (the next screen's) only makes the texture. Nothing happens when it is loaded
     // or on its way already, or when the file is missing (addImage will say so).
     void prefetchImage(std::string_view file, bool halved = false);
+    // Whether an image is being decoded ahead, or waits decoded for its addImage.
+    bool isPrefetched(std::string_view file, bool halved = false) const;
     std::shared_ptr<Texture2D> getTextureForKey(std::string_view file) const;
     // A texture made from a surface, cached under `key` (the caller keeps the surface).
     std::shared_ptr<Texture2D> addSurface(SDL_Surface* surface, std::string_view key);

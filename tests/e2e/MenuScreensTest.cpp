@@ -20,6 +20,7 @@
 #include "engine/ImageView.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "gui/chapter/ChapterSelectScene.h"
@@ -333,6 +334,23 @@ TEST_F(Menus, WithoutASavedGameADifficultyStartsAtOnce) {
     EXPECT_EQ(c->getConfirmDialog(), nullptr);
     EXPECT_EQ(shownScreen(), "GameplayScene");
     EXPECT_EQ(state->getGameMode(), core::GAME_MODE::EASY);
+}
+
+// The board is the likely next screen: the difficulty screen has the sheet of the theme in
+// use decoded meanwhile, and no other theme's.
+TEST_F(Menus, TheDifficultyScreenDecodesTheBoardSheetAhead) {
+    state->setSelectedTheme(core::THEME_TYPE::METAL);
+    ASSERT_NE(openChapter(), nullptr);
+    engine::TextureCache* textures = director->getTextureCache();
+    auto prefetched = [textures](const char* file) {
+        return textures->isPrefetched(file, true) || textures->isPrefetched(file, false);
+    };
+    EXPECT_TRUE(prefetched("Sudoku_Metal.png"));
+    EXPECT_FALSE(prefetched("Sudoku_Tiles.png"));
+
+    ASSERT_TRUE(tap("btnEasy"));
+    EXPECT_EQ(shownScreen(), "GameplayScene");
+    EXPECT_FALSE(prefetched("Sudoku_Metal.png")) << "taken by the board, not kept twice";
 }
 
 TEST_F(Menus, ASavedGameIsConfirmedBeforeItIsDiscarded) {

@@ -2,6 +2,10 @@
 // closing, one answer per dialog, localized names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string_view>
+
+#include "core/Config.h"
 #include "core/Events.h"
 #include "engine/Label.h"
 #include "gui/themes/ThemeSelectDialog.h"
@@ -112,6 +116,20 @@ TEST_F(ThemeDialogTest, TitleAndNamesAreLocalized) {
     EXPECT_EQ(text("lblCalkboard"), "Pizarra");
     EXPECT_EQ(text("lblNightMode"), "Modo noche");
     EXPECT_EQ(find("lblCoffee")->getParent()->getName(), "btnCoffee");
+}
+
+// Every theme draws its board from a shipped sheet; glass, which has none of its own, and a
+// damaged stored theme draw from the tiles sheet.
+TEST(BoardSheets, EveryThemeDrawsFromAShippedSheet) {
+    namespace fs = std::filesystem;
+    for (int t = 0; t < core::THEME_TYPE_COUNT; ++t) {
+        std::string_view sheet = core::Config::boardSheet(static_cast<THEME_TYPE>(t));
+        ASSERT_FALSE(sheet.empty()) << t;
+        EXPECT_TRUE(fs::exists(fs::path(SUDOKU_SOURCE_ROOT) / "res" / sheet)) << sheet;
+    }
+    EXPECT_EQ(core::Config::boardSheet(THEME_TYPE::GLASS), core::Config::TILE_PLIST_FILE);
+    EXPECT_EQ(core::Config::boardSheet(static_cast<THEME_TYPE>(99)), core::Config::TILE_PLIST_FILE);
+    EXPECT_EQ(core::Config::boardSheet(THEME_TYPE::COFFEE), core::Config::COFFEE_PLIST_FILE);
 }
 
 }  // namespace

@@ -159,6 +159,8 @@ void ChapterSelectScene::onExit() {
 
 void ChapterSelectScene::initCocosPListFile() {
     loadScreenSheets(description().sheets);
+    // The board is the likely next screen: its sheet decodes while the player chooses.
+    prefetchBoardSheet();
 }
 
 void ChapterSelectScene::addBackButtonListener() {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/Config.h"
+#include "core/GameStateManager.h"
 #include "engine/Texture.h"
 
 namespace gui {
@@ -27,6 +29,15 @@ void loadScreenSheets(const std::vector<std::string_view>& sheets) {
     frames->removeSpriteFrames();
     for (std::string_view sheet : sheets) {
         frames->addSpriteFramesWithFile(sheet);
+    }
+}
+
+void prefetchBoardSheet() {
+    engine::Director* d = engine::Director::getInstance();
+    if (d && d->getSettingsStore() && d->getFileSource()) {
+        core::GameStateManager state(*d->getSettingsStore(), *d->getFileSource());
+        d->getSpriteFrameCache()->prefetchSpriteFrames(
+            core::Config::boardSheet(state.getSelectedTheme()));
     }
 }
 

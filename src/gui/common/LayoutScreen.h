@@ -159,6 +159,11 @@ class ScreenReader : public engine::NodeReader {
 void loadScreenSheets(std::initializer_list<std::string_view> sheets);
 void loadScreenSheets(const std::vector<std::string_view>& sheets);
 
+// Starts decoding the board sheet of the theme in use on a worker thread, for a screen the
+// board is likely to follow: the board then opens without waiting for its pictures. Does
+// nothing when no game runs.
+void prefetchBoardSheet();
+
 // Registers Reader under `readerName` and loads `layoutFile` into a new scene. When the
 // layout cannot be built (the loader has said why), `fallback` makes the root in code so
 // the game still goes on; with no fallback the scene stays empty.

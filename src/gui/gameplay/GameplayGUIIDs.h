@@ -105,11 +105,7 @@ inline constexpr const char* EFX_SET_COMPLETED = "SetCompleted.mp3";
 inline constexpr const char* EFX_DIGIT_COMPLETED = "DigitCompleted.mp3";
 inline constexpr const char* EFX_HINT_USED = "HintUsed.mp3";
 
-// Sprite sheet per theme (glass has none), and the theme's report name.
-inline constexpr std::array<std::string_view, 8> THEME_PLIST_FILES = {
-    "Sudoku_Tiles.plist",      "Sudoku_Metal.plist",  "Sudoku_Wood.plist",
-    "Sudoku_Chalkboard.plist", "Sudoku_Fabric.plist", "",
-    "Sudoku_NightMode.plist",  "Sudoku_Coffee.plist"};
+// The theme's report name (its sheet: core::Config::boardSheet).
 inline constexpr std::array<std::string_view, 8> THEME_REPORT_NAMES = {
     "ETT_TILES",  "ETT_METAL", "ETT_WOOD",      "ETT_CHALKBOARD",
     "ETT_FABRIC", "ETT_GLASS", "ETT_NIGHTMODE", "ETT_COFFEE"};

@@ -30,26 +30,10 @@ constexpr double kBoardFrameInterval = 0.033333335;
 constexpr float kTransitionTime = core::Config::TRANSITION_TIME;
 constexpr float kRebuildTransitionTime = 0.001f;
 constexpr const char* kClockKey = "gameplayTimer";
-
-// The sheet of the theme's pictures. Glass has no sheet of its own; without pictures its
-// board could not be played, so it borrows the tiles pictures its layout was made with.
-std::string_view themeSheet(int theme) {
-    std::string_view sheet = GUIIDs::THEME_PLIST_FILES[static_cast<std::size_t>(theme)];
-    return sheet.empty() ? GUIIDs::THEME_PLIST_FILES[0] : sheet;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Opening
-
-void GameplayContainer::prefetchThemeSheet() {
-    engine::Director* d = engine::Director::getInstance();
-    if (d && d->getSettingsStore() && d->getFileSource()) {
-        core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
-        d->getSpriteFrameCache()->prefetchSpriteFrames(
-            themeSheet(core::toIndex(probe.getSelectedTheme())));
-    }
-}
 
 std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view themeFile) {
     s_themeFile = std::string(themeFile);
@@ -58,7 +42,7 @@ std::unique_ptr<engine::Scene> GameplayContainer::createScene(std::string_view t
     engine::Director* d = engine::Director::getInstance();
     if (d && d->getSettingsStore() && d->getFileSource()) {
         core::GameStateManager probe(*d->getSettingsStore(), *d->getFileSource());
-        loadScreenSheets({themeSheet(core::toIndex(probe.getSelectedTheme()))});
+        loadScreenSheets({core::Config::boardSheet(probe.getSelectedTheme())});
     }
     auto scene = loadScreenScene<GameplaySceneReader>(READER_NAME, themeFile);
     if (scene->getChildrenCount() == 0) {
@@ -214,7 +198,7 @@ void GameplayScene::initCocosPListFile() {
     if (!d) {
         return;
     }
-    const std::string_view sheet = themeSheet(m_theme);
+    const std::string_view sheet = core::Config::boardSheet(static_cast<core::THEME_TYPE>(m_theme));
     // Opening the board has just emptied the cache and loaded this sheet for the layout.
     if (d->getSpriteFrameCache()->isSpriteFramesWithFileLoaded(sheet) &&
         GameplayContainer::s_themeFile == m_state.getSelectedThemeFile()) {

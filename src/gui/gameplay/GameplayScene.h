@@ -36,8 +36,6 @@ class GameplayContainer {
     // A scene holding the loaded board; an empty scene (with a message) if the layout is
     // broken.
     static std::unique_ptr<engine::Scene> createScene(std::string_view themeFile);
-    // Starts decoding the selected theme's sheet ahead, for a screen that opens the board.
-    static void prefetchThemeSheet();
 };
 
 class GameplayScene : public engine::Node,

@@ -6,7 +6,7 @@ rounds round-robin, every figure as min / median / max and the game-to-peer rati
 - input to screen: a click on an empty cell and a digit, from the raw input event (XInput2)
   to the next drawing of the window; the game's buttons answer on release, the peer's board
   on press, so each program is timed from the event it answers;
-- Play to the first frame of the next screen (the game only);
+- Play to the first frame of the next screen, and Easy there to the board's (the game only);
 - CPU over all threads (/proc/PID/task/*/schedstat) and wake-ups (context switches) while
   idle on the menu and on the board, resident and peak memory there;
 - frames per second and CPU per frame of the slide to the difficulty screen (from 0.15 s to
@@ -260,8 +260,12 @@ def game_round(args, xwatch, env, fig):
                 frames = sum(1 for k, u in got if k == "D" and t0 <= u < t1)
                 fig["slide fps"].append(frames / ((t1 - t0) / 1e6))
                 fig["slide ms/frame"].append(spent / frames if frames else None)
-                wait_for(g, "btnEasy")
-                g.send("tap btnEasy")
+                # Easy: the board's first frame (its sheet was decoded ahead on the
+                # difficulty screen, when it could be).
+                x, y = window_point(wait_for(g, "btnEasy"))
+                time.sleep(0.5)  # the difficulty screen's own start is over
+                _, to_board = click(ev, g.window, x, y, settle=0.5)
+                fig["difficulty to board ms"].append(to_board)
                 wait_for(g, cell_name(0)) if g.send("find " + cell_name(0)).get("ok") else None
                 time.sleep(1.0)
                 board = list(g.send("key KEY_GAME_LEVEL")["value"])
@@ -367,6 +371,7 @@ ROWS = [
     ("cell press ms", "  (game) press on a cell → drawn, ms"),
     ("digit press ms", "  (game) press on a digit key → drawn, ms"),
     ("play to next screen ms", "Play → next screen's first frame, ms"),
+    ("difficulty to board ms", "  (game) Easy → the board's first frame, ms"),
     ("idle menu cpu ms", "CPU idle on the menu, ms / IDLE s"),
     ("idle menu wakeups", "wake-ups idle on the menu / IDLE s"),
     ("idle board cpu ms", "CPU idle on the board, ms / IDLE s"),
