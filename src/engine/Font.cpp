@@ -1,6 +1,7 @@
-// Font cache: TTF fonts opened from resource bytes, one per name and pixel size.
+// Font cache: TTF fonts opened from resource bytes, one face per file at the size last asked.
 #include "engine/Font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,66 +21,68 @@ FontCache::~FontCache() {
 }
 
 void FontCache::clear() {
-    for (auto& [key, open] : fonts_) {
-        if (open.font) {
-            TTF_CloseFont(open.font);
-        }
+    for (auto& [where, face] : faces_) {
+        TTF_CloseFont(face.font);
     }
-    fonts_.clear();
-    files_bytes_.clear();
+    faces_.clear();
+    byName_.clear();
 }
 
-std::shared_ptr<std::string> FontCache::load(std::string_view name) {
-    if (auto it = files_bytes_.find(name); it != files_bytes_.end()) {
+std::size_t FontCache::fileBytes() const {
+    std::size_t n = 0;
+    for (const auto& [where, face] : faces_) {
+        n += face.bytes->size();
+    }
+    return n;
+}
+
+std::string FontCache::locate(std::string_view name) const {
+    if ((!name.empty() && name.front() == '/') || !files_) {
+        return std::string(name);
+    }
+    if (resolver_) {
+        return resolver_(name);
+    }
+    std::string inFonts = "fonts/" + std::string(name);
+    return files_->isFileExist(inFonts) ? inFonts : std::string(name);
+}
+
+std::optional<std::string> FontCache::read(const std::string& where) const {
+    if (!where.empty() && where.front() == '/') {
+        std::ifstream in{where, std::ios::binary};
+        if (!in) {
+            return std::nullopt;
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    return files_ ? files_->getStringFromFile(where) : std::nullopt;
+}
+
+FontCache::Face* FontCache::open(std::string_view name, int pixelSize) {
+    if (auto it = byName_.find(name); it != byName_.end()) {
         return it->second;
     }
-    std::optional<std::string> bytes;
-    if (!name.empty() && name.front() == '/') {
-        std::ifstream in{std::string(name), std::ios::binary};
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            bytes = ss.str();
-        }
-    } else if (files_) {
-        std::string resolved;
-        if (resolver_) {
-            resolved = resolver_(name);
-        } else {
-            std::string inFonts = "fonts/" + std::string(name);
-            resolved = files_->isFileExist(inFonts) ? inFonts : std::string(name);
-        }
-        bytes = files_->getStringFromFile(resolved);
-    }
-    if (!bytes || bytes->empty()) {
-        return nullptr;
-    }
-    auto shared = std::make_shared<std::string>(std::move(*bytes));
-    files_bytes_.emplace(std::string(name), shared);
-    return shared;
-}
-
-TTF_Font* FontCache::get(std::string_view name, int pixelSize) {
-    if (pixelSize < 1) {
-        pixelSize = 1;
-    }
-    auto key = std::make_pair(std::string(name), pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second.font;
-    }
-    Open open;
+    Face* found = nullptr;
     for (std::string_view candidate : {name, std::string_view(fallback_)}) {
         if (candidate.empty()) {
             continue;
         }
-        open.bytes = load(candidate);
-        if (open.bytes) {
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(open.bytes->data(), static_cast<int>(open.bytes->size()));
-            open.font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-        }
-        if (open.font) {
+        std::string where = locate(candidate);
+        if (auto it = faces_.find(where); it != faces_.end()) {
+            found = &it->second;
             break;
+        }
+        std::optional<std::string> bytes = where.empty() ? std::nullopt : read(where);
+        if (bytes && !bytes->empty()) {
+            auto shared = std::make_shared<std::string>(std::move(*bytes));
+            SDL_RWops* rw = SDL_RWFromConstMem(shared->data(), static_cast<int>(shared->size()));
+            TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+            if (font) {
+                found = &faces_.emplace(where, Face{shared, font, pixelSize}).first->second;
+                break;
+            }
         }
         if (reported_.emplace(std::string(candidate), true).second) {
             std::fprintf(stderr, "engine: font \"%.*s\" cannot be opened%s\n",
@@ -87,8 +90,25 @@ TTF_Font* FontCache::get(std::string_view name, int pixelSize) {
                          candidate == name && !fallback_.empty() ? ", using the fallback" : "");
         }
     }
-    fonts_.emplace(key, open);
-    return open.font;
+    byName_.emplace(std::string(name), found);
+    return found;
+}
+
+TTF_Font* FontCache::get(std::string_view name, int pixelSize) {
+    pixelSize = std::max(pixelSize, 1);
+    Face* face = open(name, pixelSize);
+    if (!face) {
+        return nullptr;
+    }
+    if (face->pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face->font, pixelSize) != 0) {
+            std::fprintf(stderr, "engine: font size %d cannot be set: %s\n", pixelSize,
+                         TTF_GetError());
+            return nullptr;
+        }
+        face->pixelSize = pixelSize;
+    }
+    return face->font;
 }
 
 }  // namespace engine

@@ -341,6 +341,7 @@ TEST_F(Menus, WithoutASavedGameADifficultyStartsAtOnce) {
 TEST_F(Menus, TheDifficultyScreenDecodesTheBoardSheetAhead) {
     state->setSelectedTheme(core::THEME_TYPE::METAL);
     ASSERT_NE(openChapter(), nullptr);
+    director->advance(0.1);  // begun after the screen's first frame
     engine::TextureCache* textures = director->getTextureCache();
     auto prefetched = [textures](const char* file) {
         return textures->isPrefetched(file, true) || textures->isPrefetched(file, false);

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/DrawNode.h"
+#include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
 
@@ -65,6 +66,28 @@ TEST_F(LabelLayoutTest, MissingFontsFallBackAndStillShowText) {
     Scene* s = showEmpty();
     Label* l = s->addChild(Label::createWithTTF("ok", "NoSuchFont.ttf", 20));
     EXPECT_GT(l->getContentSize().width, 0);
+}
+
+// One face per font file, whatever the sizes and names: labels of several sizes in turn
+// each get their own size, and a name that leads to the same file shares the face.
+TEST_F(LabelLayoutTest, LabelsOfManySizesShareOneFacePerFile) {
+    FontCache* fonts = director_->getFontCache();
+    fonts->setResolver([](std::string_view name) {
+        return name == "Alias.ttf" ? std::string(kFont) : std::string(name);
+    });
+    Scene* s = showEmpty();
+    float heights[3] = {};
+    const int sizes[] = {12, 40, 12};
+    const char* names[] = {kFont, "Alias.ttf", kFont};
+    for (int i = 0; i < 3; ++i) {
+        heights[i] = s->addChild(Label::createWithTTF("Ag", names[i], static_cast<float>(sizes[i])))
+                         ->getContentSize()
+                         .height;
+    }
+    EXPECT_GT(heights[1], 2.5f * heights[0]) << "the larger size was set";
+    EXPECT_FLOAT_EQ(heights[2], heights[0]) << "and the smaller one again after it";
+    EXPECT_EQ(fonts->openFaces(), 1u);
+    EXPECT_EQ(TTF_FontHeight(fonts->get("Alias.ttf", 30)), TTF_FontHeight(fonts->get(kFont, 30)));
 }
 
 TEST_F(LabelLayoutTest, VerticalLayoutStacksChildrenAfterTheirMargins) {

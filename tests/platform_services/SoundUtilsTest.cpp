@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Keys.h"
@@ -240,7 +242,8 @@ TEST(MixerPlayer, MissingFilesAreLookedUpOnceAndThenStaySilent) {
 }
 
 // An open device keeps SDL's mixing thread busy even with nothing to play: it is open only
-// while something plays, and what was loaded stays loaded across.
+// while something plays. Effects are decoded at their first play and let go with the device,
+// so a game at rest holds none.
 TEST(MixerPlayer, TheDeviceIsOpenOnlyWhileSomethingPlays) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     int lookups = 0;
@@ -257,19 +260,31 @@ TEST(MixerPlayer, TheDeviceIsOpenOnlyWhileSomethingPlays) {
     player->preloadEffect("TileTouched.mp3");
     player->finishPending();
     EXPECT_FALSE(platform::mixerDeviceOpen()) << "preloading leaves the device closed";
+    EXPECT_EQ(platform::mixerDecodedBytes(), 0u) << "and decodes nothing";
 
     player->playEffect("TileTouched.mp3", /*loop=*/true, 1.0f, 0.0f, 1.0f);
     player->finishPending();
     EXPECT_TRUE(platform::mixerDeviceOpen()) << "a sound that plays keeps it open";
+    EXPECT_GT(platform::mixerDecodedBytes(), 0u);
 
     player->playEffect("TileTouched.mp3", false, 1.0f, 0.0f, 0.0f);
+    player->playEffect("btnClicked.mp3", false, 1.0f, 0.0f, 1.0f);
     player->finishPending();
     EXPECT_TRUE(platform::mixerDeviceOpen());
+    EXPECT_EQ(lookups, 2) << "each effect decoded once while the device stays open";
 
     player->unloadEffect("TileTouched.mp3");  // stops the loop
-    player->finishPending();
+    for (int i = 0; i < 200 && platform::mixerDeviceOpen(); ++i) {
+        player->setMusicVolume(100);  // a request, so that the player looks at the silence
+        player->finishPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_FALSE(platform::mixerDeviceOpen()) << "silence closes it";
-    EXPECT_EQ(lookups, 1) << "the preloaded effect was decoded once";
+    EXPECT_EQ(platform::mixerDecodedBytes(), 0u) << "and lets go of the effects";
+
+    player->playEffect("TileTouched.mp3", false, 1.0f, 0.0f, 1.0f);
+    player->finishPending();
+    EXPECT_EQ(lookups, 3) << "decoded again for the next play";
 }
 
 TEST(MixerPlayer, ASilentEffectDoesNotOpenTheDevice) {

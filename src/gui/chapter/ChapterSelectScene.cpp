@@ -24,6 +24,9 @@
 namespace gui {
 
 namespace {
+// Seconds after this screen is built: its first frames are drawn by then, its slide has not
+// ended.
+constexpr float kPrefetchDelay = 0.05f;
 constexpr std::array<const char*, core::GAME_MODE_COUNT> kDifficultyNames = {
     "~Flash~", "~Easy~", "~Medium~", "~Hard~", "~Expert~"};
 constexpr const char* kResumeLabel = "txtBtnResume";
@@ -159,8 +162,9 @@ void ChapterSelectScene::onExit() {
 
 void ChapterSelectScene::initCocosPListFile() {
     loadScreenSheets(description().sheets);
-    // The board is the likely next screen: its sheet decodes while the player chooses.
-    prefetchBoardSheet();
+    // The board is the likely next screen: its sheet decodes while the player chooses, from
+    // just after this screen's first frame (reading the file would hold that frame up).
+    scheduleOnce([](float) { prefetchBoardSheet(); }, kPrefetchDelay, "prefetchBoardSheet");
 }
 
 void ChapterSelectScene::addBackButtonListener() {

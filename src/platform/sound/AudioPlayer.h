@@ -1,6 +1,7 @@
 // The audio player the game's sound manager drives: effects and music with 0-100 volumes.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,13 +50,17 @@ struct MixerOptions {
 // thread never waits for a device to open or a file to decode. The device is opened once at
 // the start to find out whether there is one; when that fails (no device, no sound server,
 // an unknown SDL_AUDIODRIVER) the player says so once on stderr and plays nothing. Then the
-// device is open only while something plays (and `closeAfterSilence` after it); loaded
-// effects are kept across. With SDL's offscreen or dummy video driver (a headless game) and
+// device is open only while something plays (and `closeAfterSilence` after it). Effects are
+// decoded at their first play while the device is open and let go when it closes; preloading
+// decodes nothing. With SDL's offscreen or dummy video driver (a headless game) and
 // no audio driver chosen, it uses SDL's silent dummy audio driver.
 std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
                                                   MixerOptions options = {});
 
 // Whether SDL_mixer has an audio device open now (for tests, after finishPending).
 bool mixerDeviceOpen();
+// Bytes of decoded effects the SDL_mixer players hold now (for tests and benchmarks, after
+// finishPending).
+std::size_t mixerDecodedBytes();
 
 }  // namespace platform

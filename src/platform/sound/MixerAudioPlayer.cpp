@@ -22,13 +22,9 @@
 namespace platform {
 namespace {
 
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-};
 struct MusicDeleter {
     void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
 // SDL_mixer keeps one state for the whole process, and its calls are not safe from two
@@ -37,6 +33,17 @@ std::mutex& mixerTurn() {
     static std::mutex turn;
     return turn;
 }
+
+// What every player's decoded effects hold, for mixerDecodedBytes.
+std::atomic<std::size_t> decodedBytes{0};
+
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* c) const {
+        decodedBytes -= c->alen;
+        Mix_FreeChunk(c);
+    }
+};
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 int toMixerVolume(int volume0to100) {
     return std::clamp(volume0to100, 0, 100) * MIX_MAX_VOLUME / 100;
@@ -240,9 +247,9 @@ class MixerAudioPlayer final : public AudioPlayer {
     void carryOut(const Request& r) {
         switch (r.kind) {
             case Kind::Preload:
-                if (ensureOpen()) {
-                    chunk(r.file);
-                }
+                // Effects are decoded when first played, and let go once the device closes:
+                // an effect is a few milliseconds of decoding, and a game at rest holds none
+                // (nor opens the device for them).
                 break;
             case Kind::Unload:
                 unload(r.file);
@@ -303,6 +310,8 @@ class MixerAudioPlayer final : public AudioPlayer {
 
     void closeDevice() {
         if (open_) {
+            Mix_HaltChannel(-1);
+            chunks_.clear();
             Mix_CloseAudio();
             open_ = false;
         }
@@ -397,6 +406,7 @@ class MixerAudioPlayer final : public AudioPlayer {
             failed_.insert(file);
             return nullptr;
         }
+        decodedBytes += loaded->alen;
         return chunks_.emplace(file, std::move(loaded)).first->second.get();
     }
 
@@ -452,6 +462,10 @@ class MixerAudioPlayer final : public AudioPlayer {
 std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
                                                   MixerOptions options) {
     return std::make_unique<MixerAudioPlayer>(std::move(resolver), options);
+}
+
+std::size_t mixerDecodedBytes() {
+    return decodedBytes.load();
 }
 
 bool mixerDeviceOpen() {
