@@ -248,6 +248,14 @@ class Game:
         if not self.visible("GameplayScene"):
             raise GameError("the board is not shown: " + self.screen_name())
 
+    def resume(self):
+        """From the main menu: Play, then Resume, to the board of the saved game."""
+        self.open_chapter()
+        self.tap("btnResume")
+        self.advance(SLIDE)
+        if not self.visible("GameplayScene"):
+            raise GameError("the saved game is not shown: " + self.screen_name())
+
     # ---- the board
 
     def board(self):

@@ -427,10 +427,7 @@ class E2E(unittest.TestCase):
 
                 g2 = self.launch(data_dir=g.data_dir)
                 g2.wait_for_menu()
-                g2.open_chapter()
-                g2.tap("btnResume")
-                g2.advance(SLIDE)
-                self.assertTrue(g2.visible("GameplayScene"))
+                g2.resume()
                 readings = []
                 for _ in range(4):
                     g2.advance(1.0)
@@ -457,9 +454,7 @@ class E2E(unittest.TestCase):
 
         g2 = self.launch(data_dir=g.data_dir)
         g2.wait_for_menu()
-        g2.open_chapter()
-        g2.tap("btnResume")
-        g2.advance(SLIDE)
+        g2.resume()
         self.assertTrue(g2.visible("txtBrokenRun"), "the resumed game shows its broken run")
         self.assertFalse(g2.visible("brokenRunInfo"))
         # A new game's first broken run is not explained again.
