@@ -473,6 +473,48 @@ class E2E(unittest.TestCase):
         self.assertFalse(g2.visible("brokenRunInfo"))
         self.assertEndsCleanly(g2)
 
+    def test_reset_asks_before_a_game_with_moves_is_thrown_away(self):
+        """Pro mode: Reset on a fresh board starts over at once; with a digit written it asks,
+        Escape and Enter keep every cell and stored value, the confirm button starts over."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.open_chapter()
+        g.choose_pro_mode(True)
+        g.start(EASY)
+        start = g.board()
+        g.tap("btnReset")
+        g.advance(SLIDE)
+        self.assertFalse(g.visible("DiscardGameDialog"), "nothing to lose, nothing asked")
+        self.assertEqual(g.board(), start)
+
+        solution = g.solution()
+        index = start.index("0")
+        g.tap(cell_name(index))
+        g.tap("footerBlock%s" % solution[index])
+        played = g.board()
+        self.assertEqual(played[index], solution[index])
+        keys = ["KEY_GAME_LEVEL", "KEY_SCORE", "KEY_MULTIPLIER", "KEY_WRONG_ATTEMPT_CELLS_DATA",
+                "KEY_REDO_CELLS_DATA", "KEY_RESUME_GAME"]
+        before = {k: g.key(k) for k in keys}
+        for answer in ("escape", "enter"):
+            g.tap("btnReset")
+            g.advance(0.3)
+            self.assertTrue(g.visible("DiscardGameDialog"), answer)
+            g.ok("press " + answer)
+            g.advance(0.1)
+            self.assertFalse(g.visible("DiscardGameDialog"), answer)
+            self.assertTrue(g.visible("GameplayScene"), "%s keeps the board" % answer)
+            self.assertTrue(g.visible(cell_name(index, filled=True)), answer)
+            self.assertEqual({k: g.key(k) for k in keys}, before, answer)
+        g.tap("btnReset")
+        g.advance(0.3)
+        g.tap("DiscardGameDialog/dlgNode/btnOkay")
+        g.advance(SLIDE)
+        self.assertEqual(g.board(), start, "the puzzle from its start")
+        self.assertFalse(g.visible(cell_name(index, filled=True)))
+        self.assertIn(g.key("KEY_WRONG_ATTEMPT_CELLS_DATA"), ("", None))
+        self.assertEndsCleanly(g)
+
 
 if __name__ == "__main__":
     unittest.main()
