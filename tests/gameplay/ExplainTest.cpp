@@ -3,6 +3,7 @@
 // Close leaving everything as it was, a wrong digit told first, and nothing while the board is
 // not in play.
 #include <algorithm>
+#include <ostream>
 
 #include "BoardFixture.h"
 #include "ExplainBoards.h"
@@ -67,6 +68,10 @@ struct PlaceCase {
     const char* apply;  // a key to press, or a button to tap
     bool byKey;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExplainPlaces : public ExplainBoard, public ::testing::WithParamInterface<PlaceCase> {};
 
