@@ -209,7 +209,8 @@ TEST_F(ExplainBoard, CloseLeavesTheBoardAndTheStoreAsTheyWere) {
     ASSERT_TRUE(tap("btnNoteOn" + std::to_string(solution(noted))));
     ASSERT_TRUE(tap("btnPen"));
     const Snapshot before = snapshot();
-    for (const char* way : {"escape", "btnExplainClose"}) {
+    // Escape, a tap on Close, and the focus ring: Tab to Apply, Tab to Close, Enter.
+    for (const char* way : {"escape", "btnExplainClose", "focus"}) {
         ASSERT_TRUE(press("e"));
         ASSERT_TRUE(b->isExplaining()) << way;
         // The board under the panel takes no input meanwhile.
@@ -217,6 +218,13 @@ TEST_F(ExplainBoard, CloseLeavesTheBoardAndTheStoreAsTheyWere) {
         press("delete");
         if (std::string(way) == "escape") {
             ASSERT_TRUE(press(way));
+        } else if (std::string(way) == "focus") {
+            ASSERT_TRUE(press("tab"));
+            ASSERT_TRUE(press("tab"));
+            auto focused = automation->execute("focus");
+            ASSERT_TRUE(focused && focused->find("btnExplainClose") != std::string::npos)
+                << (focused ? *focused : "");
+            ASSERT_TRUE(press("enter"));
         } else {
             ASSERT_TRUE(tap(way));
         }
