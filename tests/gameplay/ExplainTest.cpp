@@ -179,6 +179,32 @@ TEST_F(ExplainBoard, ApplyTakesTheCandidatesFromTheNotesAndStoresThem) {
     EXPECT_NE(b->explanation()->eliminations, e.eliminations);
 }
 
+// A player who keeps no notes still moves on: the cells the step acts on are noted with what
+// is left in them, so the step shows and the next Explain shows another.
+TEST_F(ExplainBoard, ApplyWithoutNotesNotesTheCellsItActsOn) {
+    state->setGameMode(core::GAME_MODE::HARD);
+    GameplayScene* b = open();
+    ASSERT_TRUE(boardtest::playSinglesUntilElimination(*b));
+    ASSERT_TRUE(press("e"));
+    const puzzles::Explanation e = *b->explanation();
+    ASSERT_EQ(e.cell, -1);
+    ASSERT_TRUE(press("enter"));
+    for (auto [cell, mask] : e.eliminations) {
+        const std::string stored = savedNotes(cell);
+        EXPECT_NE(stored.find(static_cast<char>('0' + solution(cell))), std::string::npos)
+            << cell << " stores " << stored;
+        for (int d = 1; d <= 9; ++d) {
+            if (mask & puzzles::bitOf(d)) {
+                EXPECT_EQ(stored.find(static_cast<char>('0' + d)), std::string::npos)
+                    << cell << " stores " << stored;
+            }
+        }
+    }
+    ASSERT_TRUE(press("e"));
+    ASSERT_TRUE(b->isExplaining());
+    EXPECT_TRUE(b->explanation()->cell >= 0 || b->explanation()->eliminations != e.eliminations);
+}
+
 TEST_F(ExplainBoard, NotesLackingAPatternCandidateAreToldAndMarked) {
     state->setGameMode(core::GAME_MODE::HARD);
     GameplayScene* b = open();

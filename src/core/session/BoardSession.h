@@ -100,8 +100,9 @@ class BoardSession {
     // counted like a typed one but worth no points. False when refused (nothing changes).
     bool placeExplainedDigit(int cell, int digit);
     // Apply of an elimination: each (cell, candidates) leaves the player's notes where they
-    // show it, as the player's own note removals (stored, and undoable in pro mode). Answers
-    // how many notes went.
+    // show it, as the player's own note removals (stored, and undoable in pro mode); a cell
+    // without notes is noted with the candidates its units leave, less those. Answers how
+    // many notes changed.
     int removeExplainedNotes(const std::vector<std::pair<std::uint8_t, puzzles::Mask>>& marks);
 
     struct StepResult {

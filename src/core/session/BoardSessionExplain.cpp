@@ -63,26 +63,38 @@ int BoardSession::removeExplainedNotes(
         return 0;
     }
     engine::StoreTransaction tx(m_store);
-    int removed = 0;
+    int changed = 0;
     for (auto [index, mask] : marks) {
         if (index >= CELL_COUNT) {
             continue;
         }
         const int row = index / GRID_SIZE;
         const int column = index % GRID_SIZE;
+        const Cell before = m_game.getCell(row, column);
+        if (before.getNumber() != 0) {
+            continue;
+        }
+        // A cell the player has not noted gets the candidates its row, column and block leave,
+        // less the removed ones: notes are the only place the step can show, and without them
+        // the next Explain would show the same step again.
+        const bool noted = !before.notes().empty();
         for (int d = 1; d <= 9; ++d) {
             const Cell cell = m_game.getCell(row, column);
-            if ((mask & puzzles::bitOf(d)) == 0 || cell.getNumber() != 0 ||
-                std::find(cell.notes().begin(), cell.notes().end(), d) == cell.notes().end()) {
+            const bool has =
+                std::find(cell.notes().begin(), cell.notes().end(), d) != cell.notes().end();
+            const bool out = (mask & puzzles::bitOf(d)) != 0;
+            const bool change =
+                noted ? out && has : !out && m_game.notAllowingNotes(cell, d).getNumber() == -1;
+            if (!change) {
                 continue;
             }
             // The note events name the selected cell: the store writer stores that one.
             m_game.selectCell(row, column);
-            toggleNote(m_game.getCell(row, column), d, true, true);
-            ++removed;
+            toggleNote(m_game.getCell(row, column), d, has, true);
+            ++changed;
         }
     }
-    return removed;
+    return changed;
 }
 
 }  // namespace core
