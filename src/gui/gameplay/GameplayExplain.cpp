@@ -178,7 +178,12 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
     }
     auto layer = engine::Node::create();
     layer->setName(kExplainLayer);
-    layer->setContentSize({480, 800});
+    // Placed at the panel's middle, so the frame fitting's scale (copied from the pads it
+    // covers) keeps it where they are.
+    layer->setPosition(240, 122);
+    if (engine::Node* pads = child("footerParentNode")) {
+        layer->setScale(pads->getScaleX(), pads->getScaleY());
+    }
     // Modal: the board under it cannot be played while its marks show.
     dialogs::swallowTouches(layer.get());
 
@@ -187,7 +192,7 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
     auto panel = engine::Node::create();
     panel->setName(kExplainPanel);
     panel->setContentSize({kW, kH});
-    panel->setPosition(240 - kW / 2, 122 - kH / 2);
+    panel->setPosition(-kW / 2, -kH / 2);
     const engine::Color4B ground =
         lightInk ? engine::Color4B(18, 22, 30, 240) : engine::Color4B(252, 250, 244, 245);
     // The look's frame as the border, the ground over its middle.
