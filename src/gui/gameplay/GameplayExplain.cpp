@@ -180,7 +180,7 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
     layer->setName(kExplainLayer);
     // Placed at the panel's middle, so the frame fitting's scale (copied from the pads it
     // covers) keeps it where they are.
-    layer->setPosition(240, 122);
+    layer->setPosition(240, 120);
     if (engine::Node* pads = child("footerParentNode")) {
         layer->setScale(pads->getScaleX(), pads->getScaleY());
     }
@@ -188,7 +188,7 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
     dialogs::swallowTouches(layer.get());
 
     constexpr float kW = 464;
-    constexpr float kH = 232;
+    constexpr float kH = 236;  // from the screen's foot to just under the board
     auto panel = engine::Node::create();
     panel->setName(kExplainPanel);
     panel->setContentSize({kW, kH});
@@ -228,9 +228,10 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
         l->setPosition(kW / 2, y);
         panel->addChild(std::move(l));
     };
-    addLabel("lblExplainTitle", title, "OpenSans-Bold.ttf", 20, kH - 28, 28);
-    addLabel("lblExplainText", body, "OpenSans-Semibold.ttf", 15, kH - 88, 80);
-    addLabel("lblExplainNote", extra, "OpenSans-Semibold.ttf", 13, kH - 146, 36);
+    addLabel("lblExplainTitle", title, "OpenSans-Bold.ttf", 19, kH - 20, 26);
+    // Room for four lines: the longest explanations (German, French) need them.
+    addLabel("lblExplainText", body, "OpenSans-Semibold.ttf", 14, kH - 86, 98);
+    addLabel("lblExplainNote", extra, "OpenSans-Semibold.ttf", 12.5f, kH - 156, 34);
 
     auto addButton = [&](const char* name, const char* key, float x, bool isDefault) {
         auto b = engine::Button::create(kButtonFrame, kButtonFrame, kButtonFrame,
@@ -239,7 +240,7 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
         b->setScale9Enabled(true);
         b->setCapInsets({10, 10, 10, 10});
         b->ignoreContentAdaptWithSize(false);
-        b->setContentSize({150, 48});
+        b->setContentSize({150, 44});
         b->setTitleText(text(key));
         b->setTitleFontName("OpenSans-Bold.ttf");
         b->setTitleFontSize(18);
@@ -247,7 +248,7 @@ void GameplayScene::openExplainPanel(const Explanation& e) {
         b->setPressedActionEnabled(true);
         b->setZoomScale(-0.05f);
         b->setDefaultAction(isDefault);
-        b->setPosition(x, 40);
+        b->setPosition(x, 36);
         engine::Button* raw = panel->addChild(std::move(b));
         return raw;
     };
