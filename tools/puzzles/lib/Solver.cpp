@@ -5,8 +5,6 @@
 // places in a unit; failing that, on the cell with fewest digits.
 #include "Solver.h"
 
-#include <algorithm>
-
 namespace puzzles {
 namespace {
 
@@ -20,6 +18,12 @@ constexpr Band SEGMENT = 7;       // one row of one box; row r of box k is SEGME
 
 constexpr bool oneBit(Band m) {
     return (m & (m - 1)) == 0;
+}
+
+// Exactly two bits set.
+constexpr bool twoBits(Band m) {
+    const Band rest = m & (m - 1);
+    return rest != 0 && oneBit(rest);
 }
 
 // peers[c][b]: the cells of band b that see cell c.
@@ -325,25 +329,21 @@ class Search {
         return true;
     }
 
-    // Fewest places of each of the cell's digits in its units, summed.
+    // A digit of the cell counts 2 when it has two places in one of the cell's units and 3
+    // otherwise (propagation left none with one): the lower the sum, the more each branch places.
     static int tightness(const Board& b, int cell) {
         const int band = cell / 27;
         const int i = cell % 27;
-        const int r = i / 9;
-        const int j = i % 9;
-        const int k = j / 3;
+        const Band row = ROW << (9 * (i / 9));
+        const Band box = BOX << (3 * (i % 9 / 3));
+        const Band col = COLUMN << (i % 9);
         int score = 0;
         for (const auto& c : b.cand) {
-            if (!((c[band] >> i) & 1)) {
-                continue;
+            if ((c[band] >> i) & 1) {
+                const bool pair = twoBits(c[band] & row) || twoBits(c[band] & box) ||
+                                  twoBits((c[0] & col) | (c[1] & col) << 1 | (c[2] & col) << 2);
+                score += pair ? 2 : 3;
             }
-            const int row = popcount((c[band] >> (9 * r)) & ROW);
-            const Band m = c[band] >> (3 * k);
-            const int box = popcount((m & 7) | ((m >> 6) & 070) | ((m >> 12) & 0700));
-            const Band v =
-                ((c[0] >> j) & COLUMN) | ((c[1] >> j) & COLUMN) << 1 | ((c[2] >> j) & COLUMN) << 2;
-            const int col = popcount((v & 7) | ((v >> 6) & 070) | ((v >> 12) & 0700));
-            score += std::min(row, std::min(box, col));
         }
         return score;
     }
@@ -447,7 +447,7 @@ class Search {
                 for (int u = 0; u < 6; ++u) {
                     const Band unit = u < 3 ? ROW << (9 * u) : BOX << (3 * (u - 3));
                     const Band m = c[band] & unit;
-                    if (m && !oneBit(m) && oneBit(m & (m - 1)) && (b.open[band] & m) == m) {
+                    if (twoBits(m) && (b.open[band] & m) == m) {
                         const int first = band * 27 + __builtin_ctz(m);
                         const int second = band * 27 + 31 - __builtin_clz(m);
                         if (!branch(b, first, d)) {
