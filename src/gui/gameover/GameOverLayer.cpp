@@ -156,7 +156,7 @@ void GameOverLayer::updateTextNode(const char* name, const std::string& text) {
 
 std::string GameOverLayer::formatNumber(int value) {
     // The header's format, so the score reads the same on both.
-    return SudokuUtils::formatNumber(value, platform::LocManager::GetInstance()->getLoadedFile());
+    return platform::LocManager::GetInstance()->formatNumber(value);
 }
 
 void GameOverLayer::initScoreText() {
@@ -165,15 +165,15 @@ void GameOverLayer::initScoreText() {
 }
 
 void GameOverLayer::initBrokenRunText() {
-    updateTextNode(LBL_MISTAKES, SudokuUtils::to_string(m_result.mistakes));
+    updateTextNode(LBL_MISTAKES, formatNumber(m_result.mistakes));
 }
 
 void GameOverLayer::initCurrentRunText() {
-    updateTextNode(LBL_THIS_RUN, SudokuUtils::to_string(m_result.thisRun));
+    updateTextNode(LBL_THIS_RUN, formatNumber(m_result.thisRun));
 }
 
 void GameOverLayer::initBestRunText() {
-    updateTextNode(LBL_BEST_RUN, SudokuUtils::to_string(m_result.bestRun));
+    updateTextNode(LBL_BEST_RUN, formatNumber(m_result.bestRun));
 }
 
 void GameOverLayer::initBestScoreText() {

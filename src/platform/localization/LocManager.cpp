@@ -1,6 +1,8 @@
 // LocManager: language choice, language-file loading and string lookup.
 #include "platform/localization/LocManager.h"
 
+#include "util/SudokuUtils.h"
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "engine/base/Services.h"
 #include "platform/localization/DeviceLanguage.h"
+#include "util/SudokuUtils.h"
 
 namespace platform {
 namespace {
@@ -106,6 +109,10 @@ void LocManager::initLocMap(const std::string& file) {
 
 void LocManager::clearLocMap() {
     locMap_.clear();
+}
+
+std::string LocManager::formatNumber(int value) const {
+    return SudokuUtils::formatNumber(value, loadedFile_);
 }
 
 std::string LocManager::GetString(const std::string& key) {
