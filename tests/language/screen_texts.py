@@ -261,8 +261,9 @@ def visit_screens(g):
     yield "level packs after a game", g.tree()
 
 
-def screens_in(button):
-    """Every screen's tree in the language of the language screen's `button`."""
+def screens_in(button, shown=None):
+    """Every screen's tree in the language of the language screen's `button`; `shown(game,
+    screen name)` is called while each screen is up (the screenshot sheets use it)."""
     g = Game()
     try:
         g.wait_for_menu()
@@ -274,7 +275,11 @@ def screens_in(button):
             g.back()
             g.advance(1.0)
         player = g.label_text("lblPlayer") or ""
-        screens = list(visit_screens(g))
+        screens = []
+        for screen, tree in visit_screens(g):
+            if shown:
+                shown(g, screen)
+            screens.append((screen, tree))
         g.quit()
         return player, screens
     finally:
