@@ -38,8 +38,8 @@ GROUPING = {"english": ",", "french": "\u00a0", "german": ".", "spanish": ".",
             "italian": ".", "portuguese": "."}
 NUMBER = re.compile(r"\d+(?:[,.\u00a0\u202f]\d+)*")
 
-# Nodes that draw a picture a text can sit on.
-PICTURES = ("Sprite", "Scale9Sprite", "ImageView", "Button", "LayerColor")
+# Nodes that draw a picture a text can sit on besides those that name a picture ("frame").
+PICTURES = ("LayerColor",)
 # Design units a text keeps from the edge of the picture it sits on.
 TOUCH = 2.0
 # Rounding of the reported rectangles.
@@ -80,16 +80,15 @@ def leftover(text, patterns):
     return rest
 
 
-def shown_labels(tree):
-    """(path, text, type) of every label and button title shown in a `tree` answer."""
+def shown_records(tree):
+    """(path, text, record) of every label and button title shown in a `tree` answer."""
     found = []
 
     def walk(node, path, visible):
         visible = visible and node.get("visible", True) and node.get("opacity", 255) > 0
         here = path + "/" + (node.get("name") or node.get("type"))
-        text = node.get("text")
-        if visible and text and node.get("type") in ("Label", "Button"):
-            found.append((here, text, node.get("type")))
+        if visible and node.get("text") and node.get("type") in ("Label", "Button"):
+            found.append((here, node["text"], node))
         for c in node.get("children", []):
             walk(c, here, visible)
 
@@ -99,7 +98,7 @@ def shown_labels(tree):
 
 def shown_texts(tree):
     """(path, text) of every label and button title shown in a `tree` answer."""
-    return [(path, text) for path, text, _ in shown_labels(tree)]
+    return [(path, text) for path, text, _ in shown_records(tree)]
 
 
 def drawn(tree):
@@ -168,7 +167,7 @@ def misfits(tree):
         if n.get("type") != "Button":
             for j in range(i - 1, -1, -1):
                 m = nodes[j][1]
-                if (m.get("type") in PICTURES and m.get("frame", "-") and m.get("bounds")
+                if ((m.get("frame") or m.get("type") in PICTURES) and m.get("bounds")
                         and contains(m["bounds"], cx, cy)):
                     under = j
                     break
@@ -218,6 +217,11 @@ def visit_screens(g):
     yield "quit dialog", g.tree()
     g.tap("btnNo")
     settle()
+    if g.try_tap("btnLeaderboard"):
+        settle(1.0)
+        yield "sign-in dialog", g.tree()
+        g.tap("btnSkip")
+        settle(1.0)
     for button, name in (("btnOptions", "options"), ("btnStats", "statistics"),
                          ("btnLanguage", "languages")):
         if g.try_tap(button):
@@ -234,6 +238,18 @@ def visit_screens(g):
     back()
     g.open_chapter()
     yield "difficulty selection", g.tree()
+    # The tutorial: a tap anywhere turns its page; its last page closes it.
+    if g.try_tap("btnTutorial"):
+        settle(1.0)
+        page = 1
+        while g.visible("NewUserExperience") and page <= 10:
+            yield "tutorial %d" % page, g.tree()
+            g.ok("touch 240 300")
+            settle(1.0)
+            page += 1
+        settle(1.0)
+        if not g.visible("ChapterSelectScene"):
+            g.open_chapter()
     g.start(1)
     yield "board", g.tree()
     for button, name in (("btnSettings", "board settings"), ("btnThemes", "theme dialog")):
@@ -317,6 +333,10 @@ class ScreenTexts(unittest.TestCase):
         for _, lang in LANGUAGES:
             for screen, tree in self.screens[lang][1]:
                 failures += ["%s, %s: %s" % (lang, screen, m) for m in misfits(tree)]
+                # A text the game did not measure would pass unseen.
+                failures += ["%s, %s: %r at %s was not measured" % (lang, screen, text, path)
+                             for path, text, node in shown_records(tree)
+                             if text.strip() and not node.get("ink")]
         self.assertEqual(failures, [], "\n" + "\n".join(failures))
 
     def test_every_number_is_written_the_languages_way(self):
