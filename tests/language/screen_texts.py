@@ -26,7 +26,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from sudoku_driver import SLIDE, Game  # noqa: E402
+from sudoku_driver import SLIDE, Game, cell_name  # noqa: E402
 
 ROOT = os.environ.get("SUDOKU_SOURCE_ROOT", os.path.join(HERE, "..", ".."))
 LANGUAGES = [("btnEnglish", "english"), ("btnFrench", "french"), ("btnGerman", "german"),
@@ -235,6 +235,13 @@ def visit_screens(g):
         settle(1.5)
         yield "level list", g.tree()
         back()
+    # Expert levels count their empty cells from a data file of their own.
+    if g.try_tap("btnExpert"):
+        settle()
+        if g.try_tap("SV_EP_1"):
+            settle(1.5)
+            yield "expert level list", g.tree()
+            back()
     back()
     g.open_chapter()
     yield "difficulty selection", g.tree()
@@ -261,6 +268,12 @@ def visit_screens(g):
     settle(1.0)
     yield "leave dialog", g.tree()
     back()
+    board, solution = g.board(), g.solution()
+    empty = board.index("0")
+    g.tap(cell_name(empty))
+    g.tap("footerBlock%d" % (1 if solution[empty] != "1" else 2))
+    settle(1.0)
+    yield "board with a mistake", g.tree()
     # A won game brings the result, and numbers large enough to be grouped to the screens
     # that count.
     g.solve(checked=False)
