@@ -318,14 +318,11 @@ void GameOverLayer::updateTextFieldData(const std::string& rank, const std::stri
             highlight->setPosition(marker->getPosition());
         }
     }
-    dialogs::setNodeText(rankNode->getChildByName("lblRank" + n), rank);
+    // A host rank or score that is a plain number reads in the layer's number format.
+    platform::LocManager* loc = platform::LocManager::GetInstance();
+    dialogs::setNodeText(rankNode->getChildByName("lblRank" + n), loc->formatDigits(rank));
     dialogs::setNodeText(rankNode->getChildByName("lblName" + n), name);
-    // A host score that is a plain number reads in the layer's number format.
-    const bool numeric =
-        !score.empty() && score.size() < 10 &&
-        std::all_of(score.begin(), score.end(), [](char c) { return c >= '0' && c <= '9'; });
-    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n),
-                         numeric ? formatNumber(SudokuUtils::to_int(score)) : score);
+    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n), loc->formatDigits(score));
 }
 
 void GameOverLayer::stopRankUpdatingAnim() {

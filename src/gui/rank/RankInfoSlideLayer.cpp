@@ -14,17 +14,6 @@
 
 namespace gui {
 
-namespace {
-// A text of digits as the player's language writes the number; any other text as it is.
-std::string shownNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return text;
-    }
-    return platform::LocManager::GetInstance()->formatNumber(SudokuUtils::to_int(text));
-}
-}  // namespace
-
 std::unique_ptr<RankInfoSlideLayer> RankInfoSlideLayer::createRankInfoLayer() {
     auto layer = create();
     if (!layer) {
@@ -113,9 +102,10 @@ void RankInfoSlideLayer::updateTextFieldData(const rank::PlayersData& data) {
             }
         }
         // Ranks and scores come as digits; they are shown the player's language's way.
+        platform::LocManager* loc = platform::LocManager::GetInstance();
         for (auto [label, text] :
-             {std::pair{r, shownNumber(data.ranks[k])}, std::pair{n, data.names[k]},
-              std::pair{s, shownNumber(data.scores[k])}}) {
+             {std::pair{r, loc->formatDigits(data.ranks[k])}, std::pair{n, data.names[k]},
+              std::pair{s, loc->formatDigits(data.scores[k])}}) {
             if (label) {
                 label->setString("");
                 label->setString(text);

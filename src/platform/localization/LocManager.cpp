@@ -115,6 +115,15 @@ std::string LocManager::formatNumber(int value) const {
     return SudokuUtils::formatNumber(value, loadedFile_);
 }
 
+std::string LocManager::formatDigits(const std::string& text) const {
+    // Up to nine digits always fit an int.
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return text;
+    }
+    return formatNumber(SudokuUtils::to_int(text));
+}
+
 std::string LocManager::GetString(const std::string& key) {
     return locMap_[key];
 }
