@@ -33,6 +33,8 @@ LANGUAGES = [("btnEnglish", "english"), ("btnFrench", "french"), ("btnGerman", "
              ("btnSpanish", "spanish"), ("btnItalian", "italian"),
              ("btnPortuguese", "portuguese")]
 LETTER = re.compile(r"[^\W\d_]", re.UNICODE)
+# The language screen names each language in that language, in every language.
+ENDONYMS = {"English", "Français", "Deutsch", "Español", "Italiano", "Português"}
 # The separator between groups of three digits in each language.
 GROUPING = {"english": ",", "french": "\u00a0", "german": ".", "spanish": ".",
             "italian": ".", "portuguese": "."}
@@ -81,13 +83,14 @@ def leftover(text, patterns):
 
 
 def shown_records(tree):
-    """(path, text, record) of every label and button title shown in a `tree` answer."""
+    """(path, text, record) of every label and button title (buttons of the game's own
+    classes too) shown in a `tree` answer."""
     found = []
 
     def walk(node, path, visible):
         visible = visible and node.get("visible", True) and node.get("opacity", 255) > 0
         here = path + "/" + (node.get("name") or node.get("type"))
-        if visible and node.get("text") and node.get("type") in ("Label", "Button"):
+        if visible and node.get("text"):
             found.append((here, node["text"], node))
         for c in node.get("children", []):
             walk(c, here, visible)
@@ -164,7 +167,7 @@ def misfits(tree):
         # button's own picture is its box, checked above).
         cx, cy = ink[0] + ink[2] / 2, ink[1] + ink[3] / 2
         under = None
-        if n.get("type") != "Button":
+        if "frame" not in n:
             for j in range(i - 1, -1, -1):
                 m = nodes[j][1]
                 if ((m.get("frame") or m.get("type") in PICTURES) and m.get("bounds")
@@ -332,6 +335,8 @@ class ScreenTexts(unittest.TestCase):
             player, screens = self.screens[lang]
             for screen, tree in screens:
                 for path, text in shown_texts(tree):
+                    if text in ENDONYMS:
+                        continue
                     rest = leftover(text, own + ([player] if player else []))
                     if not LETTER.search(rest):
                         continue
