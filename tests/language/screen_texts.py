@@ -291,6 +291,22 @@ def visit_screens(g):
     g.tap("btnAllPacks")
     settle(1.5)
     yield "level packs after a game", g.tree()
+    back()
+    # Pro mode: the board's own keys, and the question before Reset throws moves away.
+    g.open_chapter()
+    g.choose_pro_mode(True)
+    g.start(1)
+    yield "pro mode board", g.tree()
+    board, solution = g.board(), g.solution()
+    empty = board.index("0")
+    g.tap(cell_name(empty))
+    g.tap("footerBlock%s" % solution[empty])
+    settle(1.0)
+    if g.try_tap("btnReset"):
+        settle(0.5)
+        yield "reset question", g.tree()
+        g.ok("press escape")
+        settle(0.5)
 
 
 def screens_in(button, shown=None):
