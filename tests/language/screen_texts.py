@@ -43,7 +43,7 @@ NUMBER = re.compile(r"\d+(?:[,.\u00a0\u202f]\d+)*")
 # Nodes that draw a picture a text can sit on besides those that name a picture ("frame").
 PICTURES = ("LayerColor",)
 # Design units a text keeps from the edge of the picture it sits on.
-TOUCH = 2.0
+TOUCH = 4.0
 # Rounding of the reported rectangles.
 SLACK = 0.5
 # Parts of a picture no text may come into, in the picture's own units (left, bottom, right,
