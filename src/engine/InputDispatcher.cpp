@@ -351,6 +351,7 @@ std::optional<KeyStroke> parseKeyName(std::string_view name) {
         {"up", KeyCode::KEY_UP_ARROW},
         {"down", KeyCode::KEY_DOWN_ARROW},
         {"f11", KeyCode::KEY_F11},
+        {"e", KeyCode::KEY_E},
         {"h", KeyCode::KEY_H},
         {"n", KeyCode::KEY_N},
         {"y", KeyCode::KEY_Y},
