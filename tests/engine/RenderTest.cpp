@@ -371,7 +371,7 @@ TEST_F(RenderTest, TheTexturesOfAScreenThatIsGoneAreReleased) {
 }
 
 // Only the changed parts of a frame are drawn again: whatever changes, the output must equal
-// the same frame drawn whole.
+// the same frame drawn whole (a stretched picture too, drawn from its stretched copy).
 TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
     Scene* scene = showEmpty();
@@ -391,6 +391,20 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     Label* clock = scene->addChild(
         Label::createWithTTF("12", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 30));
     clock->setPosition(400, 100);
+    // A picture stretched by an odd factor, whose parts differ: a part of it drawn again must
+    // match the same part of the whole.
+    writePng(dir_ / "stripes.png",
+             {{250, 20, 20, 255},
+              {20, 250, 20, 160},
+              {20, 20, 250, 255},
+              {250, 250, 20, 60},
+              {20, 250, 250, 255},
+              {250, 20, 250, 200}},
+             1);
+    Sprite* stripes = scene->addChild(Sprite::create("stripes.png"));
+    stripes->setPosition(200, 430);
+    stripes->setScale(27.3f, 30.1f);
+    LayerColor* marker = addBlock(scene, Color3B::WHITE, {130, 420}, {12, 12});
 
     struct Change {
         const char* what;
@@ -406,6 +420,12 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
         {"new text of the same size", [&] { clock->setString("13"); }},
         {"rotated", [&] { sprite->setRotation(30); }},
         {"moved inside a clip", [&] { inside->setPosition(20, 70); }},
+        {"moved over a stretched picture", [&] { marker->setPosition(205, 425); }},
+        {"stretched picture tinted",
+         [&] {
+             stripes->setColor({200, 255, 120});
+         }},
+        {"stretched picture moved", [&] { stripes->setPosition(203, 431); }},
         {"hidden", [&] { box->setVisible(false); }},
         {"brought on top", [&] { back->setLocalZOrder(5); }},
         {"sent back under", [&] { back->setLocalZOrder(-1); }},
@@ -455,3 +475,51 @@ TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
 }
 
 }  // namespace
+
+// A stretched picture is stretched once while it keeps its size on the output; copies no frame
+// records any more go when a screen is released.
+TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
+    writePng(dir_ / "two.png", {{250, 20, 20, 255}, {20, 20, 250, 128}}, 3);
+    Scene* scene = showEmpty();
+    Sprite* picture = scene->addChild(Sprite::create("two.png"));
+    picture->setPosition(200, 400);
+    picture->setScale(5.5f);
+    Sprite* same = scene->addChild(Sprite::create("two.png"));  // shares the copy
+    same->setPosition(100, 200);
+    same->setScale(5.5f);
+    LayerColor* other = addBlock(scene, Color3B::GREEN, {20, 700}, {10, 10});
+    Renderer* r = director_->getRenderer();
+    director_->drawFrame();
+    EXPECT_EQ(r->prescaledMadeLastFrame(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        int made;
+        int kept;
+    };
+    const std::vector<Step> steps = {
+        {"something else changed", [&] { other->setPosition(30, 700); }, 0, 1},
+        {"moved by whole pixels", [&] { picture->setPosition(210, 390); }, 0, 1},
+        {"tinted and faded",
+         [&] {
+             picture->setColor({255, 128, 0});
+             picture->setOpacity(90);
+         },
+         0, 1},
+        {"another size", [&] { picture->setScale(7.25f); }, 1, 2},
+        {"drawn at its own size", [&] { picture->setScale(1); }, 0, 2},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        director_->drawFrame();
+        EXPECT_EQ(r->prescaledMadeLastFrame(), s.made) << s.what;
+        EXPECT_EQ(r->prescaledCount(), s.kept) << s.what;
+    }
+    EXPECT_COLOR_NEAR(px(100 - 4, 200), 250, 20, 20);
+
+    r->trimPrescaled();
+    other->setPosition(40, 700);
+    director_->drawFrame();
+    EXPECT_EQ(r->prescaledCount(), 1) << "only the one still drawn";
+}
