@@ -30,10 +30,13 @@ long long area(const SDL_Rect& r) {
     return static_cast<long long>(r.w) * r.h;
 }
 
-// Rectangles closer than this are drawn as one: fewer passes over the quads.
+// Rectangles closer than this are drawn as one, when joining them adds no more than
+// JOIN_WASTE pixels neither covers: fewer passes over the quads.
 constexpr int MERGE_GAP = 16;
-// Beyond this many separate rectangles, or this share of the output, the frame is drawn whole.
-constexpr std::size_t MAX_RECTS = 8;
+constexpr long long JOIN_WASTE = 4096;
+// At most this many rectangles (the closest are joined); beyond this share of the output the
+// frame is drawn whole.
+constexpr std::size_t MAX_RECTS = 12;
 constexpr double WHOLE_SHARE = 0.6;
 
 // Stretched copies not recorded for this many frames go; all of them together stay under this
@@ -278,26 +281,51 @@ void Renderer::findDamage() {
     if (rects.empty()) {
         return;
     }
-    // Join rectangles that overlap or nearly touch, until none do.
+    // Join rectangles that overlap or nearly touch while their union adds little that
+    // neither covers (a row and a column that cross stay two: their union is the board).
+    auto waste = [](const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect u, both;
+        SDL_UnionRect(&a, &b, &u);
+        long long shared = SDL_IntersectRect(&a, &b, &both) ? area(both) : 0;
+        return area(u) - area(a) - area(b) + shared;
+    };
+    auto join = [&rects](std::size_t a, std::size_t b) {
+        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+    };
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t a = 0; a < rects.size() && !joined; ++a) {
             for (std::size_t b = a + 1; b < rects.size(); ++b) {
-                if (near(rects[a], rects[b])) {
-                    SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                if (near(rects[a], rects[b]) && waste(rects[a], rects[b]) <= JOIN_WASTE) {
+                    join(a, b);
                     joined = true;
                     break;
                 }
             }
         }
     }
+    // Too many: join the pairs that waste least.
+    while (rects.size() > MAX_RECTS) {
+        std::size_t bestA = 0, bestB = 1;
+        long long best = -1;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long long w = waste(rects[a], rects[b]);
+                if (best < 0 || w < best) {
+                    best = w;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        join(bestA, bestB);
+    }
     long long total = 0;
     for (const SDL_Rect& r : rects) {
         total += area(r);
     }
-    if (rects.size() > MAX_RECTS ||
-        static_cast<double>(total) > WHOLE_SHARE * static_cast<double>(area(whole))) {
+    if (static_cast<double>(total) > WHOLE_SHARE * static_cast<double>(area(whole))) {
         damage_.push_back(whole);
         return;
     }

@@ -405,6 +405,15 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     stripes->setPosition(200, 430);
     stripes->setScale(27.3f, 30.1f);
     LayerColor* marker = addBlock(scene, Color3B::WHITE, {130, 420}, {12, 12});
+    // A row and a column of cells that cross, as a selection restyles them.
+    std::vector<LayerColor*> band;
+    for (int i = 0; i < 9; ++i) {
+        const float at = 20 + 30 * static_cast<float>(i);
+        band.push_back(addBlock(scene, {90, 90, 90}, {at, 560}, {28, 28}));
+        if (i != 4) {
+            band.push_back(addBlock(scene, {90, 90, 90}, {140, at + 440}, {28, 28}));
+        }
+    }
 
     struct Change {
         const char* what;
@@ -426,6 +435,12 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
              stripes->setColor({200, 255, 120});
          }},
         {"stretched picture moved", [&] { stripes->setPosition(203, 431); }},
+        {"a row and a column restyled",
+         [&] {
+             for (LayerColor* cell : band) {
+                 cell->setColor({200, 220, 250});
+             }
+         }},
         {"hidden", [&] { box->setVisible(false); }},
         {"brought on top", [&] { back->setLocalZOrder(5); }},
         {"sent back under", [&] { back->setLocalZOrder(-1); }},
@@ -472,6 +487,23 @@ TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
     EXPECT_LT(r->redrawnShareLastFrame(), 0.01);
     EXPECT_COLOR_NEAR(px(225, 610), 255, 0, 0);
     EXPECT_COLOR_NEAR(px(205, 610), 0, 0, 0);
+
+    // A row and a column that cross are drawn again as two bands, not the square around
+    // them (a quarter of the square here).
+    std::vector<LayerColor*> cross;
+    for (int i = 0; i < 9; ++i) {
+        const float at = 20 + 50 * static_cast<float>(i);
+        cross.push_back(addBlock(scene, Color3B::BLUE, {at, 300}, {48, 48}));
+        cross.push_back(addBlock(scene, Color3B::BLUE, {220, at + 200}, {48, 48}));
+    }
+    director_->drawFrame();
+    for (LayerColor* cell : cross) {
+        cell->setColor(Color3B::GREEN);
+    }
+    director_->drawFrame();
+    const double square = 450.0 * 450.0 / (480.0 * 800.0);
+    EXPECT_LT(r->redrawnShareLastFrame(), square / 3);
+    EXPECT_COLOR_NEAR(px(244, 324), 0, 255, 0);
 }
 
 }  // namespace

@@ -187,18 +187,44 @@ BENCHMARK(BM_SelectCellFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A wrong digit on the selected cell, then its erase: the digit, its cue and the counts.
-void BM_DigitFrame(benchmark::State& st) {
-    Env env(true);
-    gui::GameplayScene* b = env.open();
-    int cell = 0;
-    while (b->gameManager().getCell(cell / 9, cell % 9).getNumber() != 0) {
-        ++cell;
+// Whether writing cell i leaves its row, column or block full (a spin would follow).
+bool completesASet(gui::GameplayScene* b, int i) {
+    auto empty = [b](int r, int c) { return b->gameManager().getCell(r, c).getNumber() == 0; };
+    const int row = i / 9, col = i % 9;
+    int rowLeft = 0, colLeft = 0, blockLeft = 0;
+    for (int k = 0; k < 9; ++k) {
+        rowLeft += empty(row, k);
+        colLeft += empty(k, col);
+        blockLeft += empty(row / 3 * 3 + k / 3, col / 3 * 3 + k % 3);
     }
-    tapAndDraw(env, env.emptyButton(cell));
+    return rowLeft == 1 || colLeft == 1 || blockLeft == 1;
+}
+
+// A right digit on the selected cell (one that fills no row, column or block): the move, its
+// cue and counts, and the frame.
+void BM_DigitFrame(benchmark::State& st) {
+    Env env(false);
+    gui::GameplayScene* b = env.open();
     env.director->advance(1.0);
-    engine::Node* k = env.key(b->gameManager().getSolNumber(cell) % 9 + 1);
     for (auto _ : st) {
+        st.PauseTiming();
+        int next = -1;
+        for (int i = 0; i < 81 && next < 0; ++i) {
+            if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0 && !completesASet(b, i)) {
+                next = i;
+            }
+        }
+        if (next < 0) {
+            env.state->setCanResumeGame(false);
+            b = env.open();
+            env.director->advance(1.0);
+            st.ResumeTiming();
+            continue;
+        }
+        tapAndDraw(env, env.emptyButton(next));
+        env.director->advance(1.0);
+        engine::Node* k = env.key(b->gameManager().getSolNumber(next));
+        st.ResumeTiming();
         tapAndDraw(env, k);
     }
     frameCounters(st, env);
