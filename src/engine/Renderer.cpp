@@ -82,7 +82,9 @@ void Renderer::trimPrescaled() {
 
 void Renderer::dropPrescaled(std::uint64_t usedSince) {
     for (auto it = prescaled_.begin(); it != prescaled_.end();) {
-        if (it->second.frame < usedSince) {
+        // A size seen in one frame only (a picture growing in) goes after the next frame.
+        const bool passing = it->second.frames == 1 && it->second.frame + 1 < frame_;
+        if (it->second.frame < usedSince || passing) {
             SDL_DestroyTexture(it->second.texture);
             prescaledPixels_ -= it->second.pixels;
             it = prescaled_.erase(it);
@@ -341,7 +343,10 @@ void Renderer::usePrescaled() {
         }
         SDL_Texture* t = nullptr;
         if (auto it = prescaled_.find(q.stretchKey); it != prescaled_.end()) {
-            it->second.frame = frame_;
+            if (it->second.frame != frame_) {
+                it->second.frame = frame_;
+                ++it->second.frames;
+            }
             t = it->second.texture;
         } else {
             // Made only when drawn: most pictures of a frame stay where they are.
@@ -350,7 +355,7 @@ void Renderer::usePrescaled() {
                 drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
             }
             if (drawn && (t = makePrescaled(q)) != nullptr) {
-                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, area(q.fill)});
+                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill)});
                 prescaledPixels_ += area(q.fill);
                 ++prescaledMade_;
             }
@@ -368,8 +373,8 @@ void Renderer::usePrescaled() {
     if (trim_) {
         trim_ = false;
         dropPrescaled(frame_);
-    } else if (frame_ > PRESCALED_KEEP_FRAMES) {
-        dropPrescaled(frame_ - PRESCALED_KEEP_FRAMES);
+    } else {
+        dropPrescaled(frame_ > PRESCALED_KEEP_FRAMES ? frame_ - PRESCALED_KEEP_FRAMES : 0);
     }
 }
 

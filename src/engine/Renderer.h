@@ -92,7 +92,8 @@ class Renderer {
     };
     struct Prescaled {
         SDL_Texture* texture;
-        std::uint64_t frame;  // the last frame that recorded it
+        std::uint64_t frame;   // the last frame that recorded it
+        std::uint64_t frames;  // how many frames recorded it
         long long pixels;
     };
 

@@ -508,8 +508,9 @@ TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
 
 }  // namespace
 
-// A stretched picture is stretched once while it keeps its size on the output; copies no frame
-// records any more go when a screen is released.
+// A stretched picture is stretched once while it keeps its size on the output; a size seen in
+// one frame only (a picture growing in) is not kept, and copies no frame records any more go
+// when a screen is released.
 TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
     writePng(dir_ / "two.png", {{250, 20, 20, 255}, {20, 20, 250, 128}}, 3);
     Scene* scene = showEmpty();
@@ -540,7 +541,11 @@ TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
          },
          0, 1},
         {"another size", [&] { picture->setScale(7.25f); }, 1, 2},
+        {"kept at it", [&] { other->setPosition(35, 700); }, 0, 2},
         {"drawn at its own size", [&] { picture->setScale(1); }, 0, 2},
+        {"growing in", [&] { picture->setScale(2.5f); }, 1, 3},
+        {"grown on", [&] { picture->setScale(2.75f); }, 1, 4},
+        {"grown on, the passing size gone", [&] { picture->setScale(3.0f); }, 1, 4},
     };
     for (const Step& s : steps) {
         s.apply();
@@ -553,5 +558,5 @@ TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
     r->trimPrescaled();
     other->setPosition(40, 700);
     director_->drawFrame();
-    EXPECT_EQ(r->prescaledCount(), 1) << "only the one still drawn";
+    EXPECT_EQ(r->prescaledCount(), 2) << "only the two sizes still drawn";
 }
