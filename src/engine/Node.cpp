@@ -663,22 +663,29 @@ bool Node::isScheduled(std::string_view key) const {
 
 // ---- drawing
 
-void Node::collectDrawOrder(std::vector<const Node*>& out) const {
+std::uint64_t Node::newDrawRankStamp() {
+    static std::uint64_t last = 0;  // main thread only, like the trees it numbers
+    return ++last;
+}
+
+std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
     if (!visible_) {
-        return;
+        return next;
     }
     sortChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->collectDrawOrder(out);
+        next = children_[i]->rankDrawOrder(stamp, next);
     }
-    out.push_back(this);
+    rankStamp_ = stamp;
+    drawRank_ = next++;
     for (const auto& c : protectedChildren_) {
-        c->collectDrawOrder(out);
+        next = c->rankDrawOrder(stamp, next);
     }
     for (; i < children_.size(); ++i) {
-        children_[i]->collectDrawOrder(out);
+        next = children_[i]->rankDrawOrder(stamp, next);
     }
+    return next;
 }
 
 void Node::draw(Renderer&, const AffineTransform&, Color4B) {}

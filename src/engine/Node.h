@@ -248,8 +248,20 @@ class Node {
                        Color3B parentColor, std::uint8_t parentOpacity);
 
     const std::shared_ptr<NodeLife>& life() const { return life_; }
-    // This node and its visible descendants (inner parts included) in drawing order.
-    void collectDrawOrder(std::vector<const Node*>& out) const;
+    // Numbers this node and its visible descendants (inner parts included) in drawing order
+    // from `next`, under `stamp` (a fresh newDrawRankStamp()); answers the next number. No
+    // allocation: input routing does it at every press and pointer move.
+    std::size_t rankDrawOrder(std::uint64_t stamp, std::size_t next) const;
+    static std::uint64_t newDrawRankStamp();
+    // The node's number in the walk of `stamp`; false when that walk did not reach it
+    // (hidden, itself or an ancestor, or not in the walked tree).
+    bool drawRank(std::uint64_t stamp, std::size_t* rank) const {
+        if (rankStamp_ != stamp) {
+            return false;
+        }
+        *rank = drawRank_;
+        return true;
+    }
 
   protected:
     // Own content in world space; colour and opacity already combined with the ancestors'.
@@ -309,6 +321,8 @@ class Node {
     std::function<void()> onExitCb_;
 
     std::shared_ptr<NodeLife> life_;
+    mutable std::uint64_t rankStamp_ = 0;
+    mutable std::size_t drawRank_ = 0;
 };
 
 template <class T>
