@@ -412,9 +412,14 @@ std::uint8_t Node::getDisplayedOpacity() const {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // parent <- translate(position) * rotate * scale * translate(-anchor in points)
-    float rad = -rotation_ * kPi / 180.0f;  // clockwise on screen, y up
-    float cs = std::cos(rad);
-    float sn = std::sin(rad);
+    // Most nodes are upright: no trigonometry for them at every frame.
+    float cs = 1;
+    float sn = 0;
+    if (rotation_ != 0) {
+        const float rad = -rotation_ * kPi / 180.0f;  // clockwise on screen, y up
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     float ax = anchor_.x * contentSize_.width;
     float ay = anchor_.y * contentSize_.height;
     AffineTransform t;
