@@ -285,6 +285,7 @@ class Node {
   private:
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
+    void refreshShown() const;
     std::unique_ptr<Node> takeChild(Node* child);
     void cleanupSubtree();
     void exitKeepingChildren();
@@ -293,6 +294,12 @@ class Node {
     mutable std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Node>> protectedChildren_;
     mutable bool childrenSorted_ = true;
+    // The children shown, in drawing order, and how many of them lie under the node
+    // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
+    // frame does not touch the hidden ones (a board holds over a thousand).
+    mutable std::vector<Node*> shown_;
+    mutable std::size_t shownBelow_ = 0;
+    mutable bool shownValid_ = false;
     std::uint64_t orderOfArrival_ = 0;
 
     std::string name_;

@@ -119,6 +119,57 @@ TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
     EXPECT_COLOR_NEAR(px(225, 25), 0, 0, 0);
 }
 
+// A frame draws only the children shown, from a list kept between frames: every change of
+// the children (shown, hidden, z, added, removed) must reach it.
+TEST_F(RenderTest, ChildrenShownHiddenMovedInZAddedOrRemovedAreDrawnAsTheTreeSays) {
+    Scene* scene = showEmpty();
+    LayerColor* parent = addBlock(scene, {40, 40, 40}, {0, 0}, {100, 100});
+    LayerColor* red = addBlock(parent, Color3B::RED, {0, 0}, {100, 100});
+    LayerColor* green = addBlock(parent, Color3B::GREEN, {0, 0}, {100, 100});
+    LayerColor* added = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        Color3B seen;
+    };
+    const std::vector<Step> steps = {
+        {"as added", [] {}, Color3B::GREEN},
+        {"top one hidden", [&] { green->setVisible(false); }, Color3B::RED},
+        {"both hidden", [&] { red->setVisible(false); }, {40, 40, 40}},
+        {"top one shown again", [&] { green->setVisible(true); }, Color3B::GREEN},
+        {"other one shown, brought on top",
+         [&] {
+             red->setVisible(true);
+             red->setLocalZOrder(2);
+         },
+         Color3B::RED},
+        {"sent under the parent",
+         [&] {
+             red->setLocalZOrder(-1);
+             green->setVisible(false);
+         },
+         {40, 40, 40}},
+        {"a child added on top",
+         [&] {
+             added = addBlock(parent, Color3B::BLUE, {0, 0}, {100, 100}, Vec2::ZERO, 3);
+         },
+         Color3B::BLUE},
+        {"it is removed", [&] { added->removeFromParent(); }, {40, 40, 40}},
+        {"the parent hidden and shown",
+         [&] {
+             parent->setVisible(false);
+             parent->setVisible(true);
+             green->setVisible(true);
+         },
+         Color3B::GREEN},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        SCOPED_TRACE(s.what);
+        EXPECT_COLOR_NEAR(px(50, 50), s.seen.r, s.seen.g, s.seen.b);
+    }
+}
+
 TEST_F(RenderTest, SpriteFramesComeFromTheAtlasAtItsScale) {
     writePng(dir_ / "sheets/cells.png", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 8);
     writeFile(dir_ / "sheets/cells.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
