@@ -42,7 +42,7 @@ constexpr double WHOLE_SHARE = 0.6;
 // Stretched copies not recorded for this many frames go; all of them together stay under this
 // many times the output's pixels (beyond it pictures are stretched as they are drawn).
 constexpr std::uint64_t PRESCALED_KEEP_FRAMES = 240;
-constexpr long long PRESCALED_BUDGET_OUTPUTS = 6;
+constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
 
 bool near(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
