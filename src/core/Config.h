@@ -80,6 +80,10 @@ inline constexpr const char* GLASS_PLIST_FILE = "";
 inline constexpr const char* NIGHTMODE_PLIST_FILE = "Sudoku_NightMode.plist";
 inline constexpr const char* COFFEE_PLIST_FILE = "Sudoku_Coffee.plist";
 
+// The music loops: the menu screens share one, the board has its own.
+inline constexpr const char* BACKGROUND_MUSIC_MAINMENU = "SudokuMainMenu.mp3";
+inline constexpr const char* BACKGROUND_MUSIC_GAMEPLAY = "SudokuGameplay.mp3";
+
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
 // The game's own font: the widget helpers' default from the start on, and the font of
