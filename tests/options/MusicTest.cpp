@@ -8,8 +8,8 @@
 
 namespace {
 
-using settingstest::SettingsTest;
 using gui::ScreenId;
+using settingstest::SettingsTest;
 
 constexpr const char* kMenuLoop = "SudokuMainMenu.mp3";
 constexpr const char* kBoardLoop = "SudokuGameplay.mp3";

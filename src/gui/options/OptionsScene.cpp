@@ -1,6 +1,7 @@
 // OptionsScene: entering, the switch pairs, localization, frame fitting and the way back.
 #include "gui/options/OptionsScene.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/Config.h"
@@ -10,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Layout.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
@@ -119,6 +121,11 @@ void OptionsScene::onEnter() {
     initBtnCBMap();
     refreshAll();
     localize();
+    if (!kHasStatusBar) {
+        engine::Node* list = getChildByName(GUIIDs::OPTIONS_LIST);
+        leaveOut(list ? list->getChildByName(GUIIDs::OPTIONS_SOUND_SECTION) : nullptr,
+                 GUIIDs::OPTIONS_STATUS_BAR_SLOT);
+    }
     engine::Director* d = engine::Director::getInstance();
     if (d) {
         initAnalytics(*d->getEventDispatcher(), this);
@@ -327,6 +334,39 @@ void OptionsScene::localizeSection(engine::Node* section, const std::vector<std:
                 updateText(label, keys[next++]);
             }
         }
+    }
+}
+
+void OptionsScene::leaveOut(engine::Node* section, std::string_view name) {
+    engine::Node* slot = section ? section->getChildByName(name) : nullptr;
+    if (!slot || !slot->isVisible()) {
+        return;
+    }
+    // The slot's room: up to the next thing above it (the panel behind them all aside).
+    const float y = slot->getPositionY();
+    float room = section->getContentSize().height - y;
+    engine::Node* panel = section->getChildByName(GUIIDs::OPTIONS_SECTION_PANEL);
+    for (engine::Node* child : section->getChildren()) {
+        if (child != slot && child != panel && child->getPositionY() > y) {
+            room = std::min(room, child->getPositionY() - y);
+        }
+    }
+    slot->setVisible(false);
+    for (engine::Node* child : section->getChildren()) {
+        if (child != slot && child != panel && child->getPositionY() > y) {
+            child->setPositionY(child->getPositionY() - room);
+        }
+    }
+    if (panel) {
+        const engine::Size s = panel->getContentSize();
+        const float scale = panel->getScaleY() != 0 ? panel->getScaleY() : 1;
+        panel->setContentSize({s.width, std::max(0.0f, s.height - room / scale)});
+        panel->setPositionY(panel->getPositionY() - room / 2);
+    }
+    const engine::Size size = section->getContentSize();
+    section->setContentSize({size.width, std::max(0.0f, size.height - room)});
+    if (auto* list = dynamic_cast<engine::Layout*>(section->getParent())) {
+        list->requestDoLayout();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameStateManager.h"
@@ -24,6 +25,8 @@ inline constexpr const char* OPTIONS_BACK_NODE = "lblBackNode";
 inline constexpr const char* OPTIONS_SOUND_SECTION = "soundSectionNode";
 inline constexpr const char* OPTIONS_GAME_SECTION = "gameNode";
 inline constexpr const char* OPTIONS_BKG = "bkg";
+inline constexpr const char* OPTIONS_SECTION_PANEL = "sectionPanel";
+inline constexpr const char* OPTIONS_STATUS_BAR_SLOT = "statusBarNode";
 inline constexpr const char* BTN_PRIVACY_POLICY = "btnPrivacyPolicy";
 inline constexpr const char* BTN_OPTIONS_BACK = "btnBack";
 }  // namespace options
@@ -47,6 +50,10 @@ class OptionsScene : public engine::Node,
     };
     // In the order the screen refreshes them on entering.
     static const std::vector<Toggle>& toggles();
+
+    // A desktop window and a browser page have no status bar to show or hide, so the screen
+    // leaves that switch out; its stored value stays as it is, for a build that has one.
+    static constexpr bool kHasStatusBar = false;
 
     // The screen loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).
@@ -93,6 +100,10 @@ class OptionsScene : public engine::Node,
     // gets the common fitting; otherwise every child's width is scaled (the background
     // keeps its own, and the list passes the scale on to its sections).
     static void fitToFrame(engine::Node& root, engine::Size frame);
+
+    // Hides a slot of a section and closes the gap: what sits above it moves down, the
+    // section and its panel shrink by the slot's room, and the list lays itself out again.
+    static void leaveOut(engine::Node* section, std::string_view slot);
 
   protected:
     void onClick(engine::Node* sender) override;
