@@ -147,6 +147,36 @@ TEST_F(OptionsSceneTest, TheStatusBarSwitchIsLeftOutWithoutAGapAndItsValueIsKept
     }
 }
 
+TEST_F(OptionsSceneTest, TheKeysButtonShowsTheKeyListUntilTheNextTouchOrTheBackKey) {
+    state->setUseAutoSelect(true);
+    openOptions();
+    engine::Node* keys = find("btnKeys");
+    ASSERT_NE(keys, nullptr);
+    auto* caption = dynamic_cast<engine::Button*>(keys);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getTitleText(),
+              platform::LocManager::GetInstance()->GetString("lblKeysTitle"));
+
+    tap(keys);
+    ASSERT_NE(find("GameInfoLayer"), nullptr);
+    auto* title = dynamic_cast<engine::Label*>(find("txtPausedGame"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "How to play") << "no game is paused here";
+    EXPECT_NE(find("keyUndoDo"), nullptr);
+    // A touch on a switch under the layer closes the layer and switches nothing.
+    tap(find("btnAutoSelectOn"));
+    EXPECT_EQ(find("GameInfoLayer"), nullptr);
+    EXPECT_TRUE(state->getUseAutoSelect());
+
+    tap(keys);
+    ASSERT_NE(find("GameInfoLayer"), nullptr);
+    backKey();
+    EXPECT_EQ(find("GameInfoLayer"), nullptr) << "the back key closes the layer first";
+    EXPECT_EQ(shownScreen(), "OptionsScene");
+    backKey();
+    EXPECT_EQ(shownScreen(), "MainMenuScene");
+}
+
 TEST_F(OptionsSceneTest, LabelsTakeTheirKeysInOrderInThePlayersLanguage) {
     state->setLanguage(2);
     openOptions();

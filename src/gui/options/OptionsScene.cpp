@@ -17,6 +17,7 @@
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
 #include "gui/common/Navigator.h"
+#include "gui/dialogs/GameInfoLayer.h"
 #include "modules/CommonUtils.h"
 #include "platform/bridge/HostBridge.h"
 #include "platform/localization/LocManager.h"
@@ -28,6 +29,7 @@ namespace gui {
 namespace {
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
+constexpr int kKeyListZ = 50;  // above the list and the buttons
 
 void publish(std::string_view event) {
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -96,7 +98,8 @@ const ScreenDescription<OptionsScene>& OptionsScene::description() {
                     {"btnHideTimeOn", &S::CBBtnHideTimerOn},
                     {"btnHideTimeOff", &S::CBBtnHideTimerOff},
                     {GUIIDs::BTN_OPTIONS_BACK, &S::CBBtnBack},
-                    {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy}}};
+                    {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy},
+                    {GUIIDs::BTN_KEYS, &S::CBBtnKeys}}};
     return d;
 }
 
@@ -147,6 +150,7 @@ void OptionsScene::onEnterTransitionDidFinish() {
 }
 
 void OptionsScene::onExit() {
+    closeKeyList();
     gui::removeBackKeyListener(m_backListener);
     m_btnMap.clear();
     removeAllChildrenWithCleanup(true);
@@ -276,7 +280,40 @@ void OptionsScene::CBBtnPrivacyPolicy(engine::Node*) {
     platform::gotoPrivacyPolicyPage();
 }
 
+void OptionsScene::CBBtnKeys(engine::Node*) {
+    engine::Director* d = engine::Director::getInstance();
+    if (m_keyList || !d) {
+        return;
+    }
+    auto layer = GameInfoLayer::createInfoLayer("");  // no game: titled "How to play"
+    m_keyList = addChild(std::move(layer), kKeyListZ);
+    // The layer takes no touches itself: the first touch anywhere closes it, and nothing
+    // under it hears that touch.
+    m_keyListTouch = engine::EventListenerTouchOneByOne::create();
+    m_keyListTouch->setSwallowTouches(true);
+    m_keyListTouch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    m_keyListTouch->onTouchEnded = [this](engine::Touch*, engine::Event*) { closeKeyList(); };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keyListTouch, m_keyList);
+}
+
+void OptionsScene::closeKeyList() {
+    if (m_keyListTouch) {
+        if (engine::Director* d = engine::Director::getInstance()) {
+            d->getInputDispatcher()->removeEventListener(m_keyListTouch.get());
+        }
+        m_keyListTouch.reset();
+    }
+    if (m_keyList) {
+        removeChild(m_keyList);
+        m_keyList = nullptr;
+    }
+}
+
 void OptionsScene::goBack() {
+    if (m_keyList) {
+        closeKeyList();  // the back key closes the layer first
+        return;
+    }
     leaveOnce(m_leaving, description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
@@ -304,6 +341,13 @@ void OptionsScene::localize() {
     localizeSection(list ? list->getChildByName(GUIIDs::OPTIONS_GAME_SECTION) : nullptr,
                     m_txtNodeIds[2]);
 
+    if (auto* keys = dynamic_cast<engine::Button*>(getChildByName(GUIIDs::BTN_KEYS))) {
+        std::string text =
+            platform::LocManager::GetInstance()->GetString(LocGUIID::GAME_INFO_KEYS_TITLE);
+        if (!text.empty()) {
+            keys->setTitleText(text);
+        }
+    }
     if (auto* privacy = dynamic_cast<engine::Button*>(getChildByName(GUIIDs::BTN_PRIVACY_POLICY))) {
         std::string text =
             platform::LocManager::GetInstance()->GetString(LocGUIID::OPTIONS_PRIVACY_POLICY);

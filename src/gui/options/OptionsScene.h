@@ -28,6 +28,7 @@ inline constexpr const char* OPTIONS_BKG = "bkg";
 inline constexpr const char* OPTIONS_SECTION_PANEL = "sectionPanel";
 inline constexpr const char* OPTIONS_STATUS_BAR_SLOT = "statusBarNode";
 inline constexpr const char* BTN_PRIVACY_POLICY = "btnPrivacyPolicy";
+inline constexpr const char* BTN_KEYS = "btnKeys";
 inline constexpr const char* BTN_OPTIONS_BACK = "btnBack";
 }  // namespace options
 }  // namespace GUIIDs
@@ -92,6 +93,11 @@ class OptionsScene : public engine::Node,
     void CBBtnHideTimerOff(engine::Node* sender);
     void CBBtnBack(engine::Node* sender);
     void CBBtnPrivacyPolicy(engine::Node* sender);
+    // Shows how to play and the keys (the board's pause-info layer) over the screen; the
+    // next touch or the back key closes it.
+    void CBBtnKeys(engine::Node* sender);
+    bool isKeyListOpen() const { return m_keyList != nullptr; }
+    void closeKeyList();
 
     // The button `name` of a pair: "listOptions" / section / slot / button.
     engine::Node* findToggleButton(const Toggle& toggle, const char* name) const;
@@ -121,6 +127,8 @@ class OptionsScene : public engine::Node,
     ButtonCallbackMap m_btnMap;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
     bool m_leaving = false;
+    engine::Node* m_keyList = nullptr;
+    std::shared_ptr<engine::EventListenerTouchOneByOne> m_keyListTouch;
 };
 
 using OptionsSceneReader = ScreenReader<OptionsScene>;
