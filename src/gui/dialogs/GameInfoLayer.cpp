@@ -78,6 +78,7 @@ const std::vector<GameInfoLayer::KeyRow>& GameInfoLayer::keyRows() {
         {"keyNotes", "keyNotesDo"},
         {"keyUndo", "keyUndoDo"},
         {"keyHint", "keyHintDo"},
+        {"keyHelp", "keyHelpDo"},
         {"keyRightClick", "keyRightClickDo"},
         {"keyFocus", "keyFocusDo"},
         {"keyEnter", "keyEnterDo"},
