@@ -311,6 +311,12 @@ bool GameStateManager::getIsFBPopUpClicked() const {
 bool GameStateManager::setIsFBPopUpClicked(bool clicked) {
     return writeBool(Keys::KEY_FB_LIKE_CLICKED, clicked);
 }
+bool GameStateManager::getBrokenRunExplained() const {
+    return readBool(Keys::KEY_BROKEN_RUN_EXPLAINED, false);
+}
+bool GameStateManager::setBrokenRunExplained(bool explained) {
+    return writeBool(Keys::KEY_BROKEN_RUN_EXPLAINED, explained);
+}
 bool GameStateManager::getIsNewUser() const {
     return readBool(Keys::KEY_NEW_USER, true);
 }

@@ -103,6 +103,8 @@ class GameStateManager {
     bool setTodayDate(int date);
     bool getIsFBPopUpClicked() const;
     bool setIsFBPopUpClicked(bool clicked);
+    bool getBrokenRunExplained() const;
+    bool setBrokenRunExplained(bool explained);
     bool getIsNewUser() const;
     bool setIsNewUser(bool isNew);
     bool getUpdatedRank() const;

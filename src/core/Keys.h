@@ -120,5 +120,8 @@ inline constexpr std::string_view KEY_LEADERBOARD_RANK = "KEY_LEADERBOARD_RANK";
 inline constexpr std::string_view KEY_UPDATED_PLAYER_DATA = "KEY_UPDATED_PLAYER_DATA";
 inline constexpr std::string_view KEY_PLAYER_NAME = "KEY_PLAYER_NAME";
 inline constexpr std::string_view KEY_FB_LIKE_CLICKED = "KEY_FB_LIKE_CLICKED";
+// The broken run has been explained to this player once (a flag; the explanation is not shown
+// again in later games).
+inline constexpr std::string_view KEY_BROKEN_RUN_EXPLAINED = "KEY_BROKEN_RUN_EXPLAINED";
 
 }  // namespace core::Keys

@@ -95,6 +95,14 @@ inline constexpr const char* GAME_DIALOG_INFO = "lblDlgResumeInfo";
 inline constexpr const char* GAME_EXIT_DIALOG_INFO = "lblDlgInfo";
 inline constexpr const char* GAME_DIALOG_OK = "lblDlgOk";
 inline constexpr const char* GAME_DIALOG_CANCEL = "lblDlgCancel";
+// The question before a game in progress is thrown away (reset, mode switch).
+inline constexpr const char* RESET_DIALOG_HEADING = "lblResetDlgHeading";
+inline constexpr const char* RESET_DIALOG_INFO = "lblResetDlgInfo";
+inline constexpr const char* RESET_DIALOG_OK = "lblResetDlgOk";
+inline constexpr const char* MODE_DIALOG_HEADING = "lblModeDlgHeading";
+inline constexpr const char* MODE_DIALOG_INFO = "lblModeDlgInfo";
+inline constexpr const char* MODE_DIALOG_OK = "lblModeDlgOk";
+inline constexpr const char* DISCARD_DIALOG_KEEP = "lblDlgKeepPlaying";
 inline constexpr const char* THEME_DIALOG_NODE = "lblDlgThemeNode";
 inline constexpr const char* THEME_DIALOG_INFO = "lblDlgThemeInfo";
 inline constexpr const char* THEME_DIALOG_APPLY = "lblDlgApply";

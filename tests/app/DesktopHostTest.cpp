@@ -261,9 +261,17 @@ TEST_F(HostFixture, SignInRankAndPlayersComeFromTheLocalLeaderboard) {
     EXPECT_EQ(leaderBoardScore.load(), kNoLeaderboardScore)
         << "the local board is this machine's own: nothing to merge";
 
-    start();  // kept across a restart
+    resetHostGlobals();
+    start();  // kept across a restart, and signed in again without being asked
     ASSERT_EQ(host->leaderboard("TOTAL").size(), 1u);
     EXPECT_EQ(host->leaderboard("TOTAL")[0].score, 1200);
+    EXPECT_TRUE(googleSignInSuccess.load());
+}
+
+TEST_F(HostFixture, APlayerWhoNeverSignedInIsNotSignedInAtStart) {
+    start();
+    EXPECT_FALSE(googleSignInSuccess.load());
+    EXPECT_FALSE(store.hasKey(keys::SIGNED_IN));
 }
 
 TEST_F(HostFixture, DamagedLeaderboardStartsAfresh) {

@@ -418,6 +418,77 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"multiplier_zero", [](SavedGame& g) { g.multiplier = 0; }}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
+// What a reset or a mode switch would lose: a question is asked only when this holds.
+TEST(Loader, APlayedGameIsToldFromAFreshOne) {
+    const struct {
+        const char* name;
+        std::function<void(SavedGame&)> change;
+        bool moves;
+    } cases[] = {
+        {"fresh", [](SavedGame& g) { g.board[0] = '0'; }, false},
+        {"digit_beyond_the_givens", [](SavedGame&) {}, true},
+        {"note",
+         [](SavedGame& g) {
+             g.board[0] = '0';
+             g.notes[0] = "4";
+         },
+         true},
+        {"mistake",
+         [](SavedGame& g) {
+             g.board[0] = '0';
+             g.wrongAttempts = 1;
+         },
+         true},
+        {"note_log",
+         [](SavedGame& g) {
+             g.board[0] = '0';
+             g.noteLog = "1#3_";
+         },
+         true},
+        {"pro_step",
+         [](SavedGame& g) {
+             g.board[0] = '0', g.undo = {{1, "3"}};
+         },
+         true},
+        // An older save without the givens list tells its moves by score and the rest only.
+        {"no_givens_list", [](SavedGame& g) { g.givens.clear(); }, false},
+        {"no_givens_list_scored",
+         [](SavedGame& g) {
+             g.givens.clear();
+             g.score = 20;
+         },
+         true},
+        {"no_board",
+         [](SavedGame& g) {
+             g.hasBoard = false;
+             g.score = 20;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SavedGame g = wholeSave();
+        c.change(g);
+        EXPECT_EQ(holdsPlayerMoves(g), c.moves) << c.name;
+    }
+    Board b;
+    GameStateManager state = b.state();
+    storePlayedGame(state);
+    state.setNumberofLevelFilledCells(givenCells());
+    EXPECT_TRUE(resumableGameHoldsMoves(state));
+    state.setCanResumeGame(false);
+    EXPECT_FALSE(resumableGameHoldsMoves(state)) << "nothing to resume, nothing to lose";
+}
+
+// The broken run is explained to a player once, not in every game.
+TEST(Session, TheBrokenRunIsExplainedOnceAcrossGamesAndRestarts) {
+    Board b;
+    EXPECT_TRUE(b.open().explainBrokenRunOnce());
+    EXPECT_FALSE(b.session->explainBrokenRunOnce());
+    b.kill();
+    EXPECT_FALSE(b.open().explainBrokenRunOnce()) << "the flag is kept in the store";
+    EXPECT_TRUE(b.store->survivor().getBoolForKey(Keys::KEY_BROKEN_RUN_EXPLAINED, false));
+}
+
 TEST(Loader, ADamagedSaveGivesAFreshGameAndStaysUntilReplaced) {
     Board b;
     GameStateManager state = b.state();

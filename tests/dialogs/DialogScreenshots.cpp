@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
+#include "gui/dialogs/DiscardGameDialog.h"
 #include "gui/dialogs/GameDialog.h"
 #include "gui/dialogs/GameExitDialog.h"
 #include "gui/dialogs/GameInfoLayer.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
         {"dialog-signin.png", false, [] { return gui::SignInDialog::createScene(true); }},
         {"dialog-pause.png", true, [] { return gui::GameInfoLayer::createInfoLayer("EASY"); }},
         {"dialog-quit.png", false, [] { return gui::QuitGameDialog::createScene(); }},
+        {"dialog-reset.png", true,
+         [] { return gui::DiscardGameDialog::createScene(gui::DiscardGameDialog::Reason::Reset); }},
+        {"dialog-mode-switch.png", false,
+         [] {
+             return gui::DiscardGameDialog::createScene(gui::DiscardGameDialog::Reason::ModeSwitch);
+         }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

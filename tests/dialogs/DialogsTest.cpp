@@ -10,6 +10,7 @@
 #include "core/Events.h"
 #include "core/Keys.h"
 #include "engine/Label.h"
+#include "gui/dialogs/DiscardGameDialog.h"
 #include "gui/dialogs/GameDialog.h"
 #include "gui/dialogs/GameExitDialog.h"
 #include "gui/dialogs/GameInfoLayer.h"
@@ -85,7 +86,11 @@ struct Press {
 
 TEST_F(DialogTest, EachButtonPublishesItsEventOnce) {
     listen({ev::EVENT_DIALOG_CONFIRM, ev::EVENT_DIALOG_CANCEL, ev::EVENT_GAME_EXIT_CONFIRM,
-            ev::EVENT_GAME_EXIT_CANCEL, ev::EVENT_BTN_TOAST_MESSAGE_CLOSE, ev::EVENT_SIGNIN_SKIP});
+            ev::EVENT_GAME_EXIT_CANCEL, ev::EVENT_BTN_TOAST_MESSAGE_CLOSE, ev::EVENT_SIGNIN_SKIP,
+            ev::EVENT_DISCARD_GAME_CONFIRM, ev::EVENT_DISCARD_GAME_CANCEL});
+    auto question = [] {
+        return gui::DiscardGameDialog::createScene(gui::DiscardGameDialog::Reason::Reset);
+    };
     const Press presses[] = {
         {"resume OK", [] { return gui::GameDialog::createScene(); }, "GameDialog/dlgNode/btnOkay",
          ev::EVENT_DIALOG_CONFIRM},
@@ -99,6 +104,10 @@ TEST_F(DialogTest, EachButtonPublishesItsEventOnce) {
          "TostMessageDialog/toastNode/btnClose", ev::EVENT_BTN_TOAST_MESSAGE_CLOSE},
         {"sign-in skip", [] { return gui::SignInDialog::createScene(true); },
          "SignInDialog/signInDlgNode/btnSkipNode/btnSkip", ev::EVENT_SIGNIN_SKIP},
+        {"discard confirm", question, "DiscardGameDialog/dlgNode/btnOkay",
+         ev::EVENT_DISCARD_GAME_CONFIRM},
+        {"discard keep", question, "DiscardGameDialog/dlgNode/btnCancel",
+         ev::EVENT_DISCARD_GAME_CANCEL},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.what);
@@ -195,6 +204,51 @@ TEST_F(DialogTest, ConfirmationsShowTheirLocalisedTexts) {
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->getString(),
                   platform::LocManager::GetInstance()->GetString("lblGameDlgHeading"));
+        opener->removeChild(scene);
+        director->advance(1.0 / 60);
+    }
+}
+
+// The question before a game is thrown away: its reason's texts, Keep playing as the default,
+// and the back key kept from the opener and answered as Keep playing.
+TEST_F(DialogTest, TheDiscardQuestionNamesItsReasonAndKeepsTheGameOnEnterAndEscape) {
+    using Reason = gui::DiscardGameDialog::Reason;
+    listen({ev::EVENT_DISCARD_GAME_CONFIRM, ev::EVENT_DISCARD_GAME_CANCEL});
+    store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 3);  // German
+    const struct {
+        Reason reason;
+        const char* heading;
+        const char* info;
+        const char* ok;
+    } cases[] = {{Reason::Reset, "lblResetDlgHeading", "lblResetDlgInfo", "lblResetDlgOk"},
+                 {Reason::ModeSwitch, "lblModeDlgHeading", "lblModeDlgInfo", "lblModeDlgOk"}};
+    auto* loc = platform::LocManager::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        engine::Scene* scene = open(gui::DiscardGameDialog::createScene(c.reason));
+        engine::Node* panel = scene->findChild("DiscardGameDialog/dlgNode");
+        ASSERT_NE(panel, nullptr);
+        const std::pair<const char*, const char*> texts[] = {
+            {"lblDlgIHeading", c.heading},
+            {"lblNode/lblDiscardInfo", c.info},
+            {"lblNode/lblDiscardOk", c.ok},
+            {"lblNode/lblDiscardCancel", "lblDlgKeepPlaying"}};
+        for (const auto& [path, key] : texts) {
+            auto* label = panel->findChild<engine::Label>(path);
+            ASSERT_NE(label, nullptr) << path;
+            EXPECT_FALSE(loc->GetString(key).empty()) << key;
+            EXPECT_EQ(label->getString(), loc->GetString(key)) << path;
+        }
+        auto* keep = panel->findChild<engine::Button>("btnCancel");
+        ASSERT_NE(keep, nullptr);
+        EXPECT_TRUE(keep->isDefaultAction());
+        EXPECT_FALSE(panel->findChild<engine::Button>("btnOkay")->isDefaultAction());
+
+        events.clear();
+        openerBackKeys = 0;
+        backKey();
+        EXPECT_EQ(openerBackKeys, 0) << "the question keeps the back key from its opener";
+        EXPECT_EQ(events, (std::vector<std::string>{ev::EVENT_DISCARD_GAME_CANCEL}));
         opener->removeChild(scene);
         director->advance(1.0 / 60);
     }

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "../support/HeadlessGame.h"
+#include "../support/SavedGameMatch.h"
 #include "../support/TempDir.h"
 #include "core/Events.h"
 #include "core/GameStateManager.h"
+#include "core/session/SavedGame.h"
 #include "engine/Automation.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -373,11 +375,45 @@ TEST_F(Menus, ResumeContinuesTheSavedGame) {
     EXPECT_EQ(state->getScore(), 120);
 }
 
+TEST_F(Menus, SwitchingModeWithASavedGameAsksFirstAndKeepingItChangesNothing) {
+    for (const char* how : {"tap", "enter", "escape"}) {
+        SCOPED_TRACE(how);
+        saveMediumGame();
+        const core::SavedGame before = core::readSavedGame(*state, state->getGameMode());
+        gui::ChapterSelectScene* c = openChapter();
+        ASSERT_TRUE(tap("btnPromode"));
+        ASSERT_NE(c->getConfirmDialog(), nullptr);
+        EXPECT_FALSE(state->IsProModeOpened()) << "nothing switches before the answer";
+        if (std::string(how) == "tap") {
+            ASSERT_TRUE(tap("DiscardGameDialog/dlgNode/btnCancel"));
+        } else {
+            automation->execute(std::string("press ") + how);
+        }
+        EXPECT_EQ(c->getConfirmDialog(), nullptr);
+        EXPECT_EQ(shownScreen(), "ChapterSelectScene") << "Escape only answers the question";
+        EXPECT_FALSE(state->IsProModeOpened());
+        EXPECT_TRUE(tickShown(gui::GUIIDs::NODE_TRAINING_MODE));
+        EXPECT_TRUE(c->getChildByName<engine::Button>("btnResume")->isEnabled());
+        EXPECT_TRUE(
+            testsupport::sameSavedGame(core::readSavedGame(*state, state->getGameMode()), before));
+    }
+    // A saved game nothing was done in is switched away without a question.
+    saveMediumGame();
+    state->setScore(0);
+    gui::ChapterSelectScene* c = openChapter();
+    ASSERT_TRUE(tap("btnPromode"));
+    EXPECT_EQ(c->getConfirmDialog(), nullptr);
+    EXPECT_TRUE(state->IsProModeOpened());
+    EXPECT_FALSE(state->getCanResumeGame());
+}
+
 TEST_F(Menus, SwitchingModeDiscardsTheSavedGameAndPutsAutoFillAway) {
     saveMediumGame();
     state->setAutoFillNotesBtn(true);
     gui::ChapterSelectScene* c = openChapter();
     ASSERT_TRUE(tap("btnPromode"));
+    ASSERT_NE(c->getConfirmDialog(), nullptr) << "the game in progress has a score";
+    ASSERT_TRUE(tap("DiscardGameDialog/dlgNode/btnOkay"));
     EXPECT_TRUE(state->IsProModeOpened());
     EXPECT_FALSE(state->IsTrainingModeOpened());
     EXPECT_TRUE(tickShown(gui::GUIIDs::NODE_PRO_MODE));

@@ -248,6 +248,14 @@ class Game:
         if not self.visible("GameplayScene"):
             raise GameError("the board is not shown: " + self.screen_name())
 
+    def resume(self):
+        """From the main menu: Play, then Resume, to the board of the saved game."""
+        self.open_chapter()
+        self.tap("btnResume")
+        self.advance(SLIDE)
+        if not self.visible("GameplayScene"):
+            raise GameError("the saved game is not shown: " + self.screen_name())
+
     # ---- the board
 
     def board(self):
@@ -323,6 +331,67 @@ class Game:
     def label_text(self, name):
         node = self.find(name)
         return node.get("text") if node else None
+
+    def wait_until(self, condition, seconds, step=0.5):
+        """Advances in steps until condition() holds; answers whether it did in time."""
+        waited = 0.0
+        while not condition():
+            if waited >= seconds:
+                return False
+            self.advance(step)
+            waited += step
+        return True
+
+    def make_mistakes(self, count):
+        """Training mode: taps digits the board allows but the solution does not, until the
+        store counts `count` more mistakes."""
+        wanted = self.number("KEY_WRONG_ATTEMPTS") + count
+        solution, board = self.solution(), self.board()
+        for index in [i for i, c in enumerate(board) if c == "0"]:
+            wrong = [d for d in candidates(board, index) if str(d) != solution[index]]
+            if not wrong:
+                continue
+            self.tap(cell_name(index))
+            for digit in wrong:
+                self.tap("footerBlock%d" % digit)
+                self.advance(0.8)  # the red digit fades
+                if self.number("KEY_WRONG_ATTEMPTS") >= wanted:
+                    return
+        raise GameError("could not make %d mistakes" % count)
+
+    # ---- game services, hints
+
+    def sign_in(self):
+        """Signs in from the main menu's leaderboard button, as a player does the first time."""
+        self.tap("btnLeaderboard")
+        self.advance(0.6)
+        self.tap("btnSignIn")
+        self.advance(1.0)
+        if self.key("KEY_GOOGLE_SIGN_IN") != 1:
+            raise GameError("the sign-in was not stored")
+
+    def rank_label(self):
+        return self.label_text("GameplayScene/txtNode/lblRankNo")
+
+    def use_hint(self):
+        """Spends one hint on the first empty cell; answers the board afterwards."""
+        board = self.board()
+        index = board.index("0")
+        self.tap(cell_name(index))
+        self.tap("btnHintBox")
+        self.advance(1.0)  # a set the hint completed spins, and taps wait for it
+        after = self.board()
+        if after[index] == "0":
+            raise GameError("the hint filled nothing")
+        return after
+
+    def hint_countdown(self):
+        """The countdown the hint button shows, in seconds (None when it shows none)."""
+        text = self.label_text("btnHintBoxOffParentNode/btnHintBoxOffNode/txtHintCount")
+        if not text or ":" not in text:
+            return None
+        minutes, seconds = text.strip().split(":")
+        return int(minutes) * 60 + int(seconds)
 
 
 class VirtualDisplay:

@@ -351,5 +351,170 @@ class E2E(unittest.TestCase):
         self.assertEqual(g.board()[index], solution[index])
         self.assertEndsCleanly(g)
 
+    def test_rank_is_asked_again_after_next_puzzle_and_after_quitting_on_the_result(self):
+        """A finished game forgets the rank it knew: the next board, reached through Next
+        puzzle or after the game was quit on the result layer, asks the host again."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.sign_in()
+        g.open_chapter()
+        g.start(EASY)
+        # A new player's first board learns there is no rank yet, and says so in a toast.
+        self.assertTrue(g.wait_until(lambda: g.visible("TostMessageDialog"), 15),
+                        "the first board asks for the rank")
+        g.tap("TostMessageDialog/toastNode/btnClose")
+        g.advance(0.3)
+        self.assertEqual(g.key("KEY_UPDATED_LEADERBOARD_RANK"), 1)
+        g.solve(checked=False)
+        g.wait_for_result()
+        self.assertIn(g.key("KEY_UPDATED_LEADERBOARD_RANK"), (0, None), "the win forgets it")
+
+        g.tap("btnPlayMore")
+        g.advance(SLIDE)
+        self.assertTrue(g.visible("GameplayScene"))
+        # The finished game put a score on the board: the rank is now 1.
+        self.assertTrue(g.wait_until(lambda: g.rank_label() == "1", 20),
+                        "the board after Next puzzle asks again: %r" % g.rank_label())
+        self.assertEqual(g.key("KEY_UPDATED_LEADERBOARD_RANK"), 1)
+        self.assertEqual(g.key("KEY_LEADERBOARD_RANK"), "1")
+        g.solve(checked=False)
+        g.wait_for_result()
+        self.assertEndsCleanly(g)  # quit on the result layer
+
+        g2 = self.launch(data_dir=g.data_dir)
+        g2.wait_for_menu()
+        g2.open_chapter()
+        g2.start(EASY)
+        self.assertEqual(g2.rank_label(), "", "nothing known yet")
+        self.assertTrue(g2.wait_until(lambda: g2.rank_label() == "1", 20),
+                        "the next board asks again after a restart: %r" % g2.rank_label())
+        self.assertEqual(g2.key("KEY_UPDATED_LEADERBOARD_RANK"), 1)
+        self.assertEndsCleanly(g2)
+
+    def test_hint_countdown_never_rises_across_a_restart(self):
+        """The host keeps the countdown handed over when the board was left; a game killed or
+        quit later on the board, with less time left, must not get the older, longer one back."""
+        for ending in ("kill", "quit"):
+            with self.subTest(ending=ending):
+                g = self.launch()
+                g.wait_for_menu()
+                g.advance(1.1)  # the daily reward waits for the host's date
+                g.open_chapter()
+                g.start(EASY)
+                while g.key("KEY_HINTS") > 0:
+                    g.use_hint()
+                self.assertTrue(g.wait_until(lambda: g.hint_countdown() is not None, 3),
+                                "the button shows the countdown")
+                self.assertGreaterEqual(g.hint_countdown(), 295)
+                g.advance(60)
+                # Leaving the board hands the countdown over to the host.
+                g.back()
+                g.advance(0.3)
+                g.tap("GameExitDialog/dlgNode/btnOkay")
+                g.advance(SLIDE)
+                self.assertTrue(g.visible("ChapterSelectScene"))
+                g.tap("btnResume")
+                g.advance(SLIDE)
+                self.assertTrue(g.wait_until(lambda: g.hint_countdown() is not None, 3))
+                g.advance(190)
+                shown = g.hint_countdown()
+                self.assertIsNotNone(shown)
+                self.assertLess(shown, 60)
+                if ending == "kill":
+                    g.kill()
+                else:
+                    self.assertEndsCleanly(g)
+
+                g2 = self.launch(data_dir=g.data_dir)
+                g2.wait_for_menu()
+                g2.resume()
+                readings = []
+                for _ in range(4):
+                    g2.advance(1.0)
+                    readings.append(g2.hint_countdown())
+                self.assertTrue(all(r is not None and r <= shown for r in readings),
+                                "shown %d before the %s, %s after" % (shown, ending, readings))
+                self.assertLessEqual(g2.number("KEY_HINT_ELAPSED_TIME"), shown)
+                self.assertEndsCleanly(g2)
+
+    def test_the_broken_run_is_explained_once_across_a_restart(self):
+        """The first broken run says what it means; after a restart neither the resumed game
+        nor a new one explains it again."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.open_chapter()
+        g.start(EASY)
+        g.make_mistakes(3)
+        self.assertFalse(g.visible("brokenRunInfo"), "three mistakes break no run")
+        g.make_mistakes(1)
+        self.assertTrue(g.visible("txtBrokenRun"))
+        self.assertTrue(g.visible("brokenRunInfo"), "the first broken run is explained")
+        self.assertEqual(g.key("KEY_BROKEN_RUN_EXPLAINED"), 1)
+        self.assertEndsCleanly(g)
+
+        g2 = self.launch(data_dir=g.data_dir)
+        g2.wait_for_menu()
+        g2.resume()
+        self.assertTrue(g2.visible("txtBrokenRun"), "the resumed game shows its broken run")
+        self.assertFalse(g2.visible("brokenRunInfo"))
+        # A new game's first broken run is not explained again.
+        g2.back()
+        g2.advance(0.3)
+        g2.tap("GameExitDialog/dlgNode/btnOkay")
+        g2.advance(SLIDE)
+        g2.tap("btnEasy")
+        g2.advance(0.3)
+        g2.tap("GameDialog/dlgNode/btnOkay")
+        g2.advance(SLIDE)
+        self.assertTrue(g2.visible("GameplayScene"))
+        self.assertEqual(g2.number("KEY_WRONG_ATTEMPTS"), 0, "a new game")
+        g2.make_mistakes(4)
+        self.assertTrue(g2.visible("txtBrokenRun"))
+        self.assertFalse(g2.visible("brokenRunInfo"))
+        self.assertEndsCleanly(g2)
+
+    def test_reset_asks_before_a_game_with_moves_is_thrown_away(self):
+        """Pro mode: Reset on a fresh board starts over at once; with a digit written it asks,
+        Escape and Enter keep every cell and stored value, the confirm button starts over."""
+        self.game = g = self.launch()
+        g.wait_for_menu()
+        g.open_chapter()
+        g.choose_pro_mode(True)
+        g.start(EASY)
+        start = g.board()
+        g.tap("btnReset")
+        g.advance(SLIDE)
+        self.assertFalse(g.visible("DiscardGameDialog"), "nothing to lose, nothing asked")
+        self.assertEqual(g.board(), start)
+
+        solution = g.solution()
+        index = start.index("0")
+        g.tap(cell_name(index))
+        g.tap("footerBlock%s" % solution[index])
+        played = g.board()
+        self.assertEqual(played[index], solution[index])
+        keys = ["KEY_GAME_LEVEL", "KEY_SCORE", "KEY_MULTIPLIER", "KEY_WRONG_ATTEMPT_CELLS_DATA",
+                "KEY_REDO_CELLS_DATA", "KEY_RESUME_GAME"]
+        before = {k: g.key(k) for k in keys}
+        for answer in ("escape", "enter"):
+            g.tap("btnReset")
+            g.advance(0.3)
+            self.assertTrue(g.visible("DiscardGameDialog"), answer)
+            g.ok("press " + answer)
+            g.advance(0.1)
+            self.assertFalse(g.visible("DiscardGameDialog"), answer)
+            self.assertTrue(g.visible("GameplayScene"), "%s keeps the board" % answer)
+            self.assertTrue(g.visible(cell_name(index, filled=True)), answer)
+            self.assertEqual({k: g.key(k) for k in keys}, before, answer)
+        g.tap("btnReset")
+        g.advance(0.3)
+        g.tap("DiscardGameDialog/dlgNode/btnOkay")
+        g.advance(SLIDE)
+        self.assertEqual(g.board(), start, "the puzzle from its start")
+        self.assertFalse(g.visible(cell_name(index, filled=True)))
+        self.assertIn(g.key("KEY_WRONG_ATTEMPT_CELLS_DATA"), ("", None))
+        self.assertEndsCleanly(g)
+
+
 if __name__ == "__main__":
     unittest.main()

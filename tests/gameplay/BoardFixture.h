@@ -11,6 +11,7 @@
 #include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "core/GameStateManager.h"
+#include "core/session/SavedGame.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -72,7 +73,22 @@ class Board : public ::testing::Test {
         director->advance(0);
         return reply && reply->find("\"ok\":true") != std::string::npos;
     }
+    // A key pressed and released as the keyboard sends it ("enter", "escape", "5").
+    bool press(const std::string& key) {
+        auto reply = automation->execute("press " + key);
+        director->advance(0);
+        return reply && reply->find("\"ok\":true") != std::string::npos;
+    }
     void advance(double seconds) { director->advance(seconds); }
+    // The stored game in progress, read whole.
+    core::SavedGame savedGame() { return core::readSavedGame(*state, state->getGameMode()); }
+    // The ways a player answers the question before a game is thrown away: its buttons, and
+    // Enter (the default, keeping the game) and Escape.
+    static constexpr const char* kKeepButton = "DiscardGameDialog/dlgNode/btnCancel";
+    static constexpr const char* kDiscardButton = "DiscardGameDialog/dlgNode/btnOkay";
+    bool keepTheGame(const std::string& how) {
+        return how == "enter" || how == "escape" ? press(how) : tap(kKeepButton);
+    }
     static std::string cellName(const char* kind, int row, int column) {
         return std::string(kind) + "_" + std::to_string(row + 1) + "_" + std::to_string(column + 1);
     }

@@ -104,6 +104,38 @@ TEST_F(Board, WrongDigitsShowMarksThenTheBrokenRunAndAreStored) {
     EXPECT_TRUE(text->isVisible());
     EXPECT_EQ(static_cast<engine::Label*>(text)->getString(), "4 Broken Run");
     EXPECT_EQ(b->gameManager().getCell(i / 9, i % 9).getNumber(), 0) << "a wrong digit is refused";
+    EXPECT_TRUE(visible("GameplayScene/brokenRunInfo")) << "the first broken run is explained";
+    EXPECT_TRUE(state->getBrokenRunExplained());
+}
+
+TEST_F(Board, TheBrokenRunIsExplainedOnlyTheFirstTimeThePlayerMeetsIt) {
+    struct Case {
+        const char* name;
+        bool explainedBefore;
+        bool resumedBroken;  // the board opens on a game whose run is already broken
+        bool shown;
+    };
+    for (const Case& c : {Case{"new_player_resumes_a_broken_run", false, true, true},
+                          Case{"explained_in_an_earlier_game", true, false, false},
+                          Case{"explained_and_resumed", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        state->setBrokenRunExplained(c.explainedBefore);
+        state->setCanResumeGame(false);
+        open();
+        if (c.resumedBroken) {
+            state->setWrongAttempts(5);
+            open();
+        } else {
+            int i = firstEmpty();
+            ASSERT_TRUE(tap(cellName("cellEmpty", i / 9, i % 9)));
+            for (int n = 1; n <= 4; ++n) {
+                ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(i) % 9 + 1)));
+            }
+        }
+        ASSERT_TRUE(visible("GameplayScene/txtBrokenRun"));
+        EXPECT_EQ(visible("GameplayScene/brokenRunInfo"), c.shown);
+        EXPECT_TRUE(state->getBrokenRunExplained());
+    }
 }
 
 TEST_F(Board, EverySecondRefusedDigitOpensThePauseInfoAndTheNextTapOnlyClosesIt) {

@@ -1,5 +1,6 @@
 // Pro mode on the board: unchecked digits, erases, notes, undo, redo, reset, the mistake
 // check, and the histories written to the store as they change.
+#include "../support/SavedGameMatch.h"
 #include "BoardFixture.h"
 
 namespace {
@@ -171,16 +172,68 @@ TEST_F(ProBoard, NotesAndDigitsComeBackWithTheirHistoryOnTheNextVisit) {
     EXPECT_FALSE(proButton("btnUndo")->isEnabled());
 }
 
-TEST_F(ProBoard, ResetStartsAFreshBoardWithEmptyHistories) {
+TEST_F(ProBoard, ResetOfAFreshBoardAsksNothing) {
     open();
+    const std::string before = saved();
+    ASSERT_TRUE(tap("btnReset"));
+    advance(0.1);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->getDialog(GameplayScene::Slot::Confirm), nullptr);
+    EXPECT_FALSE(visible(kKeepButton));
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ProBoard, ResetAsksFirstAndEveryWayOfKeepingTheGameKeepsCellsAndSave) {
+    for (const char* how : {"tap", "enter", "escape"}) {
+        SCOPED_TRACE(how);
+        state->setCanResumeGame(false);
+        GameplayScene* b = open();
+        auto [i, wrong] = clashingMove();
+        select(i);
+        ASSERT_TRUE(tap("footerBlock" + std::to_string(wrong)));
+        ASSERT_TRUE(tap("btnPencil"));
+        const int n = firstEmpty();
+        select(n);
+        ASSERT_TRUE(tap("btnNoteOn4"));
+        const auto cells = b->gameManager().getGridState();
+        const core::SavedGame before = savedGame();
+
+        ASSERT_TRUE(tap("btnReset"));
+        ASSERT_NE(b->getDialog(GameplayScene::Slot::Confirm), nullptr);
+        ASSERT_TRUE(visible(kKeepButton));
+        const int clock = b->elapsedSeconds();
+        advance(5);
+        EXPECT_EQ(b->elapsedSeconds(), clock) << "the clock waits for the answer";
+        ASSERT_TRUE(press("5"));
+        EXPECT_EQ(b->gameManager().getCell(n / 9, n % 9).getNotes(), (std::vector<int>{4}))
+            << "the board's keys rest under the question";
+
+        ASSERT_TRUE(keepTheGame(how));
+        EXPECT_EQ(board(), b) << "the board is not rebuilt";
+        EXPECT_EQ(b->getDialog(GameplayScene::Slot::Confirm), nullptr);
+        EXPECT_EQ(b->gameManager().getGridState(), cells);
+        EXPECT_TRUE(testsupport::sameSavedGame(savedGame(), before));
+        EXPECT_TRUE(proButton("btnUndo")->isEnabled());
+        advance(2.01);
+        EXPECT_EQ(b->elapsedSeconds(), clock + 2) << "the clock runs on";
+    }
+}
+
+TEST_F(ProBoard, ConfirmedResetStartsTheBoardOverWithEmptyHistories) {
+    GameplayScene* b = open();
+    const std::string start = saved();
     auto [i, wrong] = clashingMove();
     select(i);
     ASSERT_TRUE(tap("footerBlock" + std::to_string(wrong)));
     ASSERT_FALSE(state->getWrongAttemptCellData().empty());
     ASSERT_TRUE(tap("btnReset"));
+    ASSERT_TRUE(tap(kDiscardButton));
     advance(0.1);
     GameplayScene* fresh = board();
     ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, b);
+    EXPECT_EQ(saved(), start) << "the same puzzle from its start";
+    EXPECT_EQ(fresh->gameManager().getCell(i / 9, i % 9).getNumber(), 0);
     EXPECT_TRUE(state->getWrongAttemptCellData().empty());
     EXPECT_TRUE(state->getRedoCellsData().empty());
     EXPECT_FALSE(proButton("btnUndo")->isEnabled());

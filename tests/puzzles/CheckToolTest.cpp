@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "Generator.h"
 
@@ -42,7 +43,8 @@ Files packFiles() {
 }
 
 // Runs the checker on the files; returns its exit status and what it printed on stderr.
-int runCheck(const Files& files, const fs::path& dir, std::string* errors = nullptr) {
+int runCheck(const Files& files, const fs::path& dir, std::string* errors = nullptr,
+             const std::string& extra = "") {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& [name, lines] : files) {
@@ -52,7 +54,8 @@ int runCheck(const Files& files, const fs::path& dir, std::string* errors = null
         }
     }
     std::string cmd = std::string(PUZZLE_CHECK_TOOL) + " --data " + dir.string() +
-                      " --min-count 200 --threads 2 >/dev/null 2>" + (dir / "stderr").string();
+                      " --min-count 200 --threads 2 " + extra + " >/dev/null 2>" +
+                      (dir / "stderr").string();
     int status = std::system(cmd.c_str());
     if (errors != nullptr) {
         std::ifstream f(dir / "stderr");
@@ -115,6 +118,54 @@ TEST(CheckTool, PassesSoundFilesAndFailsEachDamage) {
         EXPECT_NE(errors.find(d.message), std::string::npos) << d.what << ": " << errors;
     }
     fs::remove_all(dir);
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+// The figures block of a document: a stale one fails the check, --write-doc rewrites only the
+// block, and then the check passes; a document without the block is an error.
+TEST(CheckTool, KeepsTheFiguresBlockOfADocument) {
+    const Files sound = packFiles();
+    fs::path dir = fs::temp_directory_path() / ("puzzle-doc-" + std::to_string(::getpid()));
+    fs::path doc = fs::temp_directory_path() / ("puzzle-doc-" + std::to_string(::getpid()) + ".md");
+    const std::string before = "# Figures\n\n";
+    const std::string after = "\nText after the block.\n";
+    {
+        std::ofstream f(doc, std::ios::binary);
+        f << before
+          << "<!-- shipped figures: written by sudoku_puzzle_check --write-doc, do not edit -->\n"
+          << "| stale |\n<!-- end of shipped figures -->\n"
+          << after;
+    }
+    std::string errors;
+    EXPECT_NE(runCheck(sound, dir, &errors, "--doc " + doc.string()), 0);
+    EXPECT_NE(errors.find("out of date"), std::string::npos) << errors;
+
+    EXPECT_EQ(runCheck(sound, dir, &errors, "--write-doc " + doc.string()), 0) << errors;
+    const std::string text = readText(doc);
+    EXPECT_EQ(text.rfind(before, 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - after.size()), after) << text;
+    EXPECT_EQ(text.find("| stale |"), std::string::npos) << text;
+    for (const char* row :
+         {"| expert | 200 |", "| Technique | flash | easy | medium | hard | expert |",
+          "| naked single |", "| x-wing |", "| xy-chain |"}) {
+        EXPECT_NE(text.find(row), std::string::npos) << row << " in\n" << text;
+    }
+    EXPECT_EQ(runCheck(sound, dir, &errors, "--doc " + doc.string()), 0) << errors;
+
+    {
+        std::ofstream f(doc, std::ios::binary);
+        f << before << after;
+    }
+    EXPECT_NE(runCheck(sound, dir, &errors, "--doc " + doc.string()), 0);
+    EXPECT_NE(errors.find("no figures block"), std::string::npos) << errors;
+    fs::remove_all(dir);
+    fs::remove(doc);
 }
 
 }  // namespace

@@ -104,35 +104,45 @@ TEST(Solver, AgreesWithReferenceBacktracking) {
     EXPECT_GT(seen[2], 0);
 }
 
-// Emptying one clue keeps a single solution exactly when no other digit fits that cell.
+// Emptying one clue keeps a single solution exactly when no other digit fits that cell. The
+// hardest puzzles make the search branch deep, with contradictions found by every propagation.
 TEST(Solver, SolutionWithoutAgreesWithCountingOnEveryClue) {
-    int kept = 0;
-    int lost = 0;
-    for (const auto& r : testing::readFixture("golden.txt")) {
-        if (r[1] != "1") {
-            continue;
-        }
-        Digits p = *parseGrid(r[0]);
-        for (int c = 0; c < CELLS; ++c) {
-            if (p[c] == 0) {
+    for (const char* file : {"golden.txt", "hardest.txt"}) {
+        SCOPED_TRACE(file);
+        int kept = 0;
+        int lost = 0;
+        for (const auto& r : testing::readFixture(file)) {
+            if (r.size() == 3 && r[1] != "1") {
                 continue;
             }
-            Digits emptied = p;
-            int digit = emptied[c];
-            emptied[c] = 0;
-            bool other = hasSolutionWithout(emptied, c, digit);
-            ASSERT_EQ(other, countSolutions(emptied, 2).count == 2) << r[0] << " cell " << c;
-            (other ? lost : kept) += 1;
+            Digits p = *parseGrid(r[0]);
+            if (r.size() == 2) {
+                ASSERT_EQ(formatGrid(countSolutions(p, 2).solution), r[1]);
+            }
+            for (int c = 0; c < CELLS; ++c) {
+                if (p[c] == 0) {
+                    continue;
+                }
+                Digits emptied = p;
+                int digit = emptied[c];
+                emptied[c] = 0;
+                bool other = hasSolutionWithout(emptied, c, digit);
+                ASSERT_EQ(other, countSolutions(emptied, 2).count == 2) << r[0] << " cell " << c;
+                (other ? lost : kept) += 1;
+            }
         }
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(lost, 0);
     }
-    EXPECT_GT(kept, 0);
-    EXPECT_GT(lost, 0);
 }
 
 TEST(Solver, RandomSolutionFollowsTheSeed) {
     Digits a = randomSolution(Digits{}, 7).solution;
     EXPECT_EQ(formatGrid(a), formatGrid(randomSolution(Digits{}, 7).solution));
     EXPECT_NE(formatGrid(a), formatGrid(randomSolution(Digits{}, 8).solution));
+    // The shipped files are carved from these grids: a change of search order would change them.
+    EXPECT_EQ(formatGrid(a),
+              "571963824482157963963248715146892537827435196359716248798324651614589372235671489");
 
     // Completing a puzzle keeps its givens; an impossible start has no completion.
     Digits start{};
@@ -140,6 +150,8 @@ TEST(Solver, RandomSolutionFollowsTheSeed) {
     start[40] = 3;
     SolveResult r = randomSolution(start, 3);
     ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(formatGrid(r.solution),
+              "597642183182793645634581279843915762926837514715426938268154397451379826379268451");
     EXPECT_EQ(r.solution[0], 5);
     EXPECT_EQ(r.solution[40], 3);
     start[1] = 5;

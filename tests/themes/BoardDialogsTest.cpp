@@ -6,6 +6,7 @@
 #include "gui/options/OptionsSettingDailogue.h"
 #include "gui/themes/ThemeSelectDialog.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/SavedGameMatch.h"
 
 namespace {
 
@@ -77,16 +78,54 @@ TEST_F(BoardDialogs, SettingsSwitchedOverTheBoardTakeEffectWhenItCloses) {
     EXPECT_FALSE(visible("timerNode"));
 }
 
-TEST_F(BoardDialogs, SwitchingToProModeStartsTheBoardOverInProMode) {
+TEST_F(BoardDialogs, SwitchingModeOnAFreshBoardAsksNothing) {
     openBoard();
-    playRight(firstEmpty());
     ASSERT_TRUE(tap("btnSettings"));
     ASSERT_TRUE(tap("btnProModeOff"));
+    EXPECT_FALSE(visible(kKeepButton));
+    advance(0.1);
+    ASSERT_NE(board(), nullptr);
+    EXPECT_TRUE(state->IsProModeOpened());
+    EXPECT_TRUE(board()->gameManager().isProMode());
+}
+
+TEST_F(BoardDialogs, SwitchingModeAsksFirstAndKeepingTheGameKeepsCellsAndSave) {
+    for (const char* how : {"tap", "enter", "escape"}) {
+        SCOPED_TRACE(how);
+        state->setCanResumeGame(false);
+        gui::GameplayScene* b = openBoard();
+        const int cell = firstEmpty();
+        playRight(cell);
+        const auto cells = b->gameManager().getGridState();
+        const core::SavedGame before = savedGame();
+        ASSERT_TRUE(tap("btnSettings"));
+        ASSERT_TRUE(tap("btnProModeOff"));
+        ASSERT_TRUE(visible(kKeepButton));
+        ASSERT_TRUE(keepTheGame(how));
+        EXPECT_FALSE(visible(kKeepButton));
+        ASSERT_NE(b->getDialog(Slot::Settings), nullptr) << "the settings stay open";
+        EXPECT_TRUE(visible("btnProModeOff")) << "still in training mode";
+        EXPECT_FALSE(state->IsProModeOpened());
+        EXPECT_EQ(board(), b);
+        EXPECT_EQ(b->gameManager().getGridState(), cells);
+        EXPECT_TRUE(testsupport::sameSavedGame(savedGame(), before));
+        ASSERT_TRUE(tap("btnClose"));
+    }
+}
+
+TEST_F(BoardDialogs, ConfirmedModeSwitchStartsTheBoardOverInProMode) {
+    openBoard();
+    const int cell = firstEmpty();
+    playRight(cell);
+    ASSERT_TRUE(tap("btnSettings"));
+    ASSERT_TRUE(tap("btnProModeOff"));
+    ASSERT_TRUE(tap(kDiscardButton));
     advance(0.1);
     ASSERT_NE(board(), nullptr);
     EXPECT_TRUE(state->IsProModeOpened());
     EXPECT_TRUE(board()->gameManager().isProMode());
     EXPECT_EQ(state->getScore(), 0);
+    EXPECT_EQ(board()->gameManager().getCell(cell / 9, cell % 9).getNumber(), 0);
 }
 
 TEST_F(BoardDialogs, TheMenuButtonLeavesForTheMainMenu) {

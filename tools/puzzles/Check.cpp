@@ -1,5 +1,6 @@
 // Validates every shipped puzzle file line by line and prints the figures of each band.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,24 @@ struct Options {
     std::string data = "data";
     int minCount = 5000;
     int threads = 6;
+    std::string doc;        // a document whose figures block must match the files
+    bool writeDoc = false;  // rewrite that block instead
 };
+
+// What the figures block of docs/puzzles.md shows of one band.
+struct BandFigures {
+    std::string name;
+    int count = 0;
+    int emptyMin = 0, emptyMedian = 0, emptyMax = 0;
+    int stepsMin = 0, stepsMax = 0;
+    int keyMin = 0, keyMedian = 0, keyMax = 0;
+    int packFirst = 0, packLast = 0, packLargestStep = 0;
+    std::array<int, TECHNIQUE_COUNT> hardest{};
+};
+
+constexpr const char* DOC_BEGIN =
+    "<!-- shipped figures: written by sudoku_puzzle_check --write-doc, do not edit -->\n";
+constexpr const char* DOC_END = "<!-- end of shipped figures -->\n";
 
 // Reads a whole file; false when it cannot be opened.
 bool readFile(const std::string& path, std::string& text) {
@@ -103,15 +121,26 @@ int percentile(std::vector<int> v, double q) {
     return v[static_cast<std::size_t>(q * (v.size() - 1))];
 }
 
-void figures(const Band& band, const std::vector<LineResult>& rs) {
+void figures(const Band& band, const std::vector<LineResult>& rs, BandFigures& f) {
     std::map<int, int> hardest;
     std::vector<int> keys, steps, empties;
     for (const auto& r : rs) {
         ++hardest[static_cast<int>(r.grade.hardest)];
+        ++f.hardest[static_cast<int>(r.grade.hardest)];
         keys.push_back(difficultyKey(r.grade));
         steps.push_back(r.grade.steps);
         empties.push_back(r.empty);
     }
+    f.name = band.name;
+    f.count = static_cast<int>(rs.size());
+    f.emptyMin = percentile(empties, 0);
+    f.emptyMedian = percentile(empties, 0.5);
+    f.emptyMax = percentile(empties, 1);
+    f.stepsMin = percentile(steps, 0);
+    f.stepsMax = percentile(steps, 1);
+    f.keyMin = percentile(keys, 0);
+    f.keyMedian = percentile(keys, 0.5);
+    f.keyMax = percentile(keys, 1);
     std::vector<int> packKeys(keys.begin(), keys.begin() + PACK_SIZE);
     std::vector<int> packEmpty(empties.begin(), empties.begin() + PACK_SIZE);
     std::printf(
@@ -130,7 +159,8 @@ void figures(const Band& band, const std::vector<LineResult>& rs) {
 // The pack rises gently (see docs/puzzles.md): small steps between neighbours, the last ten levels
 // holding a small share of the range, the first level near the last one of the band below; and
 // where the empty-cell count varies, no count fills most of the file.
-int checkRise(const Band& band, const std::vector<LineResult>& rs, int previousEnd) {
+int checkRise(const Band& band, const std::vector<LineResult>& rs, int previousEnd,
+              BandFigures& f) {
     std::vector<int> e;
     for (int i = 0; i < PACK_SIZE; ++i) {
         e.push_back(effort(rs[i].grade));
@@ -140,6 +170,9 @@ int checkRise(const Band& band, const std::vector<LineResult>& rs, int previousE
     for (int i = 1; i < PACK_SIZE; ++i) {
         maxStep = std::max(maxStep, e[i] - e[i - 1]);
     }
+    f.packFirst = e.front();
+    f.packLast = e.back();
+    f.packLargestStep = maxStep;
     const double lastTen = static_cast<double>(e.back() - e[PACK_SIZE - 11]) / range;
     std::map<int, int> byEmpty;
     for (const auto& r : rs) {
@@ -175,6 +208,93 @@ int checkRise(const Band& band, const std::vector<LineResult>& rs, int previousE
     return errors;
 }
 
+std::string share(int n, int of) {
+    if (n == 0) {
+        return "";
+    }
+    const double pct = 100.0 * n / of;
+    char text[32];
+    std::snprintf(text, sizeof text, pct < 0.1 ? "%.2f %%" : "%.1f %%", pct);
+    return text;
+}
+
+// The two tables of the figures block: each band's ranges, and each technique's share of the
+// puzzles that need it as their hardest, by band.
+std::string figuresBlock(const std::vector<BandFigures>& figs) {
+    std::ostringstream o;
+    o << DOC_BEGIN;
+    o << "| Difficulty | Puzzles | Empty cells (median) | Steps | Key min / median / max | "
+         "Pack effort first → last (largest step) |\n|---|---|---|---|---|---|\n";
+    for (const auto& f : figs) {
+        o << "| " << f.name << " | " << f.count << " | " << f.emptyMin << "–" << f.emptyMax << " ("
+          << f.emptyMedian << ") | " << f.stepsMin << "–" << f.stepsMax << " | " << f.keyMin
+          << " / " << f.keyMedian << " / " << f.keyMax << " | " << f.packFirst << " → "
+          << f.packLast << " (" << f.packLargestStep << ") |\n";
+    }
+    o << "\nShare of each band's puzzles whose hardest needed technique is the one named:\n\n";
+    o << "| Technique |";
+    for (const auto& f : figs) {
+        o << ' ' << f.name << " |";
+    }
+    o << "\n|---|";
+    for (std::size_t i = 0; i < figs.size(); ++i) {
+        o << "---|";
+    }
+    o << '\n';
+    for (int t = 0; t < TECHNIQUE_COUNT; ++t) {
+        bool used = false;
+        for (const auto& f : figs) {
+            used |= f.hardest[t] > 0;
+        }
+        if (!used) {
+            continue;
+        }
+        o << "| " << techniqueName(static_cast<Technique>(t)) << " |";
+        for (const auto& f : figs) {
+            o << ' ' << share(f.hardest[t], f.count) << " |";
+        }
+        o << '\n';
+    }
+    o << DOC_END;
+    return o.str();
+}
+
+// Compares the figures block of `path` with `block`, or rewrites it; false (with a message) when it
+// is missing or out of date.
+bool syncDoc(const std::string& path, const std::string& block, bool write) {
+    std::string text;
+    if (!readFile(path, text)) {
+        std::cerr << path << ": cannot read\n";
+        return false;
+    }
+    const std::size_t begin = text.find(DOC_BEGIN);
+    const std::size_t end = begin == std::string::npos ? begin : text.find(DOC_END, begin);
+    if (end == std::string::npos) {
+        std::cerr << path << ": no figures block (the lines " << DOC_BEGIN << "and " << DOC_END
+                  << ")\n";
+        return false;
+    }
+    const std::size_t stop = end + std::string(DOC_END).size();
+    if (text.compare(begin, stop - begin, block) == 0) {
+        return true;
+    }
+    if (!write) {
+        std::cerr << path
+                  << ": the figures block is out of date; tools/puzzles/generate-all "
+                     "rewrites it\n";
+        return false;
+    }
+    text.replace(begin, stop - begin, block);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cerr << path << ": cannot write\n";
+        return false;
+    }
+    std::printf("figures block of %s rewritten\n", path.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,8 +307,12 @@ int main(int argc, char** argv) {
             o.minCount = std::atoi(argv[i + 1]);
         } else if (k == "--threads") {
             o.threads = std::max(1, std::atoi(argv[i + 1]));
+        } else if (k == "--doc" || k == "--write-doc") {
+            o.doc = argv[i + 1];
+            o.writeDoc = k == "--write-doc";
         } else {
-            std::cerr << "usage: sudoku_puzzle_check [--data DIR] [--min-count N] [--threads N]\n";
+            std::cerr << "usage: sudoku_puzzle_check [--data DIR] [--min-count N] [--threads N] "
+                         "[--doc|--write-doc FILE]\n";
             return 2;
         }
     }
@@ -196,6 +320,7 @@ int main(int argc, char** argv) {
     // Every puzzle and solution string with the file and line where it was first seen.
     std::unordered_map<std::string, std::string> firstSeen;
     int previousEnd = -1;  // effort of the last pack level of the band below
+    std::vector<BandFigures> figs;
     for (const Band& band : bands()) {
         std::string levelPath = o.data + "/levels-" + band.name;
         std::string solutionPath = o.data + "/solutions-" + band.name;
@@ -260,8 +385,9 @@ int main(int argc, char** argv) {
             }
         }
 
+        BandFigures f;
         if (bandErrors == 0) {  // the rise is measured on lines that are all sound
-            bandErrors += checkRise(band, results, previousEnd);
+            bandErrors += checkRise(band, results, previousEnd, f);
         }
         previousEnd = effort(results[PACK_SIZE - 1].grade);
 
@@ -289,11 +415,15 @@ int main(int argc, char** argv) {
         }
         errors += bandErrors;
         if (bandErrors == 0) {
-            figures(band, results);
+            figures(band, results, f);
+            figs.push_back(f);
         }
     }
     if (errors > 0) {
         std::cerr << errors << " problem(s) in the puzzle files\n";
+        return 1;
+    }
+    if (!o.doc.empty() && !syncDoc(o.doc, figuresBlock(figs), o.writeDoc)) {
         return 1;
     }
     std::printf("all puzzle files valid\n");

@@ -168,8 +168,11 @@ int generate(const std::string& name, int count, int threads, std::uint64_t seed
 int minimal(int count, int maxGivens, std::uint64_t seed) {
     std::map<int, int> byGivens;
     int found = 0;
+    // Mixed first: attempt seeds xor the index into the base, so nearby plain seeds would
+    // share almost all their puzzles.
+    const std::uint64_t base = Rng(seed).next();
     for (std::uint64_t i = 0; found < count; ++i) {
-        Puzzle p = minimalPuzzle(attemptSeed(seed, 9, i));
+        Puzzle p = minimalPuzzle(attemptSeed(base, 9, i));
         int givens = CELLS - emptyCount(p.puzzle);
         ++byGivens[givens];
         if (givens <= maxGivens) {

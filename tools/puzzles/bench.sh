@@ -37,6 +37,13 @@ for set in expert very-hard; do
     printf "%-9s %5d puzzles: ours %8.1f us/puzzle, qqwing --solve %8.1f us/puzzle, ratio %.1fx\n", s, n, us, qq, qq / us }'
 done
 
+# The solver's tail: time per puzzle in process, best of five passes, count to two.
+echo "== solver times per puzzle (median, 99th percentile, worst)"
+for set in tests/bench/puzzles/minimal.txt tests/bench/puzzles/famous.txt \
+           tests/bench/puzzles/very-hard.txt data/levels-expert; do
+  printf '%-12s ' "$(basename "$set" .txt)"; "$tool" times <"$root/$set"
+done
+
 # qqwing's intermediate needs more than singles but no guessing (like medium); its expert needs
 # guessing in qqwing's own solver, which knows nothing past pairs (like hard and expert together).
 echo "== generating $count puzzles on one thread"

@@ -498,6 +498,18 @@ void BoardSession::discard() {
     m_state.setCanResumeGame(false);
 }
 
+bool BoardSession::explainBrokenRunOnce() {
+    if (m_state.getBrokenRunExplained()) {
+        return false;
+    }
+    m_state.setBrokenRunExplained(true);
+    return true;
+}
+
+bool BoardSession::hasMovesToLose() const {
+    return holdsPlayerMoves(readSavedGame(m_state, m_mode));
+}
+
 void BoardSession::keepRank(const std::string& label) {
     m_state.setLeaderboardRank(label);
 }

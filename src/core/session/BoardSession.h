@@ -118,6 +118,12 @@ class BoardSession {
     // Seconds left to hand to the host when the board closes (0: nothing to hand over).
     int countdownToHandOver() const;
 
+    // The broken run is explained once to a player, not in every game: true the first time
+    // it is asked (and the store remembers it), false from then on.
+    bool explainBrokenRunOnce();
+    // The game holds moves a reset or a mode switch would throw away.
+    bool hasMovesToLose() const;
+
     // ---- settings changed in the dialog over the board
     void autoFillChanged(bool wasOn);
     void autoSelectTurnedOff();

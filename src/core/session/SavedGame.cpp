@@ -82,6 +82,42 @@ SavedGame readSavedGame(const GameStateManager& state, GAME_MODE mode) {
     return game;
 }
 
+bool holdsPlayerMoves(const SavedGame& game) {
+    if (!game.hasBoard) {
+        return false;
+    }
+    if (game.score > 0 || game.wrongAttempts > 0 || !game.noteLog.empty() || !game.undo.empty() ||
+        !game.redo.empty() || !game.correctAttempts.empty()) {
+        return true;
+    }
+    if (std::any_of(game.notes.begin(), game.notes.end(),
+                    [](const std::string& n) { return !n.empty(); })) {
+        return true;
+    }
+    if (game.givens.empty()) {
+        return false;
+    }
+    std::vector<bool> given(81, false);
+    for (const Cell& cell : game.givens) {
+        if (cell.isValidPosition()) {
+            given[static_cast<std::size_t>(cell.getIndex())] = true;
+        }
+    }
+    for (std::size_t i = 0; i < game.board.size() && i < 81; ++i) {
+        if (game.board[i] >= '1' && game.board[i] <= '9' && !given[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool resumableGameHoldsMoves(const GameStateManager& state) {
+    if (!state.getCanResumeGame()) {
+        return false;
+    }
+    return holdsPlayerMoves(readSavedGame(state, state.getGameMode()));
+}
+
 std::optional<std::vector<std::pair<int, int>>> parseNoteLog(const std::string& log) {
     std::vector<std::pair<int, int>> records;
     std::size_t at = 0;

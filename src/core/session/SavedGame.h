@@ -38,6 +38,14 @@ struct SavedGame {
 // Every stored key of the saved game, in one value. Reading changes nothing in the store.
 SavedGame readSavedGame(const GameStateManager& state, GAME_MODE mode);
 
+// Whether the game holds anything the player did: a digit beyond the givens, a note, a
+// mistake, a score or a pro-mode step. Throwing away a game that holds none loses nothing,
+// so no confirmation is needed. A save older than the givens list cannot tell its givens from
+// the player's digits; its score, mistakes, notes and histories still tell.
+bool holdsPlayerMoves(const SavedGame& game);
+// The same for the stored game in progress; false when nothing can be resumed.
+bool resumableGameHoldsMoves(const GameStateManager& state);
+
 // What makes the save unusable, in words for the log; nullopt when it is a whole game.
 // A save without a board is not damaged: there is simply nothing to resume.
 std::optional<std::string> validateSavedGame(const SavedGame& game);

@@ -13,6 +13,7 @@ constexpr Mask COL_IN_BOX[3] = {0x049, 0x092, 0x124};  // unit indexes of one bo
 constexpr int MAX_CHAIN = 6;                           // longest XY-chain tried, in cells
 constexpr int SCARCITY_POINTS = 12;                    // a single that is the only one open
 constexpr int MAX_ALS = 4;                             // cells of the largest almost locked set
+constexpr Mask ALL_INDEXES = 0x1FF;                    // the nine cells of a unit, by index
 
 struct TechniqueInfo {
     const char* name;
@@ -90,6 +91,35 @@ bool forSubsets(Mask items, int k, Mask chosen, F&& f) {
         }
     }
     return false;
+}
+
+// Calls f(i) for every set bit i of `m`, lowest first.
+template <typename F>
+void forBits(unsigned m, F&& f) {
+    for (; m; m &= m - 1) {
+        f(__builtin_ctz(m));
+    }
+}
+
+// The union of spread(i) over the set bits i of `items`.
+template <typename F>
+Mask unionOver(Mask items, F&& spread) {
+    Mask all = 0;
+    forBits(items, [&](int i) { all |= spread(i); });
+    return all;
+}
+
+// The items i of nine whose spread(i) has between `least` and `most` bits.
+template <typename F>
+Mask itemsWith(int least, int most, F&& spread) {
+    Mask out = 0;
+    for (int i = 0; i < 9; ++i) {
+        const int n = popcount(spread(i));
+        if (n >= least && n <= most) {
+            out |= static_cast<Mask>(1u << i);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -483,39 +513,36 @@ class Ladder {
         return false;
     }
 
-    // --- subsets ---
+    // --- subsets and fish: k items whose masks together span only k bits ---
+
+    // Items are the cells or digits of a unit, or the base lines of a fish; spread(i) is the
+    // item's mask (a cell's digits, a digit's places, a line's places of the digit). k items of
+    // two to k bits each that span k bits together lock those bits; act(chosen, spanned) queues
+    // what that removes and marks the pattern. Nothing to find unless more than k items are open.
+    template <typename Spread, typename Act>
+    bool lockedSet(int k, Spread&& spread, Act&& act) {
+        if (popcount(itemsWith(1, 9, spread)) <= k) {
+            return false;
+        }
+        return forSubsets(itemsWith(2, k, spread), k, 0, [&](Mask chosen) {
+            const Mask spanned = unionOver(chosen, spread);
+            if (popcount(spanned) != k) {
+                return false;
+            }
+            act(chosen, spanned);
+            return commit();
+        });
+    }
 
     bool nakedSubset(int k) {
         for (int u = 0; u < UNITS; ++u) {
             const auto& cells = GEO.unitCells[u];
-            Mask eligible = 0;
-            int openCells = 0;
-            for (int i = 0; i < 9; ++i) {
-                int n = popcount(cand_[cells[i]]);
-                openCells += n > 0;
-                if (n >= 2 && n <= k) {
-                    eligible |= static_cast<Mask>(1u << i);
-                }
-            }
-            if (openCells <= k) {
-                continue;
-            }
-            bool found = forSubsets(eligible, k, 0, [&](Mask chosen) {
-                Mask digits = 0;
-                for (Mask m = chosen; m; m &= static_cast<Mask>(m - 1)) {
-                    digits |= cand_[cells[__builtin_ctz(m)]];
-                }
-                if (popcount(digits) != k) {
-                    return false;
-                }
-                for (int i = 0; i < 9; ++i) {
-                    if (!(chosen & (1u << i))) {
-                        remove(cells[i], digits);
-                    }
-                }
-                markIn(u, chosen, digits);
-                return commit();
-            });
+            bool found = lockedSet(
+                k, [&](int i) { return cand_[cells[i]]; },
+                [&](Mask chosen, Mask digits) {
+                    forBits(ALL_INDEXES & ~chosen, [&](int i) { remove(cells[i], digits); });
+                    markIn(u, chosen, digits);
+                });
             if (found) {
                 return true;
             }
@@ -527,32 +554,14 @@ class Ladder {
         computePositions();
         for (int u = 0; u < UNITS; ++u) {
             const auto& cells = GEO.unitCells[u];
-            Mask eligible = 0;  // digits, bit d
-            int openDigits = 0;
-            for (int d = 0; d < 9; ++d) {
-                int n = popcount(pos_[u][d]);
-                openDigits += n > 0;
-                if (n >= 2 && n <= k) {
-                    eligible |= static_cast<Mask>(1u << d);
-                }
-            }
-            if (openDigits <= k) {
-                continue;
-            }
-            bool found = forSubsets(eligible, k, 0, [&](Mask digits) {
-                Mask where = 0;
-                for (Mask m = digits; m; m &= static_cast<Mask>(m - 1)) {
-                    where |= pos_[u][__builtin_ctz(m)];
-                }
-                if (popcount(where) != k) {
-                    return false;
-                }
-                for (Mask m = where; m; m &= static_cast<Mask>(m - 1)) {
-                    remove(cells[__builtin_ctz(m)], static_cast<Mask>(ALL_DIGITS & ~digits));
-                }
-                markIn(u, where, digits);
-                return commit();
-            });
+            bool found = lockedSet(
+                k, [&](int d) { return pos_[u][d]; },
+                [&](Mask digits, Mask where) {
+                    forBits(where, [&](int i) {
+                        remove(cells[i], static_cast<Mask>(ALL_DIGITS & ~digits));
+                    });
+                    markIn(u, where, digits);
+                });
             if (found) {
                 return true;
             }
@@ -560,43 +569,36 @@ class Ladder {
         return false;
     }
 
-    // --- fish: k rows (or columns) whose digit positions cover only k columns (or rows) ---
+    // Removes the digit from the cells of the `covers` lines outside the base `lines` (only those
+    // in box `box` when it is not -1).
+    void removeInCovers(int cover, Mask covers, Mask lines, Mask bit, int box = -1) {
+        forBits(covers, [&](int j) {
+            const auto& cells = GEO.unitCells[cover + j];
+            forBits(ALL_INDEXES & ~lines, [&](int i) {
+                if (box < 0 || boxOf(cells[i]) == box) {
+                    remove(cells[i], bit);
+                }
+            });
+        });
+    }
 
+    void markLines(int base, Mask lines, int d) {
+        forBits(lines, [&](int i) { markIn(base + i, pos_[base + i][d], bitOf(d + 1)); });
+    }
+
+    // k rows (or columns) whose places of a digit lie in only k columns (or rows).
     bool fish(int k) {
         computePositions();
         for (int d = 0; d < 9; ++d) {
             for (int orient = 0; orient < 2; ++orient) {
                 int base = orient == 0 ? 0 : 9;   // base units: rows, then columns
                 int cover = orient == 0 ? 9 : 0;  // cover units: columns, then rows
-                Mask eligible = 0;
-                for (int i = 0; i < 9; ++i) {
-                    int n = popcount(pos_[base + i][d]);
-                    if (n >= 2 && n <= k) {
-                        eligible |= static_cast<Mask>(1u << i);
-                    }
-                }
-                bool found = forSubsets(eligible, k, 0, [&](Mask lines) {
-                    Mask covered = 0;
-                    for (Mask m = lines; m; m &= static_cast<Mask>(m - 1)) {
-                        covered |= pos_[base + __builtin_ctz(m)][d];
-                    }
-                    if (popcount(covered) != k) {
-                        return false;
-                    }
-                    for (Mask m = covered; m; m &= static_cast<Mask>(m - 1)) {
-                        const auto& cells = GEO.unitCells[cover + __builtin_ctz(m)];
-                        for (int i = 0; i < 9; ++i) {
-                            if (!(lines & (1u << i))) {
-                                remove(cells[i], bitOf(d + 1));
-                            }
-                        }
-                    }
-                    for (Mask m = lines; m; m &= static_cast<Mask>(m - 1)) {
-                        int line = base + __builtin_ctz(m);
-                        markIn(line, pos_[line][d], bitOf(d + 1));
-                    }
-                    return commit();
-                });
+                bool found = lockedSet(
+                    k, [&](int i) { return pos_[base + i][d]; },
+                    [&](Mask lines, Mask covered) {
+                        removeInCovers(cover, covered, lines, bitOf(d + 1));
+                        markLines(base, lines, d);
+                    });
                 if (found) {
                     return true;
                 }
@@ -607,8 +609,9 @@ class Ladder {
 
     // --- wings ---
 
-    // Removes `z` from every cell that sees all of `cells`.
-    void removeSeenByAll(std::initializer_list<int> cells, Mask z) {
+    // Calls f(p) for every cell p that sees all of `cells`, in the order of the first one's peers.
+    template <typename F>
+    static void eachSeeingAll(std::initializer_list<int> cells, F&& f) {
         int first = *cells.begin();
         for (int p : GEO.peers[first]) {
             bool all = true;
@@ -619,77 +622,98 @@ class Ladder {
                 }
             }
             if (all) {
-                remove(p, z);
+                f(p);
             }
         }
     }
 
+    // Removes `z` from every cell that sees all of `cells`.
+    void removeSeenByAll(std::initializer_list<int> cells, Mask z) {
+        eachSeeingAll(cells, [&](int p) { remove(p, z); });
+    }
+
+    // True when digit d (0-8) has exactly two places in unit u: cells a < b.
+    bool linkIn(int u, int d, int& a, int& b) const {
+        const Mask p = pos_[u][d];
+        if (popcount(p) != 2) {
+            return false;
+        }
+        a = GEO.unitCells[u][__builtin_ctz(p)];
+        b = GEO.unitCells[u][31 - __builtin_clz(p)];
+        return true;
+    }
+
+    // Calls f(o) for the other end o of every strong link of digit d at cell c, which holds d.
+    template <typename F>
+    void eachConjugate(int c, int d, F&& f) const {
+        for (int u : GEO.unitsOf[c]) {
+            int a = 0;
+            int b = 0;
+            if (linkIn(u, d, a, b)) {
+                f(a == c ? b : a);
+            }
+        }
+    }
+
+    // A pivot of `pivotDigits` candidates and two bivalue peers of it (pincers) that pincer()
+    // accepts: wing() gives the digit the pattern removes (0: none) from the cells that see both
+    // pincers, and the pivot too when `pivotSees`. Each pair of pincers is tried once, or in both
+    // orders when `bothOrders`.
+    template <typename Pincer, typename Wing>
+    bool wings(int pivotDigits, bool bothOrders, bool pivotSees, Pincer&& pincer, Wing&& wing) {
+        for (int p = 0; p < CELLS; ++p) {
+            const Mask pm = cand_[p];
+            if (popcount(pm) != pivotDigits) {
+                continue;
+            }
+            for (int i = 0; i < 20; ++i) {
+                const int q1 = GEO.peers[p][i];
+                const Mask m1 = cand_[q1];
+                if (popcount(m1) != 2 || !pincer(pm, m1)) {
+                    continue;
+                }
+                for (int j = bothOrders ? 0 : i + 1; j < 20; ++j) {
+                    const int q2 = GEO.peers[p][j];
+                    const Mask m2 = cand_[q2];
+                    if (q2 == q1 || popcount(m2) != 2 || !pincer(pm, m2)) {
+                        continue;
+                    }
+                    const Mask z = wing(pm, m1, m2);
+                    if (z == 0) {
+                        continue;
+                    }
+                    if (pivotSees) {
+                        removeSeenByAll({p, q1, q2}, z);
+                    } else {
+                        removeSeenByAll({q1, q2}, z);
+                    }
+                    mark(p, pm);
+                    mark(q1, m1);
+                    mark(q2, m2);
+                    if (commit()) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // Pivot {x, y}, pincers {x, z} and {y, z}: whichever digit the pivot holds, a pincer is z.
     bool xyWing() {
-        for (int p = 0; p < CELLS; ++p) {
-            Mask pm = cand_[p];
-            if (popcount(pm) != 2) {
-                continue;
-            }
-            for (int i = 0; i < 20; ++i) {
-                int q1 = GEO.peers[p][i];
-                Mask m1 = cand_[q1];
-                if (popcount(m1) != 2 || popcount(m1 & pm) != 1) {
-                    continue;
-                }
-                for (int j = 0; j < 20; ++j) {
-                    int q2 = GEO.peers[p][j];
-                    Mask m2 = cand_[q2];
-                    if (q2 == q1 || popcount(m2) != 2) {
-                        continue;
-                    }
-                    Mask z = m1 & m2;
-                    // Pincers share z, which the pivot lacks, and hold the pivot's two digits.
-                    if (popcount(z) != 1 || (z & pm) || ((m1 | m2) & pm) != pm) {
-                        continue;
-                    }
-                    removeSeenByAll({q1, q2}, z);
-                    mark(p, pm);
-                    mark(q1, m1);
-                    mark(q2, m2);
-                    if (commit()) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
+        return wings(
+            2, true, false, [](Mask pm, Mask m) { return popcount(m & pm) == 1; },
+            [](Mask pm, Mask m1, Mask m2) {
+                const Mask z = m1 & m2;
+                return popcount(z) == 1 && !(z & pm) && ((m1 | m2) & pm) == pm ? z : Mask{0};
+            });
     }
 
+    // Pivot {x, y, z}, pincers {x, z} and {y, z}: one of the three is z.
     bool xyzWing() {
-        for (int p = 0; p < CELLS; ++p) {
-            Mask pm = cand_[p];
-            if (popcount(pm) != 3) {
-                continue;
-            }
-            for (int i = 0; i < 20; ++i) {
-                int q1 = GEO.peers[p][i];
-                Mask m1 = cand_[q1];
-                if (popcount(m1) != 2 || (m1 & pm) != m1) {
-                    continue;
-                }
-                for (int j = i + 1; j < 20; ++j) {
-                    int q2 = GEO.peers[p][j];
-                    Mask m2 = cand_[q2];
-                    if (popcount(m2) != 2 || (m2 & pm) != m2 || m1 == m2) {
-                        continue;
-                    }
-                    Mask z = m1 & m2;
-                    removeSeenByAll({p, q1, q2}, z);
-                    mark(p, pm);
-                    mark(q1, m1);
-                    mark(q2, m2);
-                    if (commit()) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
+        return wings(
+            3, false, true, [](Mask pm, Mask m) { return (m & pm) == m; },
+            [](Mask, Mask m1, Mask m2) { return m1 == m2 ? Mask{0} : Mask(m1 & m2); });
     }
 
     // --- single-digit colouring over conjugate pairs ---
@@ -713,19 +737,12 @@ class Ladder {
                 queue[tail++] = static_cast<std::uint8_t>(start);
                 while (head < tail) {
                     int c = queue[head++];
-                    for (int u : GEO.unitsOf[c]) {
-                        Mask p = pos_[u][d];
-                        if (popcount(p) != 2) {
-                            continue;
+                    eachConjugate(c, d, [&](int o) {
+                        if (colour[o] < 0) {
+                            colour[o] = colour[c] ^ 1;
+                            queue[tail++] = static_cast<std::uint8_t>(o);
                         }
-                        for (Mask m = p; m; m &= static_cast<Mask>(m - 1)) {
-                            int o = GEO.unitCells[u][__builtin_ctz(m)];
-                            if (o != c && colour[o] < 0) {
-                                colour[o] = colour[c] ^ 1;
-                                queue[tail++] = static_cast<std::uint8_t>(o);
-                            }
-                        }
-                    }
+                    });
                 }
                 if (tail >= 3 && colourDeductions(queue.data(), tail, colour, bit)) {
                     return true;
@@ -818,11 +835,7 @@ class Ladder {
             if (n + 1 == length) {
                 if (other == z) {
                     // Either the first or the last cell holds z: cells seeing both lose it.
-                    for (int p : GEO.peers[chain_[0]]) {
-                        if (p != next && sees(p, next)) {
-                            remove(p, z);
-                        }
-                    }
+                    removeSeenByAll({chain_[0], next}, z);
                     if (!step_.eliminations.empty()) {
                         for (int i = 0; i < length; ++i) {
                             mark(chain_[i], cand_[chain_[i]]);
@@ -851,18 +864,9 @@ class Ladder {
             for (int orient = 0; orient < 2; ++orient) {
                 const int base = orient == 0 ? 0 : 9;
                 const int cover = orient == 0 ? 9 : 0;
-                Mask eligible = 0;
-                for (int i = 0; i < 9; ++i) {
-                    int n = popcount(pos_[base + i][d]);
-                    if (n >= 1 && n <= k + 3) {
-                        eligible |= static_cast<Mask>(1u << i);
-                    }
-                }
-                bool found = forSubsets(eligible, k, 0, [&](Mask lines) {
-                    Mask all = 0;
-                    for (Mask m = lines; m; m &= static_cast<Mask>(m - 1)) {
-                        all |= pos_[base + __builtin_ctz(m)][d];
-                    }
+                auto places = [&](int i) { return pos_[base + i][d]; };
+                bool found = forSubsets(itemsWith(1, k + 3, places), k, 0, [&](Mask lines) {
+                    const Mask all = unionOver(lines, places);
                     if (popcount(all) <= k) {
                         return false;  // a plain fish, or less
                     }
@@ -923,21 +927,11 @@ class Ladder {
         if (finBox < 0) {
             return false;
         }
-        for (Mask m = covers; m; m &= static_cast<Mask>(m - 1)) {
-            const auto& cells = GEO.unitCells[cover + __builtin_ctz(m)];
-            for (int i = 0; i < 9; ++i) {
-                if (!(lines & (1u << i)) && boxOf(cells[i]) == finBox) {
-                    remove(cells[i], bit);
-                }
-            }
-        }
+        removeInCovers(cover, covers, lines, bit, finBox);
         if (step_.eliminations.empty()) {
             return false;
         }
-        for (Mask m = lines; m; m &= static_cast<Mask>(m - 1)) {
-            int line = base + __builtin_ctz(m);
-            markIn(line, pos_[line][d], bit);
-        }
+        markLines(base, lines, d);
         return commit();
     }
 
@@ -958,12 +952,11 @@ class Ladder {
                     const int x = __builtin_ctz(xs);
                     const Mask y = static_cast<Mask>(m & ~(1u << x));
                     for (int u = 0; u < UNITS; ++u) {
-                        Mask p = pos_[u][x];
-                        if (popcount(p) != 2) {
+                        int p1 = 0;
+                        int p2 = 0;
+                        if (!linkIn(u, x, p1, p2)) {
                             continue;
                         }
-                        int p1 = GEO.unitCells[u][__builtin_ctz(p)];
-                        int p2 = GEO.unitCells[u][31 - __builtin_clz(p)];
                         if (p1 == a || p1 == b || p2 == a || p2 == b) {
                             continue;
                         }
@@ -1238,17 +1231,7 @@ class Ladder {
             if (!oneDigit && popcount(cand_[c]) == 2) {
                 visit(node(c, __builtin_ctz(cand_[c] & ~(1u << d))));
             }
-            for (int u : GEO.unitsOf[c]) {
-                Mask p = pos_[u][d];
-                if (popcount(p) == 2) {
-                    for (; p; p &= static_cast<Mask>(p - 1)) {
-                        int o = GEO.unitCells[u][__builtin_ctz(p)];
-                        if (o != c) {
-                            visit(node(o, d));
-                        }
-                    }
-                }
-            }
+            eachConjugate(c, d, [&](int o) { visit(node(o, d)); });
         };
         auto weakFrom = [&](int n, auto&& visit) {
             int c = n / 9;
@@ -1350,11 +1333,7 @@ class Ladder {
             if (ca == cb) {
                 return out;
             }
-            for (int p : GEO.peers[ca]) {
-                if (p != cb && sees(p, cb)) {
-                    add(p, static_cast<Mask>(1u << da));
-                }
-            }
+            eachSeeingAll({ca, cb}, [&](int p) { add(p, static_cast<Mask>(1u << da)); });
         } else if (!oneDigit && ca == cb) {
             add(ca, static_cast<Mask>(ALL_DIGITS & ~(1u << da) & ~(1u << db)));
         } else if (!oneDigit && sees(ca, cb)) {
@@ -1490,6 +1469,18 @@ class Ladder {
         return false;
     }
 
+    // The starts are the pattern: every candidate of a cell, or every place of a digit in a unit.
+    bool forcingFrom(const std::vector<std::pair<int, int>>& starts, int deep) {
+        for (auto [c, d] : starts) {
+            mark(c, bitOf(d));
+        }
+        if (forcing(starts, deep)) {
+            return true;
+        }
+        step_.pattern.clear();
+        return false;
+    }
+
     bool forcingPass(int deep) {
         computePositions();
         // Cells with two, then three candidates.
@@ -1499,14 +1490,10 @@ class Ladder {
                     continue;
                 }
                 std::vector<std::pair<int, int>> starts;
-                for (Mask m = cand_[c]; m; m &= static_cast<Mask>(m - 1)) {
-                    starts.emplace_back(c, lowDigit(m));
-                }
-                mark(c, cand_[c]);
-                if (forcing(starts, deep)) {
+                forBits(cand_[c], [&](int d) { starts.emplace_back(c, d + 1); });
+                if (forcingFrom(starts, deep)) {
                     return true;
                 }
-                step_.pattern.clear();
             }
             // Digits with two, then three places in a unit.
             for (int u = 0; u < UNITS; ++u) {
@@ -1516,16 +1503,10 @@ class Ladder {
                         continue;
                     }
                     std::vector<std::pair<int, int>> starts;
-                    for (; p; p &= static_cast<Mask>(p - 1)) {
-                        starts.emplace_back(GEO.unitCells[u][__builtin_ctz(p)], d + 1);
-                    }
-                    for (auto [c, dd] : starts) {
-                        mark(c, bitOf(dd));
-                    }
-                    if (forcing(starts, deep)) {
+                    forBits(p, [&](int i) { starts.emplace_back(GEO.unitCells[u][i], d + 1); });
+                    if (forcingFrom(starts, deep)) {
                         return true;
                     }
-                    step_.pattern.clear();
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "core/Config.h"
 #include "core/Events.h"
 #include "core/GameMode.h"
+#include "core/session/SavedGame.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Texture.h"
@@ -16,6 +17,7 @@
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
 #include "gui/common/Navigator.h"
+#include "gui/dialogs/DiscardGameDialog.h"
 #include "gui/dialogs/GameDialog.h"
 #include "platform/localization/LocManager.h"
 #include "platform/sound/SoundUtils.h"
@@ -81,6 +83,8 @@ const ScreenDescription<ChapterSelectScene>& ChapterSelectScene::description() {
                     {BTN_TRAINING_MODE, byName<&S::CBBtnTrainingMode>}},
         .events = {{core::Events::EVENT_DIALOG_CONFIRM, &S::CBDialogOk},
                    {core::Events::EVENT_DIALOG_CANCEL, &S::CBDialogCancel},
+                   {core::Events::EVENT_DISCARD_GAME_CONFIRM, &S::CBDiscardOk},
+                   {core::Events::EVENT_DISCARD_GAME_CANCEL, &S::CBDialogCancel},
                    {core::Events::EVENT_CHAPTERSCENE_ANIMATION_COMPLETE,
                     &S::CBOnButtonAnimationComplete}}};
     return d;
@@ -267,10 +271,34 @@ void ChapterSelectScene::CBBtnProMode(const std::string&) {
     if (m_state.IsProModeOpened()) {
         return;
     }
-    showModeTick(*this, GUIIDs::NODE_PRO_MODE, true);
-    m_state.choosePlayMode(true);
-    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, false);
+    askToSwitchPlayMode(true);
+}
+
+// The switch throws the saved game away: with moves made the player is asked first.
+void ChapterSelectScene::askToSwitchPlayMode(bool pro) {
+    if (m_resumable && core::resumableGameHoldsMoves(m_state)) {
+        if (auto question = DiscardGameDialog::createScene(DiscardGameDialog::Reason::ModeSwitch)) {
+            m_pendingPro = pro;
+            m_confirmDialog = addChild(std::move(question), kConfirmZ);
+            return;
+        }
+    }
+    switchPlayMode(pro);
+}
+
+void ChapterSelectScene::switchPlayMode(bool pro) {
+    showModeTick(*this, GUIIDs::NODE_PRO_MODE, pro);
+    m_state.choosePlayMode(pro);
+    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, !pro);
     forgetResumableGame();
+}
+
+void ChapterSelectScene::CBDiscardOk(engine::EventCustom*) {
+    if (!m_confirmDialog) {
+        return;
+    }
+    removeConfirmDialog();
+    switchPlayMode(m_pendingPro);
 }
 
 void ChapterSelectScene::forgetResumableGame() {
@@ -288,10 +316,7 @@ void ChapterSelectScene::CBBtnTrainingMode(const std::string&) {
     if (m_state.IsTrainingModeOpened()) {
         return;
     }
-    showModeTick(*this, GUIIDs::NODE_TRAINING_MODE, true);
-    m_state.choosePlayMode(false);
-    showModeTick(*this, GUIIDs::NODE_PRO_MODE, false);
-    forgetResumableGame();
+    askToSwitchPlayMode(false);
 }
 
 void ChapterSelectScene::goTo(ScreenId screen, Slide slide, float seconds, const ScreenArgs& args) {

@@ -98,6 +98,9 @@ class ChapterSelectScene : public engine::Node,
     void initCallbacks();
     void CBDialogOk(engine::EventCustom* event);
     void CBDialogCancel(engine::EventCustom* event);
+    void CBDiscardOk(engine::EventCustom* event);
+    void askToSwitchPlayMode(bool pro);
+    void switchPlayMode(bool pro);
     void CBOnButtonAnimationComplete(engine::EventCustom* event);
     void removeConfirmDialog();
     // Opens `screen` once per visit: a second press during the slide does nothing.
@@ -107,6 +110,7 @@ class ChapterSelectScene : public engine::Node,
     bool m_resumable = false;
     engine::NodeHandle m_confirmDialog;
     std::string m_pendingButton;
+    bool m_pendingPro = false;  // the mode the open question would switch to
     ButtonCallbackMap m_callbacks;
     std::vector<engine::Button*> m_createdButtons;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;

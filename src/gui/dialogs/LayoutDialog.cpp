@@ -38,14 +38,18 @@ void ConfirmDialog::onEnter() {
     engine::Node::onEnter();
     engine::Node* panel = getChildByName(PANEL_NODE);
     engine::Node* textRoot = panel ? panel : this;
-    showLocalizedTexts(textRoot);
-    if (engine::Node* heading = textRoot->getChildByName(HEADING_NODE)) {
-        dialogs::setNodeText(heading, dialogs::localized(LocGUIID::GAME_DIALOG_TITLE_NODE));
-    }
+    showTexts(textRoot);
     initBtnCallbackMapping();
     blockTouchesBelow();
     dialogs::fitScreen(this);
     dialogs::scaleIn(panel, SCALE_IN_FROM, SCALE_IN_TIME, getChildByName(MASK_NODE));
+}
+
+void ConfirmDialog::showTexts(engine::Node* textRoot) {
+    showLocalizedTexts(textRoot);
+    if (engine::Node* heading = textRoot->getChildByName(HEADING_NODE)) {
+        dialogs::setNodeText(heading, dialogs::localized(LocGUIID::GAME_DIALOG_TITLE_NODE));
+    }
 }
 
 void ConfirmDialog::CBBtnOk(engine::Node*) {

@@ -77,6 +77,8 @@ class ConfirmDialog : public LayoutDialog, public platform::LocalizationManager 
     ButtonList buttons() override;
     void initTxtNodeIds() override;
     void initTxtParentNodeIds() override;
+    // Fills the heading, information and captions under `textRoot` (the panel) on entering.
+    virtual void showTexts(engine::Node* textRoot);
 
   private:
     std::string m_infoKey;

@@ -228,10 +228,8 @@ void GameplayScene::appendCueEvents(std::vector<EventBinding>& bindings) {
         }
     });
     add(E::EVENT_BROKEN_RUN_UPDATED, [this](engine::EventCustom* e) {
-        const int* n = intOf(e);
         showMistakesCount(0);
-        // The first broken run of a game says what it means.
-        if (n && *n == 4) {
+        if (intOf(e)) {
             explainBrokenRun();
         }
     });
@@ -262,9 +260,11 @@ void GameplayScene::showWrongDigit(const Cell& cell) {
                                             engine::RemoveSelf::create()));
 }
 
+// The first broken run the player meets says what it means, once for good (the store
+// remembers it across games and restarts).
 void GameplayScene::explainBrokenRun() {
     std::string text = platform::LocManager::GetInstance()->GetString("lblBrokenRunInfo");
-    if (text.empty()) {
+    if (text.empty() || !m_session.explainBrokenRunOnce()) {
         return;
     }
     engine::Node* info = getChildByName(kBrokenRunInfo);

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "gui/common/Navigator.h"
+#include "gui/dialogs/DiscardGameDialog.h"
 #include "gui/dialogs/GameExitDialog.h"
 #include "gui/dialogs/GameInfoLayer.h"
 #include "gui/dialogs/TostMessageDialog.h"
@@ -33,6 +34,8 @@ std::unique_ptr<engine::Node> makeGameplayDialog(GameplayScene::Slot slot, Gamep
             return OptionsSettingDailogue::createScene();
         case GameplayScene::Slot::RankInfo:
             return RankInfoSlideLayer::createRankInfoLayer();
+        case GameplayScene::Slot::Confirm:
+            return DiscardGameDialog::createScene(DiscardGameDialog::Reason::Reset);
         default:
             return nullptr;
     }

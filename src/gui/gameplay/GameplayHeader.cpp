@@ -86,6 +86,8 @@ void GameplayScene::initBrokenRun() {
     int count = m_game.getIncorrectAttempts();
     if (count > kShownMistakes) {
         updateBrokenRunText(count);
+        // A resumed game may show a broken run this player has not had explained yet.
+        explainBrokenRun();
     } else {
         toggleMistakeSpr(count, true);
     }

@@ -152,8 +152,29 @@ void GameplayScene::handleRedoBtn() {
     }
 }
 
+// A board that holds nothing of the player's is reset at once; otherwise the player is asked
+// first (the question's answer comes back as an event).
 void GameplayScene::handleResetGameBtn() {
+    if (m_session.hasMovesToLose()) {
+        if (auto question = makeDialog(Slot::Confirm)) {
+            openDialog(Slot::Confirm, std::move(question));
+            return;
+        }
+    }
     restartBoard(true);
+}
+
+void GameplayScene::CBDiscardAnswered(bool confirmed) {
+    // The same answer comes from the question in the settings dialog, which is not ours.
+    if (!getDialog(Slot::Confirm)) {
+        return;
+    }
+    closeDialog(Slot::Confirm);
+    if (confirmed) {
+        restartBoard(true);
+    } else {
+        initTimer();
+    }
 }
 
 void GameplayScene::restartBoard(bool resetButtons) {

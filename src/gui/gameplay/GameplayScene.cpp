@@ -477,6 +477,8 @@ std::vector<EventBinding> GameplayScene::eventBindings() {
         {E::EVENT_NUM_PAINTING_BTN_ON, on(&GameplayScene::CBBtnNumpaintingOn)},
         {E::EVENT_NUM_PAINTING_BTN_OFF, on(&GameplayScene::CBBtnNumpaintingOff)},
         {E::EVENT_ON_PROMODE_BUTTON_CLICK, on(&GameplayScene::CBBtnPromodeButtonClick)},
+        {E::EVENT_DISCARD_GAME_CONFIRM, [this](Ev*) { CBDiscardAnswered(true); }},
+        {E::EVENT_DISCARD_GAME_CANCEL, [this](Ev*) { CBDiscardAnswered(false); }},
     };
     appendCueEvents(bindings);
     return bindings;
@@ -539,8 +541,6 @@ void GameplayScene::onClick(engine::Node* sender) {
         toggleUndoBtn(true);
         handleRedoBtn();
     } else if (name == GUIIDs::BTN_RESET) {
-        toggleUndoBtn(false);
-        toggleRedoBtn(false);
         handleResetGameBtn();
     } else if (name == GUIIDs::BTN_CHECK_MISTAKES) {
         handleWrongAttemptBtn();
@@ -555,7 +555,8 @@ engine::Node* GameplayScene::getDialog(Slot slot) const {
 }
 
 bool GameplayScene::anyBlockingDialogOpen() const {
-    for (Slot s : {Slot::GameOver, Slot::Exit, Slot::Theme, Slot::Settings, Slot::Toast}) {
+    for (Slot s :
+         {Slot::GameOver, Slot::Exit, Slot::Theme, Slot::Settings, Slot::Toast, Slot::Confirm}) {
         if (getDialog(s)) {
             return true;
         }

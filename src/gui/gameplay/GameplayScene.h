@@ -54,8 +54,9 @@ class GameplayScene : public engine::Node,
         Toast,
         GameInfo,
         RankInfo,
+        Confirm,  // the question before a reset throws the game away
     };
-    static constexpr int SLOT_COUNT = 7;
+    static constexpr int SLOT_COUNT = 8;
     // The floating keys' scale: their 48-unit pictures stay at least 44 units wide.
     static constexpr float kFloatingKeyScale = 0.92f;
     // Makes the node of a dialog (null when that dialog is not available); the scene puts it
@@ -307,6 +308,7 @@ class GameplayScene : public engine::Node,
     void restartBoard(bool resetButtons);
     void CBUnHighlightRedoBtn(engine::EventCustom* e);
     void CBBtnPromodeButtonClick(engine::EventCustom* e);
+    void CBDiscardAnswered(bool confirmed);
     void CBWrongNote(engine::EventCustom* e, bool added);
 
     // ---- header and completion (GameplayHeader.cpp)

@@ -5,12 +5,14 @@
 
 #include "core/Config.h"
 #include "core/Events.h"
+#include "core/session/SavedGame.h"
 #include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/Navigator.h"
+#include "gui/dialogs/DiscardGameDialog.h"
 #include "platform/sound/SoundUtils.h"
 
 namespace gui {
@@ -37,6 +39,7 @@ constexpr const char* kBtnProModeOff = "btnProModeOff";
 constexpr const char* kProModeNote = "promodeNode";
 constexpr const char* kProModeTitle = "txtPromode";
 constexpr const char* kNew = "NEW";
+constexpr int kQuestionZ = 100;  // over every part of the dialog
 
 enum ToggleIndex { AUTO_FILL, AUTO_SELECT, HIGHLIGHT, HIDE_TIMER, FLOATING_KEYS, NUM_PAINTING };
 }  // namespace
@@ -236,17 +239,64 @@ void OptionsSettingDailogue::CBBtnNumPaintingOff(engine::Node*) {
 // Training or pro mode
 
 void OptionsSettingDailogue::CBBtnProModeBtnOn(engine::Node*) {
-    m_state.get().choosePlayMode(false);
+    askToSwitchPlayMode(false);
+}
+
+void OptionsSettingDailogue::CBBtnProModeBtnOff(engine::Node*) {
+    askToSwitchPlayMode(true);
+}
+
+// The switch throws the game on the board away: with moves made the player is asked first.
+void OptionsSettingDailogue::askToSwitchPlayMode(bool pro) {
+    if (m_question.get()) {
+        return;
+    }
+    engine::Director* d = engine::Director::getInstance();
+    if (d && core::resumableGameHoldsMoves(m_state.get())) {
+        if (auto question = DiscardGameDialog::createScene(DiscardGameDialog::Reason::ModeSwitch)) {
+            engine::EventDispatcher* events = d->getEventDispatcher();
+            auto answered = [this, pro](bool confirmed) {
+                closeQuestion();
+                if (confirmed) {
+                    switchPlayMode(pro);
+                }
+            };
+            m_questionListeners = {events->addCustomEventListener(
+                                       E::EVENT_DISCARD_GAME_CONFIRM,
+                                       [answered](engine::EventCustom*) { answered(true); }),
+                                   events->addCustomEventListener(
+                                       E::EVENT_DISCARD_GAME_CANCEL,
+                                       [answered](engine::EventCustom*) { answered(false); })};
+            m_question = addChild(std::move(question), kQuestionZ);
+            return;
+        }
+    }
+    switchPlayMode(pro);
+}
+
+void OptionsSettingDailogue::closeQuestion() {
+    if (engine::Director* d = engine::Director::getInstance()) {
+        for (engine::ListenerId id : m_questionListeners) {
+            d->getEventDispatcher()->removeEventListener(id);
+        }
+    }
+    m_questionListeners.clear();
+    if (engine::Node* question = m_question.get()) {
+        removeChild(question);
+    }
+    m_question.reset();
+}
+
+void OptionsSettingDailogue::switchPlayMode(bool pro) {
+    m_state.get().choosePlayMode(pro);
     updateProModeButtonView();
     updateProModeview();
     dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);
 }
 
-void OptionsSettingDailogue::CBBtnProModeBtnOff(engine::Node*) {
-    m_state.get().choosePlayMode(true);
-    updateProModeButtonView();
-    updateProModeview();
-    dialogs::publish(E::EVENT_ON_PROMODE_BUTTON_CLICK);
+void OptionsSettingDailogue::onExit() {
+    closeQuestion();
+    LayoutDialog::onExit();
 }
 
 void OptionsSettingDailogue::updateProModeButtonView() {

@@ -8,6 +8,7 @@
 
 #include "core/GameStateManager.h"
 #include "engine/Scene.h"
+#include "engine/base/EventDispatcher.h"
 #include "gui/dialogs/DialogSupport.h"
 #include "gui/dialogs/LayoutDialog.h"
 #include "platform/analytics/AnalyticsManager.h"
@@ -45,6 +46,7 @@ class OptionsSettingDailogue : public LayoutDialog,
     const char* getTypeName() const override { return "OptionsSettingDailogue"; }
 
     void onEnter() override;
+    void onExit() override;
 
     void CBBtnUseAutoFillNotesOn(engine::Node* sender);
     void CBBtnUseAutoFillNotesOff(engine::Node* sender);
@@ -83,11 +85,17 @@ class OptionsSettingDailogue : public LayoutDialog,
     void hideBubbles();
     engine::Node* bubble(const char* infoButton, const char* name) const;
     void localizeExtras();
+    void askToSwitchPlayMode(bool pro);
+    void switchPlayMode(bool pro);
+    void closeQuestion();
 
     dialogs::DialogState m_state;
     bool m_leaving = false;
     float m_floatingBubbleScale = 1;
     float m_paintBubbleScale = 1;
+    // The question before a mode switch throws the board's game away, and its answers.
+    engine::NodeHandle m_question;
+    std::vector<engine::ListenerId> m_questionListeners;
 };
 
 using OptionsSettingDailogueReader = ScreenReader<OptionsSettingDailogue>;

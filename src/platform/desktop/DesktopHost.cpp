@@ -338,6 +338,9 @@ void DesktopHost::install(HostRegistry& registry) {
                                 [this, method](const HostArgs& args) { handle(method, args); });
     }
     refreshDate();
+    if (store_.getBoolForKey(keys::SIGNED_IN, false)) {
+        post([] { nativeGoogleSignInSuccess(); });
+    }
 }
 
 void DesktopHost::refreshDate() {
@@ -533,6 +536,9 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
         std::string format = localized(HostText::AchievementsCount, "Achievements unlocked: %d");
         showToastText(withNumber(format, achievements().size()));
     } else if (method == "googleSignIn") {
+        if (!store_.getBoolForKey(keys::SIGNED_IN, false)) {
+            store_.setBoolForKey(keys::SIGNED_IN, true);
+        }
         post([] { nativeGoogleSignInSuccess(); });
     } else if (method == "getLrank") {
         // The player's name once they have a score; "false" while they have none.

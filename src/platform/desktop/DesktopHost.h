@@ -29,6 +29,9 @@ inline constexpr std::string_view HINT_HANDOVER_SECONDS = "DESKTOP_HINT_HANDOVER
 // array of unlocked achievement ids.
 inline constexpr std::string_view LEADERBOARDS = "DESKTOP_LEADERBOARDS";
 inline constexpr std::string_view ACHIEVEMENTS = "DESKTOP_ACHIEVEMENTS";
+// The player has signed in to the local game services: the next start signs in again by
+// itself, as a phone's game services do, so the board's rank keeps coming after a restart.
+inline constexpr std::string_view SIGNED_IN = "DESKTOP_SIGNED_IN";
 }  // namespace keys
 
 // Pages opened when the store has no URL of its own.
@@ -110,7 +113,8 @@ class DesktopHost {
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Registers every host method in `registry` (until destruction) and posts the date.
+    // Registers every host method in `registry` (until destruction), posts the date and, for
+    // a player who signed in before, the sign-in.
     void install(HostRegistry& registry = hostRegistry());
     // Posts today's date and day of week again (at start, on return to the foreground and
     // now and then, so a game left open over midnight sees the new day).

@@ -39,6 +39,16 @@ const std::vector<Digits>& veryHard() {
     return set;
 }
 
+// Minimal puzzles (tools/puzzles/minimal-set) and famous hard ones: the solver's tail.
+const std::vector<Digits>& minimal() {
+    static const std::vector<Digits> set = load(std::string(PUZZLE_BENCH_DIR) + "/minimal.txt");
+    return set;
+}
+const std::vector<Digits>& famous() {
+    static const std::vector<Digits> set = load(std::string(PUZZLE_BENCH_DIR) + "/famous.txt");
+    return set;
+}
+
 void solveAll(benchmark::State& state, const std::vector<Digits>& set, int limit = 2) {
     if (set.empty()) {
         state.SkipWithError("puzzle set missing");
@@ -68,7 +78,15 @@ void BM_SolveFirstShippedExpert(benchmark::State& state) {
 void BM_SolveFirstVeryHard(benchmark::State& state) {
     solveAll(state, veryHard(), 1);
 }
+void BM_SolveMinimal(benchmark::State& state) {
+    solveAll(state, minimal());
+}
+void BM_SolveFamous(benchmark::State& state) {
+    solveAll(state, famous());
+}
 BENCHMARK(BM_SolveShippedExpert);
+BENCHMARK(BM_SolveMinimal);
+BENCHMARK(BM_SolveFamous);
 BENCHMARK(BM_SolveVeryHard);
 BENCHMARK(BM_SolveFirstShippedExpert);
 BENCHMARK(BM_SolveFirstVeryHard);

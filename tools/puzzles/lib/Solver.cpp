@@ -1,25 +1,480 @@
-// Depth-first solver over candidate masks with naked- and hidden-single propagation.
+// Exact solver over band bitboards: for each digit, the cells where it may stand as three 27-bit
+// bands (rows 0-2, 3-5, 6-8). Naked and hidden singles and box-line locks propagate on whole
+// bands at once. The search branches on a cell with two digits, the one whose digits have fewest
+// places in its units (each branch then propagates furthest); failing that, on a digit with two
+// places in a unit; failing that, on the cell with fewest digits.
 #include "Solver.h"
 
 namespace puzzles {
 namespace {
 
-// One search node. cand[c] is the candidate mask of cell c; a single bit means the digit is
-// placed once propagation has run. unitDone[u] holds the digits already placed in unit u.
-struct Board {
-    std::array<Mask, CELLS> cand;
-    std::array<Mask, UNITS> unitDone;
-    int left;  // cells not yet placed
+using Band = std::uint32_t;  // bit r * 9 + c is the cell in row r (0-2) and column c of the band
+
+constexpr int BANDS = 3;
+constexpr Band ROW = 0x1FF;       // row 0 of a band; row r is ROW << 9r
+constexpr Band BOX = 0x1C0E07;    // box 0 of a band; box k is BOX << 3k
+constexpr Band COLUMN = 0x40201;  // column 0 of a band; column j is COLUMN << j
+constexpr Band SEGMENT = 7;       // one row of one box; row r of box k is SEGMENT << (9r + 3k)
+
+constexpr bool oneBit(Band m) {
+    return (m & (m - 1)) == 0;
+}
+
+// Exactly two bits set.
+constexpr bool twoBits(Band m) {
+    const Band rest = m & (m - 1);
+    return rest != 0 && oneBit(rest);
+}
+
+// peers[c][b]: the cells of band b that see cell c.
+struct BandPeers {
+    std::array<std::array<Band, BANDS>, CELLS> peers{};
 };
+
+constexpr BandPeers makeBandPeers() {
+    BandPeers g{};
+    for (int c = 0; c < CELLS; ++c) {
+        for (int o = 0; o < CELLS; ++o) {
+            if (sees(c, o)) {
+                g.peers[c][o / 27] |= Band{1} << (o % 27);
+            }
+        }
+    }
+    return g;
+}
+
+inline constexpr BandPeers PEERS = makeBandPeers();
+
+// One search node. A placed digit keeps its own cell in its bitboard, so every unit always
+// holds each digit at least once unless the node is a contradiction.
+struct Board {
+    std::array<std::array<Band, BANDS>, 9> cand;  // cand[d][b]: where digit d + 1 may stand
+    std::array<Band, BANDS> open;                 // cells not placed yet
+    unsigned dirty;      // bit d: digit d + 1 changed since hidden singles last looked at it
+    unsigned lockDirty;  // the same for box-line locks
+
+    void reset() {
+        for (auto& d : cand) {
+            d.fill(BAND_ALL);
+        }
+        open.fill(BAND_ALL);
+        dirty = ALL_DIGITS;
+        lockDirty = ALL_DIGITS;
+    }
+
+    // Places digit d + 1 in `cell`; false when it may not stand there.
+    bool place(int cell, int d) {
+        const int band = cell / 27;
+        const Band bit = Band{1} << (cell % 27);
+        if (!(cand[d][band] & bit)) {
+            return false;
+        }
+        unsigned touched = 0;
+        for (int e = 0; e < 9; ++e) {
+            touched |= ((cand[e][band] & bit) != 0) << e;
+            cand[e][band] &= ~bit;
+        }
+        dirty |= touched;
+        lockDirty |= touched;
+        for (int b = 0; b < BANDS; ++b) {
+            cand[d][b] &= ~PEERS.peers[cell][b];
+        }
+        cand[d][band] |= bit;
+        open[band] &= ~bit;
+        return true;
+    }
+
+    bool solved() const { return (open[0] | open[1] | open[2]) == 0; }
+
+    static constexpr Band BAND_ALL = (Band{1} << 27) - 1;
+};
+
+// Cells of a band by how many digits they may still hold: at least one, two, three.
+struct Counts {
+    Band once = 0;
+    Band twice = 0;
+    Band thrice = 0;
+};
+
+Counts countBand(const Board& b, int band) {
+    Counts k;
+    for (const auto& d : b.cand) {
+        Band m = d[band];
+        k.thrice |= k.twice & m;
+        k.twice |= k.once & m;
+        k.once |= m;
+    }
+    return k;
+}
+
+// Open cells with a single digit get it. False on a contradiction (an open cell with none).
+bool nakedSingles(Board& b, bool& progress) {
+    for (int band = 0; band < BANDS; ++band) {
+        Counts k = countBand(b, band);
+        if (b.open[band] & ~k.once) {
+            return false;
+        }
+        for (Band singles = b.open[band] & ~k.twice; singles; singles &= singles - 1) {
+            const int i = __builtin_ctz(singles);
+            const Band bit = Band{1} << i;
+            int d = 0;
+            while (d < 9 && !(b.cand[d][band] & bit)) {
+                ++d;
+            }
+            // An earlier single of this pass may have taken this cell's last digit.
+            if (d == 9 || !b.place(band * 27 + i, d)) {
+                return false;
+            }
+            progress = true;
+        }
+    }
+    return true;
+}
+
+// For each 9-bit row pattern of a band (three boxes of three columns): the bits of the boxes that
+// hold exactly one of them, and all three bits of every box that holds any.
+constexpr std::array<std::uint16_t, 512> boxTable(bool lone) {
+    std::array<std::uint16_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m) {
+        for (int k = 0; k < 3; ++k) {
+            const unsigned seg = (m >> (3 * k)) & 7;
+            if (seg != 0 && (lone ? oneBit(seg) : true)) {
+                t[m] = static_cast<std::uint16_t>(t[m] | (lone ? seg : 7u) << (3 * k));
+            }
+        }
+    }
+    return t;
+}
+inline constexpr auto BOX_LONE = boxTable(true);
+inline constexpr auto BOX_TOUCHED = boxTable(false);
+
+inline Band lone9(Band m) {
+    return oneBit(m) ? m : 0;
+}
+
+// The cells where a digit has its only place in a row, a column or a box, from its bitboard.
+// False when a unit has no place for it.
+bool loneCells(const std::array<Band, BANDS>& c, std::array<Band, BANDS>& lone) {
+    std::array<std::array<Band, 3>, BANDS> r;  // r[b][i]: row i of band b, as nine column bits
+    std::array<Band, BANDS> any;               // columns with a place in the band
+    std::array<Band, BANDS> many;              // columns with two or three places in the band
+    for (int b = 0; b < BANDS; ++b) {
+        r[b] = {c[b] & ROW, (c[b] >> 9) & ROW, c[b] >> 18};
+        const auto& [r0, r1, r2] = r[b];
+        any[b] = r0 | r1 | r2;
+        many[b] = (r0 & r1) | (r0 & r2) | (r1 & r2);
+        if (r0 == 0 || r1 == 0 || r2 == 0 || BOX_TOUCHED[any[b]] != ROW) {
+            return false;
+        }
+        const Band box = BOX_LONE[any[b]] & ~Band{BOX_TOUCHED[many[b]]};
+        lone[b] = (lone9(r0) | (r0 & box)) | (lone9(r1) | (r1 & box)) << 9 |
+                  (lone9(r2) | (r2 & box)) << 18;
+    }
+    if ((any[0] | any[1] | any[2]) != ROW) {
+        return false;
+    }
+    const Band once =
+        (any[0] ^ any[1] ^ any[2]) & ~(many[0] | many[1] | many[2]) & ~(any[0] & any[1] & any[2]);
+    for (int b = 0; b < BANDS; ++b) {
+        const Band col = once & any[b];
+        lone[b] |= (r[b][0] & col) | (r[b][1] & col) << 9 | (r[b][2] & col) << 18;
+    }
+    return true;
+}
+
+// A digit with one place left in a unit goes there. False on a contradiction (a unit without
+// a place for a digit, or two units forcing it into cells that see each other).
+bool hiddenSingles(Board& b, bool& progress) {
+    while (b.dirty) {
+        const int d = __builtin_ctz(b.dirty);
+        b.dirty &= b.dirty - 1;
+        std::array<Band, BANDS> lone;
+        if (!loneCells(b.cand[d], lone)) {
+            return false;
+        }
+        for (int band = 0; band < BANDS; ++band) {
+            for (Band m = lone[band] & b.open[band]; m; m &= m - 1) {
+                if (!b.place(band * 27 + __builtin_ctz(m), d)) {
+                    return false;
+                }
+                progress = true;
+            }
+        }
+    }
+    return true;
+}
+
+// Box-line locks as 3 x 3 matrices of segments, bit 3i + j: in a band, row i of box j; in a
+// stack, box i (the band) of column j. A row of the matrix with one segment clears the rest of
+// that segment's column, and a column with one clears the rest of its row (pointing and claiming
+// both ways), repeated while anything changes. The table holds the segments that stay.
+constexpr std::array<std::uint16_t, 512> makeLocks() {
+    std::array<std::uint16_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m) {
+        unsigned keep = m;
+        for (unsigned before = 0; before != keep;) {
+            before = keep;
+            for (unsigned i = 0; i < 3; ++i) {
+                const unsigned row = (keep >> (3 * i)) & 7;
+                if (row != 0 && oneBit(row)) {
+                    const unsigned j = row == 1 ? 0 : row == 2 ? 1 : 2;
+                    keep &= ~(0x49u << j) | (1u << (3 * i + j));
+                }
+                const unsigned col =
+                    ((keep >> i) & 1) | ((keep >> (i + 2)) & 2) | ((keep >> (i + 4)) & 4);
+                if (col != 0 && oneBit(col)) {
+                    const unsigned r = col == 1 ? 0 : col == 2 ? 1 : 2;
+                    keep &= ~(7u << (3 * r)) | (1u << (3 * r + i));
+                }
+            }
+        }
+        t[m] = static_cast<std::uint16_t>(keep);
+    }
+    return t;
+}
+inline constexpr auto LOCKS = makeLocks();
+
+// Bit k set when box k of a 9-bit row pattern holds any.
+constexpr std::array<std::uint8_t, 512> makeBoxesHit() {
+    std::array<std::uint8_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m) {
+        t[m] = static_cast<std::uint8_t>(((m & 7) != 0) | ((m & 070) != 0) << 1 |
+                                         ((m & 0700) != 0) << 2);
+    }
+    return t;
+}
+inline constexpr auto BOXES_HIT = makeBoxesHit();
+
+// Applies the box-line locks of every digit, in bands and in stacks; true when one removed a
+// candidate.
+bool lockedCandidates(Board& b) {
+    bool changed = false;
+    const unsigned todo = b.lockDirty;
+    b.lockDirty = 0;
+    for (int d = 0; d < 9; ++d) {
+        if (!(todo & (1u << d))) {
+            continue;
+        }
+        auto& c = b.cand[d];
+        const auto before = c;
+        std::array<Band, BANDS> any{};
+        for (int band = 0; band < BANDS; ++band) {
+            const Band x = c[band];
+            const Band r0 = x & ROW;
+            const Band r1 = (x >> 9) & ROW;
+            const Band r2 = x >> 18;
+            any[band] = r0 | r1 | r2;
+            const unsigned m = BOXES_HIT[r0] | BOXES_HIT[r1] << 3 | BOXES_HIT[r2] << 6;
+            if (const unsigned gone = m & ~LOCKS[m]) {
+                Band cut = 0;
+                for (unsigned g = gone; g; g &= g - 1) {
+                    const int s = __builtin_ctz(g);
+                    cut |= SEGMENT << (9 * (s / 3) + 3 * (s % 3));
+                }
+                c[band] &= ~cut;
+            }
+        }
+        for (int stack = 0; stack < 3; ++stack) {
+            const unsigned m = ((any[0] >> (3 * stack)) & 7) | ((any[1] >> (3 * stack)) & 7) << 3 |
+                               ((any[2] >> (3 * stack)) & 7) << 6;
+            for (unsigned g = m & ~LOCKS[m]; g; g &= g - 1) {
+                const int s = __builtin_ctz(g);
+                c[s / 3] &= ~(COLUMN << (3 * stack + s % 3));
+            }
+        }
+        if (c != before) {
+            b.dirty |= 1u << d;
+            b.lockDirty |= 1u << d;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Singles to a fixed point, then box-line locks while they make progress. False on a
+// contradiction.
+bool propagate(Board& b) {
+    for (;;) {
+        bool progress = false;
+        if (!nakedSingles(b, progress)) {
+            return false;
+        }
+        if (progress) {
+            continue;
+        }
+        if (!hiddenSingles(b, progress)) {
+            return false;
+        }
+        if (progress) {
+            continue;
+        }
+        if (b.solved() || !lockedCandidates(b)) {
+            return true;
+        }
+    }
+}
 
 class Search {
   public:
-    Search(int limit, Rng* rng) : limit_(limit), rng_(rng) {}
+    explicit Search(int limit) : limit_(limit) {}
 
-    bool load(Board& b, const Digits& puzzle) {
-        b.cand.fill(ALL_DIGITS);
-        b.unitDone.fill(0);
-        b.left = CELLS;
+    bool load(Board& b, const Digits& puzzle) const {
+        b.reset();
+        for (int c = 0; c < CELLS; ++c) {
+            const int d = puzzle[c];
+            if (d > 9 || (d != 0 && !b.place(c, d - 1))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A digit of the cell counts 2 when it has two places in one of the cell's units and 3
+    // otherwise (propagation left none with one): the lower the sum, the more each branch places.
+    static int tightness(const Board& b, int cell) {
+        const int band = cell / 27;
+        const int i = cell % 27;
+        const Band row = ROW << (9 * (i / 9));
+        const Band box = BOX << (3 * (i % 9 / 3));
+        const Band col = COLUMN << (i % 9);
+        int score = 0;
+        for (const auto& c : b.cand) {
+            if ((c[band] >> i) & 1) {
+                const bool pair = twoBits(c[band] & row) || twoBits(c[band] & box) ||
+                                  twoBits((c[0] & col) | (c[1] & col) << 1 | (c[2] & col) << 2);
+                score += pair ? 2 : 3;
+            }
+        }
+        return score;
+    }
+
+    // Searches from `b`, which must not have been propagated yet.
+    void run(Board& b) {
+        if (propagate(b)) {
+            dfs(b);
+        }
+    }
+
+    SolveResult result;
+
+  private:
+    void record(const Board& b) {
+        if (result.count++ > 0) {
+            return;
+        }
+        for (int d = 0; d < 9; ++d) {
+            for (int band = 0; band < BANDS; ++band) {
+                for (Band m = b.cand[d][band]; m; m &= m - 1) {
+                    result.solution[band * 27 + __builtin_ctz(m)] =
+                        static_cast<std::uint8_t>(d + 1);
+                }
+            }
+        }
+    }
+
+    // Tries one choice on a copy of `b`; true when the search is over.
+    bool branch(const Board& b, int cell, int d) {
+        Board next = b;
+        if (next.place(cell, d) && propagate(next)) {
+            dfs(next);
+        }
+        return result.count >= limit_;
+    }
+
+    // `b` is propagated and consistent.
+    void dfs(Board& b) {
+        if (b.solved()) {
+            record(b);
+            return;
+        }
+        {
+            int bestCell = -1;
+            int bestScore = 100;
+            // Four is the least: both digits with two places in a unit. Among equals the last
+            // found goes (measured: fewer guesses on the minimal set, worst case 16 against 42).
+            for (int band = 0; band < BANDS && bestScore > 4; ++band) {
+                // Propagation left no open cell with one digit, so these have exactly two.
+                for (Band two = b.open[band] & ~countBand(b, band).thrice; two && bestScore > 4;
+                     two &= two - 1) {
+                    const int cell = band * 27 + __builtin_ctz(two);
+                    const int score = tightness(b, cell);
+                    if (score <= bestScore) {
+                        bestScore = score;
+                        bestCell = cell;
+                    }
+                }
+            }
+            if (bestCell >= 0) {
+                branchOnCell(b, bestCell);
+                return;
+            }
+        }
+        if (branchOnPair(b)) {
+            return;
+        }
+        int best = -1;
+        int bestCount = 10;
+        for (int c = 0; c < CELLS && bestCount > 3; ++c) {
+            if (!(b.open[c / 27] & (Band{1} << (c % 27)))) {
+                continue;
+            }
+            int n = 0;
+            for (const auto& d : b.cand) {
+                n += (d[c / 27] >> (c % 27)) & 1;
+            }
+            if (n < bestCount) {
+                best = c;
+                bestCount = n;
+            }
+        }
+        branchOnCell(b, best);
+    }
+
+    void branchOnCell(const Board& b, int cell) {
+        const Band bit = Band{1} << (cell % 27);
+        for (int d = 0; d < 9; ++d) {
+            if ((b.cand[d][cell / 27] & bit) && branch(b, cell, d)) {
+                return;
+            }
+        }
+    }
+
+    // A digit not yet placed in a unit with exactly two places: one of them holds it. False when
+    // there is no such pair.
+    bool branchOnPair(const Board& b) {
+        for (int d = 0; d < 9; ++d) {
+            const auto& c = b.cand[d];
+            for (int band = 0; band < BANDS; ++band) {
+                for (int u = 0; u < 6; ++u) {
+                    const Band unit = u < 3 ? ROW << (9 * u) : BOX << (3 * (u - 3));
+                    const Band m = c[band] & unit;
+                    if (twoBits(m) && (b.open[band] & m) == m) {
+                        const int first = band * 27 + __builtin_ctz(m);
+                        const int second = band * 27 + 31 - __builtin_clz(m);
+                        if (!branch(b, first, d)) {
+                            branch(b, second, d);
+                        }
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    int limit_;
+};
+
+// The generator's random grids come from this search: the shipped files depend on its exact
+// order (first cell with fewest candidates, digits in a seeded order), so it stays as it was.
+class SeededSearch {
+  public:
+    explicit SeededSearch(std::uint64_t seed) : rng_(seed) {}
+
+    bool load(const Digits& puzzle) {
+        b_.cand.fill(ALL_DIGITS);
+        b_.unitDone.fill(0);
+        b_.left = CELLS;
         for (int c = 0; c < CELLS; ++c) {
             int d = puzzle[c];
             if (d == 0) {
@@ -29,36 +484,25 @@ class Search {
                 return false;
             }
             // A single candidate here was already placed by propagation from earlier givens.
-            if (b.cand[c] != bitOf(d) && !assign(b, c, bitOf(d))) {
+            if (b_.cand[c] != bitOf(d) && !assign(b_, c, bitOf(d))) {
                 return false;
             }
         }
         return true;
     }
 
-    void run(Board& b) { dfs(b); }
-
-    // Forbids `bit` in `cell`, then propagates; false on a contradiction.
-    static bool exclude(Board& b, int cell, Mask bit) {
-        Mask m = static_cast<Mask>(b.cand[cell] & ~bit);
-        if (m == 0) {
-            return false;
-        }
-        if (m == b.cand[cell]) {
-            return true;
-        }
-        if ((m & (m - 1)) == 0) {
-            return assign(b, cell, m);
-        }
-        b.cand[cell] = m;
-        return true;
-    }
+    void run() { dfs(b_); }
 
     SolveResult result;
 
   private:
-    // Places `bit` in `cell` and every naked single that follows. False on a contradiction.
-    static bool assign(Board& b, int cell, Mask bit) {
+    struct MaskBoard {
+        std::array<Mask, CELLS> cand;
+        std::array<Mask, UNITS> unitDone;
+        int left;
+    };
+
+    static bool assign(MaskBoard& b, int cell, Mask bit) {
         if (!(b.cand[cell] & bit)) {
             return false;
         }
@@ -94,8 +538,7 @@ class Search {
         return true;
     }
 
-    // Hidden singles until nothing changes. False on a contradiction.
-    static bool hiddenSingles(Board& b) {
+    static bool hiddenSingles(MaskBoard& b) {
         bool changed = true;
         while (changed) {
             changed = false;
@@ -137,18 +580,15 @@ class Search {
         return true;
     }
 
-    // Works on `b` in place; each branch gets its own copy.
-    void dfs(Board& b) {
+    void dfs(MaskBoard& b) {
         if (!hiddenSingles(b)) {
             return;
         }
         if (b.left == 0) {
-            if (result.count == 0) {
-                for (int c = 0; c < CELLS; ++c) {
-                    result.solution[c] = static_cast<std::uint8_t>(lowDigit(b.cand[c]));
-                }
+            for (int c = 0; c < CELLS; ++c) {
+                result.solution[c] = static_cast<std::uint8_t>(lowDigit(b.cand[c]));
             }
-            ++result.count;
+            result.count = 1;
             return;
         }
         int best = -1;
@@ -168,39 +608,30 @@ class Search {
         for (Mask m = b.cand[best]; m; m &= static_cast<Mask>(m - 1)) {
             order[n++] = m & static_cast<Mask>(-m);
         }
-        if (rng_ != nullptr) {
-            for (int i = n - 1; i > 0; --i) {
-                std::swap(order[i], order[rng_->below(i + 1)]);
-            }
+        for (int i = n - 1; i > 0; --i) {
+            std::swap(order[i], order[rng_.below(i + 1)]);
         }
-        for (int i = 0; i < n; ++i) {
-            Board next = b;
+        for (int i = 0; i < n && result.count == 0; ++i) {
+            MaskBoard next = b;
             if (assign(next, best, order[i])) {
                 dfs(next);
-                if (result.count >= limit_) {
-                    return;
-                }
             }
         }
     }
 
-    int limit_;
-    Rng* rng_;
+    Rng rng_;
+    MaskBoard b_;
 };
 
-SolveResult runSearch(const Digits& puzzle, int limit, Rng* rng) {
-    Search s(limit, rng);
+}  // namespace
+
+SolveResult countSolutions(const Digits& puzzle, int limit) {
+    Search s(limit);
     Board b;
     if (limit > 0 && s.load(b, puzzle)) {
         s.run(b);
     }
     return s.result;
-}
-
-}  // namespace
-
-SolveResult countSolutions(const Digits& puzzle, int limit) {
-    return runSearch(puzzle, limit, nullptr);
 }
 
 SolveResult countSolutions(std::string_view puzzle, int limit) {
@@ -212,17 +643,23 @@ SolveResult countSolutions(std::string_view puzzle, int limit) {
 }
 
 bool hasSolutionWithout(const Digits& puzzle, int cell, int digit) {
-    Search s(1, nullptr);
+    Search s(1);
     Board b;
-    if (s.load(b, puzzle) && Search::exclude(b, cell, bitOf(digit))) {
+    if (s.load(b, puzzle)) {
+        b.cand[digit - 1][cell / 27] &= ~(Band{1} << (cell % 27));
+        b.dirty |= 1u << (digit - 1);
+        b.lockDirty |= 1u << (digit - 1);
         s.run(b);
     }
     return s.result.count > 0;
 }
 
 SolveResult randomSolution(const Digits& start, std::uint64_t seed) {
-    Rng rng(seed);
-    return runSearch(start, 1, &rng);
+    SeededSearch s(seed);
+    if (s.load(start)) {
+        s.run();
+    }
+    return s.result;
 }
 
 }  // namespace puzzles
