@@ -225,14 +225,47 @@ void GameManager::handleCorrectAttempt(Cell cell, int digit, bool autoRemove) {
     dispatchScoreUpdated();
 
     placeDigit(cell, digit, autoRemove);
+    announcePlacement(cell, digit, isNumberCompleted(cell));
+}
 
-    if (isNumberCompleted(cell)) {
+void GameManager::announcePlacement(const Cell& cell, int digit, bool numberCompleted) {
+    if (numberCompleted) {
         dispatchEvent(Events::EVENT_NUMBER_COMPLETED, digit);
     }
     if (isGameCompleted(cell)) {
         dispatchEvent(Events::EVENT_GAME_COMPLETED, getGridState());
     }
     dispatchEvent(Events::EVENT_COMPLETED_SET, getCompletedSet(cell));
+}
+
+bool GameManager::placeTaughtDigit(const Cell& at, int digit, bool autoRemove) {
+    const Cell* target = findCell(at.getRowId(), at.getColumnId());
+    if (target == nullptr || target->getNumber() != 0 || target->getLevelFilledCell() ||
+        !isCorrectAttempt(*target, digit)) {
+        return false;
+    }
+    Cell cell = *target;
+    const int index = cell.getIndex();
+    if (!proMode_) {
+        placeDigit(cell, digit, autoRemove);
+        announcePlacement(cell, digit, isNumberCompleted(cell));
+        return true;
+    }
+    // Recorded as a typed digit is, so undo takes it back with the notes it replaced.
+    recordReplacedNotes(cell);
+    undoHistory_.emplace_back(index, std::string(1, digitChar(digit)));
+    if (!redoHistory_.empty()) {
+        redoHistory_.clear();
+        dispatchUnhighlightRedoBtn();
+    }
+    if (!boardAt(index).getCellCorrectAttempt()) {
+        cell.setCellCorrectAttempt(true);
+        boardAt(index).setCellCorrectAttempt(true);
+        correctAttemptIndexes_.push_back(index);
+    }
+    placeDigit(cell, digit, autoRemove);
+    announcePlacement(cell, digit, isProModeNUmberCompleted(cell, digit));
+    return true;
 }
 
 void GameManager::handleIncorrectAttempt(Cell cell, int digit) {
@@ -869,17 +902,7 @@ void GameManager::updateProModeCell(Cell cell, int digit, bool autoRemove) {
     // The board, not the caller's copy, says what the cell shows: a selection taken before
     // an undo may still carry the old digit.
     const int shown = target->getNumber();
-    if (!cell.notes().empty()) {
-        std::string notes;
-        for (int note : cell.notes()) {
-            if (isDigit(note)) {
-                notes += digitChar(note);
-            }
-        }
-        if (!notes.empty()) {
-            undoHistory_.emplace_back(index + CELL_COUNT, std::move(notes));
-        }
-    }
+    recordReplacedNotes(cell);
     if (digit != solution_[toSlot(index)].getNumber()) {
         reduceMultiplier(1);
     }
@@ -909,13 +932,19 @@ void GameManager::hanldeProModeCorrectAttempt(Cell cell, int digit, bool autoRem
         dispatchScoreUpdated();
     }
     placeDigit(cell, digit, autoRemove);
-    if (isProModeNUmberCompleted(cell, digit)) {
-        dispatchEvent(Events::EVENT_NUMBER_COMPLETED, digit);
+    announcePlacement(cell, digit, isProModeNUmberCompleted(cell, digit));
+}
+
+void GameManager::recordReplacedNotes(const Cell& cell) {
+    std::string notes;
+    for (int note : cell.notes()) {
+        if (isDigit(note)) {
+            notes += digitChar(note);
+        }
     }
-    if (isGameCompleted(cell)) {
-        dispatchEvent(Events::EVENT_GAME_COMPLETED, getGridState());
+    if (!notes.empty()) {
+        undoHistory_.emplace_back(cell.getIndex() + CELL_COUNT, std::move(notes));
     }
-    dispatchEvent(Events::EVENT_COMPLETED_SET, getCompletedSet(cell));
 }
 
 void GameManager::placeDigit(Cell& cell, int digit, bool autoRemove) {

@@ -85,6 +85,11 @@ class GameManager {
     // --- moves (normal mode) -----------------------------------------------------------
     void updateCell(Cell cell, int digit, bool autoRemoveNotes);
     bool isCorrectAttempt(const Cell& cell, int digit) const;
+    // A digit the Explain hint places: only the solution's digit, on an empty cell that is not
+    // a given. It goes in like a typed right digit (sets, the game, pro-mode undo) but adds no
+    // points; in pro mode the cell counts as scored, so typing it again after an undo earns
+    // nothing either. False (and nothing published) when refused.
+    bool placeTaughtDigit(const Cell& cell, int digit, bool autoRemoveNotes);
     void handleCorrectAttempt(Cell cell, int digit, bool autoRemoveNotes);
     void handleIncorrectAttempt(Cell cell, int digit);
     void dispatchIncorrectAttempt(const Cell& cell, int digit);
@@ -194,6 +199,10 @@ class GameManager {
     // A right digit goes in: board and `cell` take it, the cell's notes are cleared,
     // autoRemoveNotes runs, and the cell is published as completed.
     void placeDigit(Cell& cell, int digit, bool autoRemove);
+    // A pro-mode undo record of the notes a digit replaces in `cell` (none without notes).
+    void recordReplacedNotes(const Cell& cell);
+    // What follows a placed digit: the used-up digit, the won game, the completed sets.
+    void announcePlacement(const Cell& cell, int digit, bool numberCompleted);
     void toggleHistoryNotes(int index, std::string_view digits);
     Cell historyResult();
     Cell setAndSelect(int index, int number);

@@ -238,6 +238,8 @@ KeyCode keyFor(SDL_Keycode k) {
             return KeyCode::KEY_F1;
         case SDLK_F11:
             return KeyCode::KEY_F11;
+        case SDLK_e:
+            return KeyCode::KEY_E;
         case SDLK_h:
             return KeyCode::KEY_H;
         case SDLK_n:

@@ -85,6 +85,7 @@ enum class KeyCode {
     KEY_TAB,
     KEY_F1,
     KEY_F11,
+    KEY_E,
     KEY_H,
     KEY_N,
     KEY_Y,
@@ -105,7 +106,7 @@ struct KeyStroke {
 
 // A key by its name as the automation protocol and the docs write it: "escape" (or "back"),
 // "enter", "space", "tab", "delete", "backspace", "left", "right", "up", "down", "f11",
-// "0"-"9", "h", "n", "y", "z", with "ctrl+", "shift+", "alt+" before it in any order
+// "0"-"9", "e", "h", "n", "y", "z", with "ctrl+", "shift+", "alt+" before it in any order
 // ("ctrl+shift+z"). Case does not matter. nullopt for anything else.
 std::optional<KeyStroke> parseKeyName(std::string_view name);
 

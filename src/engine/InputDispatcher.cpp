@@ -352,6 +352,7 @@ std::optional<KeyStroke> parseKeyName(std::string_view name) {
         {"down", KeyCode::KEY_DOWN_ARROW},
         {"f1", KeyCode::KEY_F1},
         {"f11", KeyCode::KEY_F11},
+        {"e", KeyCode::KEY_E},
         {"h", KeyCode::KEY_H},
         {"n", KeyCode::KEY_N},
         {"y", KeyCode::KEY_Y},

@@ -155,16 +155,35 @@ INSTANTIATE_TEST_SUITE_P(
                        b.digitAt(0, 4);
                    },
                    [](Board& b) { b.session->undo(); }},
+        KilledMove{"last digit with the win",
+                   [](Board& b) {
+                       b.open();
+                       b.digitAt(0, 5);
+                       b.digitAt(1, 3);
+                       b.digitAt(10, 7);
+                       b.session->selectCell(8, 8);
+                   },
+                   [](Board& b) { b.session->enterDigit(b.session->game().getSelectedCell(), 9); }},
+        KilledMove{"explained last digit with the win",
+                   [](Board& b) {
+                       b.open();
+                       b.digitAt(0, 5);
+                       b.digitAt(1, 3);
+                       b.digitAt(10, 7);
+                   },
+                   [](Board& b) { b.session->placeExplainedDigit(80, 9); }},
         KilledMove{
-            "last digit with the win",
+            "explained eliminations leaving the notes",
             [](Board& b) {
                 b.open();
-                b.digitAt(0, 5);
-                b.digitAt(1, 3);
-                b.digitAt(10, 7);
-                b.session->selectCell(8, 8);
+                for (auto [cell, digit] : {std::pair{0, 5}, std::pair{1, 3}}) {
+                    b.session->selectCell(cell / 9, cell % 9);
+                    b.session->toggleNote(b.session->game().getSelectedCell(), digit, false, true);
+                }
             },
-            [](Board& b) { b.session->enterDigit(b.session->game().getSelectedCell(), 9); }}),
+            [](Board& b) {
+                b.session->removeExplainedNotes({{0, puzzles::bitOf(5)}, {1, puzzles::bitOf(3)}});
+            }}),
     [](const ::testing::TestParamInfo<KilledMove>& p) {
         std::string name = p.param.name;
         for (char& ch : name) {
@@ -265,6 +284,49 @@ TEST(Session, AWinIsRecordedOnce) {
     b.digitAt(80, 9);
     b.session->recordWin();  // the end of the animation asks again
     EXPECT_EQ(b.state().getGamesPlayed(), 1);
+}
+
+// Explain's digit is the solution's, in an empty cell that is not a given; it earns nothing
+// (not even when it wins the game, nor typed again after an undo) and spends no hint.
+TEST(Session, AnExplainedDigitEarnsNothingAndOnlyTheSolutionsIsTaken) {
+    Board b;
+    BoardSession& s = b.open();
+    const int hints = b.state().getHints();
+    struct Refused {
+        int cell;
+        int digit;
+    };
+    for (Refused r : {Refused{0, 3}, Refused{2, solutionDigit(2)}, Refused{81, 1}, Refused{-1, 1},
+                      Refused{0, 0}}) {
+        b.store->clearLog();
+        EXPECT_FALSE(s.placeExplainedDigit(r.cell, r.digit)) << r.cell << " " << r.digit;
+        EXPECT_TRUE(b.store->writes().empty()) << r.cell << " " << r.digit;
+    }
+    EXPECT_EQ(s.game().getCell(0, 0).getNumber(), 0);
+    ASSERT_TRUE(s.placeExplainedDigit(0, 5));
+    EXPECT_FALSE(s.placeExplainedDigit(0, 5)) << "a filled cell";
+    b.digitAt(1, 3);  // typed: scored
+    ASSERT_TRUE(s.placeExplainedDigit(10, 7));
+    ASSERT_TRUE(s.placeExplainedDigit(80, 9));
+    ASSERT_TRUE(s.isWon());
+    b.kill();
+    EXPECT_EQ(b.state().getScore(), 3 * 20);
+    EXPECT_EQ(b.state().getHints(), hints);
+    EXPECT_EQ(b.state().getGamesPlayed(), 1);
+}
+
+TEST(Session, AnExplainedProDigitIsUndoneLikeATypedOneAndNeverScored) {
+    Board b;
+    b.store->setBoolForKey(Keys::KEY_PRO_MODE, true);
+    BoardSession& s = b.open();
+    ASSERT_TRUE(s.placeExplainedDigit(0, 5));
+    EXPECT_EQ(b.state().getWrongAttemptCellData().size(), 1u) << "recorded for undo";
+    ASSERT_TRUE(s.undo().stepped);
+    EXPECT_EQ(s.game().getCell(0, 0).getNumber(), 0);
+    b.digitAt(0, 5);
+    EXPECT_EQ(b.state().getScore(), 0) << "the cell was already shown, so typing it earns nothing";
+    b.digitAt(1, 3);
+    EXPECT_GT(b.state().getScore(), 0);
 }
 
 // ---------------------------------------------------------------------------------------

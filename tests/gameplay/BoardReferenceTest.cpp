@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "BoardFixture.h"
+#include "ExplainBoards.h"
 #include "core/Events.h"
 #include "platform/bridge/FakeHost.h"
 
@@ -28,8 +29,8 @@ using gui::GameplayScene;
 const char* kLookNames[] = {"tiles",  "metal", "wood",      "chalkboard",
                             "fabric", "glass", "nightmode", "coffee"};
 const int kLooks[] = {0, 1, 2, 3, 4, 6, 7};
-const char* kStates[] = {"select",   "notes",    "wrong",    "hint",  "pro",
-                         "floating", "spin-mid", "spin-end", "result"};
+const char* kStates[] = {"select",   "notes",    "wrong",  "hint",    "pro",          "floating",
+                         "spin-mid", "spin-end", "result", "explain", "explain-notes"};
 
 constexpr int kChannelTolerance = 40;
 constexpr int kChangedPixelsAllowed = 300;  // of 384,000
@@ -168,6 +169,9 @@ TEST_P(Reference, BoardLooksAsItsReference) {
     if (stateName == "hint") {
         state->setHints(1);  // the last one: the box then shows the countdown
     }
+    if (stateName == "explain-notes") {
+        state->setGameMode(core::GAME_MODE::HARD);  // a puzzle that needs more than singles
+    }
     GameplayScene* b = open();
     ASSERT_NE(b, nullptr);
     // The signed-in player's rank beside its button.
@@ -179,7 +183,8 @@ TEST_P(Reference, BoardLooksAsItsReference) {
     std::vector<int> empty = emptyCells();
     ASSERT_GE(empty.size(), 30u);
     // A few of the player's digits in every picture, so entries and givens both show.
-    if (stateName != "spin-mid" && stateName != "spin-end" && stateName != "result") {
+    if (stateName != "spin-mid" && stateName != "spin-end" && stateName != "result" &&
+        stateName != "explain-notes") {
         for (int i : {empty[3], empty[9], empty[15]}) {
             playRight(i);
         }
@@ -223,6 +228,29 @@ TEST_P(Reference, BoardLooksAsItsReference) {
         select(last);
         ASSERT_TRUE(tap("footerBlock" + std::to_string(solution(last))));
         advance(stateName == "spin-mid" ? 0.3 : 1.5);
+    } else if (stateName == "explain") {
+        // A single to place, with notes in a cell of its row.
+        ASSERT_TRUE(tap("btnPencil"));
+        select(empty[0]);
+        for (int d = 1; d <= 9; ++d) {
+            if (b->gameManager()
+                    .notAllowingNotes(b->gameManager().getSelectedCell(), d)
+                    .getNumber() == -1) {
+                ASSERT_TRUE(tap("btnNoteOn" + std::to_string(d)));
+            }
+        }
+        ASSERT_TRUE(tap("btnPen"));
+        ASSERT_TRUE(automation->execute("press e"));
+        ASSERT_TRUE(b->isExplaining());
+    } else if (stateName == "explain-notes") {
+        // Candidates to remove, and a candidate of the pattern missing from the notes.
+        ASSERT_TRUE(boardtest::playSinglesUntilElimination(*b));
+        puzzles::Explanation step = b->session().explain();
+        ASSERT_FALSE(step.pattern.empty());
+        auto [cell, mask] = step.pattern.front();
+        boardtest::noteCandidates(*b, {{cell, puzzles::lowDigit(mask)}});
+        ASSERT_TRUE(automation->execute("press e"));
+        ASSERT_TRUE(b->isExplaining());
     } else if (stateName == "result") {
         playToTheEnd();
         advance(4.0);  // the panel in, the burst and the score counted up

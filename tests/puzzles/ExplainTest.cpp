@@ -89,7 +89,9 @@ TEST(Explain, NotesDoNotSteerTheStepButTheirGapsAreTold) {
         }
     }
     ASSERT_GE(gapCell, 0);
-    notes[gapCell] &= static_cast<Mask>(~gap);
+    // The cell stays noted (a wrong candidate in place of the right one), so it is lacking.
+    notes[gapCell] =
+        static_cast<Mask>((notes[gapCell] & ~gap) | bitOf(g.solution[gapCell] % 9 + 1));
     for (int c = 0; c < CELLS; ++c) {
         if (g.puzzle[c] == 0 && c != gapCell && c != plain.cell) {
             notes[c] = bitOf(g.solution[c] % 9 + 1);  // a false single
@@ -104,6 +106,9 @@ TEST(Explain, NotesDoNotSteerTheStepButTheirGapsAreTold) {
     ASSERT_EQ(e.missingNotes.size(), 1u);
     EXPECT_EQ(e.missingNotes[0].first, gapCell);
     EXPECT_EQ(e.missingNotes[0].second, gap);
+    // A cell the player has not noted at all lacks nothing: notes there have not begun.
+    notes[gapCell] = 0;
+    EXPECT_TRUE(explainNextStep(g.puzzle, g.solution, &notes).missingNotes.empty());
 }
 
 // A player who fills in the notes and applies every explained step, one at a time, finishes the

@@ -43,6 +43,8 @@ STATUS_Y = 716
 PAD_Y = 200
 TOOLS_Y = 124
 KEY_PITCH = 50
+EXPLAIN_X = 410
+EXPLAIN_Y = 50
 # Header: the score sits left of the middle so that a six-digit rank fits between a five-digit
 # score and the rank (trophy) button, whose 44-wide picture starts at RANK_BUTTON_X - 22.
 SCORE_X = 208
@@ -187,6 +189,11 @@ def layout(stem, colours):
                       vAlign="center", opacity=150),
             ]),
         ]),
+        # Explain: under the hint box, in the free band at the bottom; a text button on the
+        # cell picture, in the look's key ink (the board sets the translated title).
+        button("btnExplain", (EXPLAIN_X, EXPLAIN_Y), "spr-block.png", size=[112, 44],
+               insets=[10, 10, 10, 10], text="Explain", font="OpenSans-Bold.ttf", fontSize=17,
+               textColor=list(key)),
         node("Node", "proNode", (0, 0), visible=False, children=pro_buttons + pro_captions),
         node("Scale9Sprite", "sprSpeechBubble", (324, TOOLS_Y + 58), size=[150, 52], z=30,
              visible=False, picture={"frame": "sprSpeechBubble.png"}, children=[

@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/GameStateManager.h"
+#include "core/techniques/Explain.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/FileSource.h"
 #include "engine/base/SettingsStore.h"
@@ -91,6 +92,18 @@ class BoardSession {
     NoteResult toggleNote(const Cell& cell, int digit, bool shownInCell, bool allowRemoval);
     // The hint: the selected empty cell gets its digit. False when nothing was spent.
     bool useHint();
+
+    // ---- the Explain hint (BoardSessionExplain.cpp); it spends no hint
+    // The next step on the board as it is now (digits, solution, the player's notes).
+    puzzles::Explanation explain() const;
+    // Apply of a placement: the cell is selected and gets the solution's digit, placed and
+    // counted like a typed one but worth no points. False when refused (nothing changes).
+    bool placeExplainedDigit(int cell, int digit);
+    // Apply of an elimination: each (cell, candidates) leaves the player's notes where they
+    // show it, as the player's own note removals (stored, and undoable in pro mode); a cell
+    // without notes is noted with the candidates its units leave, less those. Answers how
+    // many notes changed.
+    int removeExplainedNotes(const std::vector<std::pair<std::uint8_t, puzzles::Mask>>& marks);
 
     struct StepResult {
         std::vector<Cell> changed;  // board cells whose digit the step changed, in order

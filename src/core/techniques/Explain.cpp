@@ -77,7 +77,8 @@ Explanation explainNextStep(const Digits& board, const Digits& solution, const N
         if (useNotes) {
             for (auto [c, m] : s->pattern) {
                 Mask missing = static_cast<Mask>(m & ~(*notes)[c]);
-                if (board[c] == 0 && missing) {
+                // A cell without notes is not lacking: the player has not noted it yet.
+                if (board[c] == 0 && (*notes)[c] != 0 && missing) {
                     e.missingNotes.emplace_back(c, missing);
                 }
             }

@@ -28,8 +28,9 @@ struct Explanation {
     int digit = 0;
     std::vector<std::pair<std::uint8_t, Mask>> pattern;       // cells that prove the step
     std::vector<std::pair<std::uint8_t, Mask>> eliminations;  // candidates it removes
-    // Candidates of the pattern the player's notes lack: the step reads them from the true
-    // candidates, and the player will not see it in notes that miss them.
+    // Candidates of the pattern the player's notes lack, in cells the player has noted: the
+    // step reads them from the true candidates, and the player will not see it in notes that
+    // miss them.
     std::vector<std::pair<std::uint8_t, Mask>> missingNotes;
     int wrongDigits = 0;  // how many digits on the board are wrong (WrongDigit)
 };

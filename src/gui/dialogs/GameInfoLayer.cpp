@@ -78,6 +78,7 @@ const std::vector<GameInfoLayer::KeyRow>& GameInfoLayer::keyRows() {
         {"keyNotes", "keyNotesDo"},
         {"keyUndo", "keyUndoDo"},
         {"keyHint", "keyHintDo"},
+        {"keyExplain", "keyExplainDo"},
         {"keyHelp", "keyHelpDo"},
         {"keyRightClick", "keyRightClickDo"},
         {"keyFocus", "keyFocusDo"},
@@ -96,8 +97,8 @@ void GameInfoLayer::showKeyList(engine::Node* slider) {
     }
     constexpr float kKeysWidth = 142;
     constexpr float kGap = 10;
-    constexpr float kLineGap = 5;
-    constexpr float kFontSize = 12.5f;
+    constexpr float kLineGap = 4;
+    constexpr float kFontSize = 12;
     const float doesWidth = std::max(60.0f, list->getContentSize().width - kKeysWidth - kGap);
     float top = 0;  // the rows go down from the area's top-left corner
     for (const KeyRow& row : keyRows()) {

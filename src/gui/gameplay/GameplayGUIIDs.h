@@ -62,6 +62,7 @@ inline constexpr const char* TXT_BROKEN_RUN = "txtBrokenRun";
 inline constexpr const char* NODE_HINT_PARENT = "btnHintBoxParentNode";
 inline constexpr const char* NODE_HINT = "btnHintBoxNode";
 inline constexpr const char* BTN_HINT = "btnHintBox";
+inline constexpr const char* BTN_EXPLAIN = "btnExplain";
 inline constexpr const char* NODE_HINT_DISABLED_PARENT = "btnHintBoxOffParentNode";
 inline constexpr const char* NODE_HINT_DISABLED = "btnHintBoxOffNode";
 inline constexpr const char* BTN_HINT_OFF = "btnHintBoxOff";

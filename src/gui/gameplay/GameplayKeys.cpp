@@ -71,7 +71,8 @@ class BoardKeys {
                 return ctrl && press(GUIIDs::BTN_REDO);
             case KeyCode::KEY_H:
                 return !ctrl && press(GUIIDs::BTN_HINT);
-
+            case KeyCode::KEY_E:
+                return !ctrl && press(GUIIDs::BTN_EXPLAIN);
             default:
                 return false;
         }
@@ -125,6 +126,9 @@ class BoardKeys {
     }
 
     bool dialogOpen() const {
+        if (scene_.isExplaining()) {
+            return true;  // the panel has its own keys: Enter, Escape and the focus
+        }
         for (int s = 0; s < GameplayScene::SLOT_COUNT; ++s) {
             if (engine::Node* dialog = scene_.getDialog(static_cast<GameplayScene::Slot>(s));
                 dialog && dialog->isVisibleInTree()) {

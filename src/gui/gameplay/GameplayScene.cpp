@@ -236,6 +236,7 @@ void GameplayScene::initGamePlayUi() {
     createTimerSpr();
     initSpeechBubble();
     createProModelabels();
+    createExplainButton();
     // Position nudges of the older layouts are not applied: these layouts place the pads
     // and the header the same way in both modes.
 }
@@ -520,6 +521,8 @@ void GameplayScene::onClick(engine::Node* sender) {
         handleNumpadNumberClick(sender);
     } else if (name == GUIIDs::BTN_HINT) {
         handleHintButtonClick();
+    } else if (name == GUIIDs::BTN_EXPLAIN) {
+        handleExplainClick();
     } else if (name == GUIIDs::BTN_PENCIL) {
         handlePencilModeBtnClick();
     } else if (name == GUIIDs::BTN_PEN) {
@@ -695,7 +698,9 @@ void GameplayScene::removeRankInfo() {
 }
 
 void GameplayScene::handleBackButton() {
-    if (getDialog(Slot::Theme)) {
+    if (isExplaining()) {
+        closeExplanation();
+    } else if (getDialog(Slot::Theme)) {
         removeThemeSettingDlg();
     } else if (getDialog(Slot::Settings)) {
         removeOptionsSettingDlg();

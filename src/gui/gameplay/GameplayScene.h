@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,11 @@ class GameplayScene : public engine::Node,
     bool isAnimating() const { return m_animating; }
     bool isNotesPainting() const { return m_notesPainting; }
     int themeIndex() const { return m_theme; }
+    // The Explain panel is open, and the step it shows (null when closed).
+    bool isExplaining() const { return m_explanation.has_value(); }
+    const puzzles::Explanation* explanation() const {
+        return m_explanation ? &*m_explanation : nullptr;
+    }
 
   protected:
     void onClick(engine::Node* sender) override;
@@ -289,6 +295,14 @@ class GameplayScene : public engine::Node,
     void updateHintTime(int answer);
     void handOverHintTime();
 
+    // ---- the Explain hint (GameplayExplain.cpp)
+    void createExplainButton();
+    void handleExplainClick();
+    void openExplainPanel(const puzzles::Explanation& e);
+    void showExplainMarks(const puzzles::Explanation& e);
+    void applyExplanation();
+    void closeExplanation();
+
     // ---- pro mode (GameplayProMode.cpp)
     void createProModelabels();
     void initSpeechBubble();
@@ -375,6 +389,10 @@ class GameplayScene : public engine::Node,
     std::shared_ptr<engine::EventListenerTouchOneByOne> m_touchListener;
     std::shared_ptr<engine::EventListenerKeyboard> m_keyListener;
     DialogFactory m_dialogFactory;
+    std::optional<puzzles::Explanation> m_explanation;  // the step on show
+    engine::NodeHandle m_explainLayer;
+    engine::NodeHandle m_explainMarks;
+    std::vector<engine::NodeHandle> m_explainHidden;  // the pads and tools under the panel
 
     // Draw state: pointers into this scene's own subtree, built once on entering.
     std::array<CellView, 81> m_cells{};
