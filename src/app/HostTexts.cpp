@@ -38,6 +38,10 @@ const char* LocalizedHostTexts::keyOf(HostText which) {
     return "";
 }
 
+std::string LocalizedHostTexts::number(int value) const {
+    return platform::LocManager::GetInstance()->formatNumber(value);
+}
+
 std::string LocalizedHostTexts::text(HostText which) const {
     return lookup_(keyOf(which));
 }

@@ -17,6 +17,8 @@ class LocalizedHostTexts final : public platform::desktop::TextProvider {
     // running game's string table.
     explicit LocalizedHostTexts(Lookup lookup = {});
     std::string text(platform::desktop::HostText which) const override;
+    // In the running game's language.
+    std::string number(int value) const override;
     // The language-file key of a host text ("msgDailyReward", ...).
     static const char* keyOf(platform::desktop::HostText which);
 

@@ -1,6 +1,7 @@
 // Automation commands over the running game: parsing, node look-up, replies as JSON.
 #include "engine/Automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -78,6 +79,32 @@ void addClaimer(json& reply, Director& d) {
 Vec2 centreOf(const Node& n) {
     const Size& s = n.getContentSize();
     return n.convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+// A rectangle of the node's own space as the scene-space box around it, [x, y, w, h].
+json worldRect(const Node& n, const Rect& r) {
+    const Vec2 corners[4] = {
+        n.convertToWorldSpace(r.origin),
+        n.convertToWorldSpace(Vec2(r.origin.x + r.size.width, r.origin.y)),
+        n.convertToWorldSpace(Vec2(r.origin.x, r.origin.y + r.size.height)),
+        n.convertToWorldSpace(Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {round3(x0), round3(y0), round3(x1 - x0), round3(y1 - y0)};
+}
+
+// Where a label's glyphs land in the scene, for checks that texts fit their boxes.
+void addInk(json& j, const Label& l) {
+    const Rect ink = l.getInkRect();
+    if (ink.size.width > 0 && ink.size.height > 0) {
+        j["ink"] = worldRect(l, ink);
+        j["fontSize"] = round3(l.getFontSize());
+    }
 }
 
 }  // namespace
@@ -163,6 +190,9 @@ json Automation::describe(const Node& node, bool withChildren) {
     j["size"] = {round3(node.getContentSize().width), round3(node.getContentSize().height)};
     Vec2 c = centreOf(node);
     j["world"] = {round3(c.x), round3(c.y)};
+    if (node.getContentSize().width > 0 && node.getContentSize().height > 0) {
+        j["bounds"] = worldRect(node, Rect(Vec2::ZERO, node.getContentSize()));
+    }
     if (node.getScaleX() != 1 || node.getScaleY() != 1) {
         j["scale"] = {round3(node.getScaleX()), round3(node.getScaleY())};
     }
@@ -186,12 +216,16 @@ json Automation::describe(const Node& node, bool withChildren) {
         j["frame"] = iv->getPictureName();
     } else if (const auto* l = dynamic_cast<const Label*>(&node)) {
         j["text"] = l->getString();
+        addInk(j, *l);
     }
     if (const auto* b = dynamic_cast<const Button*>(&node)) {
         j["frame"] = b->getCurrentPictureName();
         std::string title = b->getTitleText();
         if (!title.empty()) {
             j["text"] = title;
+            if (const Label* t = b->findTitleRenderer()) {
+                addInk(j, *t);
+            }
         }
     }
     if (const auto* w = dynamic_cast<const Widget*>(&node)) {

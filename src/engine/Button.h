@@ -43,6 +43,8 @@ class Button : public Widget {
     Color3B getTitleColor() const;
     void setTitleAlignment(TextHAlignment h, TextVAlignment v = TextVAlignment::CENTER);
     Label* getTitleRenderer();
+    // The title label when there is one (none is made here).
+    const Label* findTitleRenderer() const { return title_; }
 
     // While held the button is drawn scaled by 1 + zoomScale (e.g. -0.05 shrinks by 5 %).
     void setPressedActionEnabled(bool on) { zoomOnPress_ = on; }

@@ -580,6 +580,9 @@ void Director::drainReleased() {
         // The pictures of a screen that is gone (its sheets, its loose images) go with it.
         sceneReleased_ = false;
         textures_->removeUnusedTextures();
+        if (renderer_) {
+            renderer_->trimPrescaled();
+        }
     }
 }
 

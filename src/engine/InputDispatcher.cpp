@@ -70,13 +70,9 @@ bool InputDispatcher::alive(const EventListener* l) const {
 
 template <class L>
 std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(Node* scene) const {
-    std::unordered_map<const Node*, std::size_t> rank;
+    const std::uint64_t stamp = Node::newDrawRankStamp();
     if (scene) {
-        std::vector<const Node*> order;
-        scene->collectDrawOrder(order);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            rank[order[i]] = i;
-        }
+        scene->rankDrawOrder(stamp, 0);
     }
     struct Item {
         const Entry* e;
@@ -94,13 +90,13 @@ std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(
             if (!n || !n->isRunning()) {
                 continue;
             }
-            auto it = rank.find(n);
-            if (it == rank.end()) {
+            std::size_t rank = 0;
+            if (!n->drawRank(stamp, &rank)) {
                 continue;  // hidden (itself or an ancestor) or not in the shown scene
             }
             // Drawn later = on top = first; on one node the later listener first.
             items.push_back(
-                {&e, 1, -static_cast<long long>(it->second), -static_cast<long long>(e.order)});
+                {&e, 1, -static_cast<long long>(rank), -static_cast<long long>(e.order)});
         } else {
             items.push_back(
                 {&e, e.priority < 0 ? 0 : 2, e.priority, static_cast<long long>(e.order)});

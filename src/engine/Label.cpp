@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/Font.h"
@@ -163,6 +164,38 @@ SDL_Surface* renderText(TTF_Font* font, const std::string& text, SDL_Color color
     return TTF_RenderUTF8_Blended(font, text.c_str(), color);
 }
 
+// The rows and columns holding pixels that show (a faint antialiasing fringe left out), in
+// pixels from the top left; empty when none shows.
+SDL_Rect coveredPixels(SDL_Surface* surface) {
+    constexpr Uint8 kShows = 64;
+    SDL_Rect out{0, 0, 0, 0};
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
+        return surface ? SDL_Rect{0, 0, surface->w, surface->h} : out;
+    }
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
+    const SDL_PixelFormat* f = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * 4, 4);
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(pixel, f, &r, &g, &b, &a);
+            if (a >= kShows) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (right >= left) {
+        out = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+    }
+    return out;
+}
+
 SDL_Surface* compose(SDL_Surface* under, int ux, int uy, SDL_Surface* over, int ox, int oy) {
     int w = std::max(under->w + ux, over->w + ox);
     int h = std::max(under->h + uy, over->h + oy);
@@ -186,6 +219,7 @@ void Label::rasterise(float pixelScale) {
     rasterScale_ = pixelScale;
     texture_.reset();
     textSize_ = Size::ZERO;
+    ink_ = Rect();
     Director* d = Director::getInstance();
     Size box = dimensions_;
     auto finish = [&] {
@@ -252,19 +286,16 @@ void Label::rasterise(float pixelScale) {
     texture_ = d->getTextureCache()->makeTexture(surface);
     textSize_ = Size(static_cast<float>(surface->w) / pixelScale,
                      static_cast<float>(surface->h) / pixelScale);
+    const SDL_Rect ink = coveredPixels(surface);
+    ink_ = Rect(static_cast<float>(ink.x) / pixelScale, static_cast<float>(ink.y) / pixelScale,
+                static_cast<float>(ink.w) / pixelScale, static_cast<float>(ink.h) / pixelScale);
     SDL_FreeSurface(surface);
     finish();
 }
 
-void Label::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
-    float scale = std::max(renderer.pixelScaleX(), renderer.pixelScaleY());
-    if (dirty_ || std::fabs(scale - rasterScale_) > 1e-3f) {
-        Size keep = getContentSize();
-        rasterise(scale);
-        Node::setContentSize(keep);
-    }
+Rect Label::getTextRect() const {
     if (!texture_) {
-        return;
+        return Rect();
     }
     const Size box = getContentSize();
     float x = 0;
@@ -279,7 +310,33 @@ void Label::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
     } else if (vAlign_ == TextVAlignment::BOTTOM) {
         y = 0;
     }
-    float w = textSize_.width, h = textSize_.height;
+    return Rect(x, y, textSize_.width, textSize_.height);
+}
+
+Rect Label::getInkRect() const {
+    const Rect text = getTextRect();
+    if (ink_.size.width <= 0 || ink_.size.height <= 0) {
+        return Rect();
+    }
+    // The text rectangle is y up from its bottom; the covered part was found y down from the
+    // top of the picture.
+    return Rect(text.origin.x + ink_.origin.x,
+                text.origin.y + text.size.height - ink_.origin.y - ink_.size.height,
+                ink_.size.width, ink_.size.height);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& t, Color4B color) {
+    float scale = std::max(renderer.pixelScaleX(), renderer.pixelScaleY());
+    if (dirty_ || std::fabs(scale - rasterScale_) > 1e-3f) {
+        Size keep = getContentSize();
+        rasterise(scale);
+        Node::setContentSize(keep);
+    }
+    if (!texture_) {
+        return;
+    }
+    const Rect r = getTextRect();
+    const float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
     Vec2 corners[4] = {t.apply({x, y}), t.apply({x + w, y}), t.apply({x + w, y + h}),
                        t.apply({x, y + h})};
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

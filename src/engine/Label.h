@@ -67,6 +67,12 @@ class Label : public Node {
     // Content size now (rasterises if needed).
     void setContentSize(const Size& size) override;
     const Size& getContentSizeNow();
+    // Where the rasterised text is drawn, in the label's own units (its box is the content
+    // size): what a check that texts fit their boxes measures. Empty when nothing is drawn.
+    Rect getTextRect() const;
+    // The part of that rectangle the glyphs actually cover (line gaps and side bearings left
+    // out), in the same units.
+    Rect getInkRect() const;
     // Rasterisations so far (a check that unchanged text is not redrawn).
     int getRasterCount() const { return rasterCount_; }
 
@@ -95,6 +101,7 @@ class Label : public Node {
     float rasterScale_ = 0;
     std::shared_ptr<Texture2D> texture_;
     Size textSize_;  // design units of the rasterised text
+    Rect ink_;       // covered part of the rasterised text, y down from its top, design units
     int rasterCount_ = 0;
 };
 

@@ -69,6 +69,7 @@ void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
     raw->orderOfArrival_ = nextArrival++;
     children_.push_back(std::move(child));
     childrenSorted_ = false;
+    shownValid_ = false;
     markDirty();
     if (running_) {
         raw->onEnter();
@@ -133,6 +134,23 @@ void Node::sortChildren() const {
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenSorted_ = true;
+    shownValid_ = false;
+}
+
+void Node::refreshShown() const {
+    sortChildren();
+    if (shownValid_) {
+        return;
+    }
+    shown_.clear();
+    shownBelow_ = 0;
+    for (const auto& c : children_) {
+        if (c->visible_) {
+            shown_.push_back(c.get());
+            shownBelow_ += c->localZOrder_ < 0 ? 1 : 0;
+        }
+    }
+    shownValid_ = true;
 }
 
 std::vector<Node*> Node::getChildren() const {
@@ -200,6 +218,7 @@ std::unique_ptr<Node> Node::takeChild(Node* child) {
     }
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    shownValid_ = false;
     if (owned->running_) {
         owned->onExit();
     }
@@ -325,6 +344,7 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     if (parent_) {
         parent_->childrenSorted_ = false;
+        parent_->shownValid_ = false;
         parent_->onChildrenChanged();
     }
     markDirty();
@@ -345,6 +365,9 @@ void Node::setVisible(bool v) {
         return;
     }
     visible_ = v;
+    if (parent_) {
+        parent_->shownValid_ = false;
+    }
     markDirty();
 }
 
@@ -412,9 +435,14 @@ std::uint8_t Node::getDisplayedOpacity() const {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // parent <- translate(position) * rotate * scale * translate(-anchor in points)
-    float rad = -rotation_ * kPi / 180.0f;  // clockwise on screen, y up
-    float cs = std::cos(rad);
-    float sn = std::sin(rad);
+    // Most nodes are upright: no trigonometry for them at every frame.
+    float cs = 1;
+    float sn = 0;
+    if (rotation_ != 0) {
+        const float rad = -rotation_ * kPi / 180.0f;  // clockwise on screen, y up
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     float ax = anchor_.x * contentSize_.width;
     float ay = anchor_.y * contentSize_.height;
     AffineTransform t;
@@ -663,22 +691,29 @@ bool Node::isScheduled(std::string_view key) const {
 
 // ---- drawing
 
-void Node::collectDrawOrder(std::vector<const Node*>& out) const {
+std::uint64_t Node::newDrawRankStamp() {
+    static std::uint64_t last = 0;  // main thread only, like the trees it numbers
+    return ++last;
+}
+
+std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
     if (!visible_) {
-        return;
+        return next;
     }
     sortChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->collectDrawOrder(out);
+        next = children_[i]->rankDrawOrder(stamp, next);
     }
-    out.push_back(this);
+    rankStamp_ = stamp;
+    drawRank_ = next++;
     for (const auto& c : protectedChildren_) {
-        c->collectDrawOrder(out);
+        next = c->rankDrawOrder(stamp, next);
     }
     for (; i < children_.size(); ++i) {
-        children_[i]->collectDrawOrder(out);
+        next = children_[i]->rankDrawOrder(stamp, next);
     }
+    return next;
 }
 
 void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
@@ -693,17 +728,18 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     std::uint8_t opacity = mul8(opacity_, parentOpacity);
     Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
     std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
-    sortChildren();
+    refreshShown();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        children_[i]->visit(renderer, world, passColor, passOpacity);
+    for (; i < shownBelow_; ++i) {
+        shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
     draw(renderer, world, Color4B(color, opacity));
     for (auto& c : protectedChildren_) {
         c->visit(renderer, world, passColor, passOpacity);
     }
-    for (; i < children_.size(); ++i) {
-        children_[i]->visit(renderer, world, passColor, passOpacity);
+    // A child's call-backs never run while drawing, so the list holds.
+    for (; i < shown_.size(); ++i) {
+        shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
 }
 

@@ -248,8 +248,20 @@ class Node {
                        Color3B parentColor, std::uint8_t parentOpacity);
 
     const std::shared_ptr<NodeLife>& life() const { return life_; }
-    // This node and its visible descendants (inner parts included) in drawing order.
-    void collectDrawOrder(std::vector<const Node*>& out) const;
+    // Numbers this node and its visible descendants (inner parts included) in drawing order
+    // from `next`, under `stamp` (a fresh newDrawRankStamp()); answers the next number. No
+    // allocation: input routing does it at every press and pointer move.
+    std::size_t rankDrawOrder(std::uint64_t stamp, std::size_t next) const;
+    static std::uint64_t newDrawRankStamp();
+    // The node's number in the walk of `stamp`; false when that walk did not reach it
+    // (hidden, itself or an ancestor, or not in the walked tree).
+    bool drawRank(std::uint64_t stamp, std::size_t* rank) const {
+        if (rankStamp_ != stamp) {
+            return false;
+        }
+        *rank = drawRank_;
+        return true;
+    }
 
   protected:
     // Own content in world space; colour and opacity already combined with the ancestors'.
@@ -273,6 +285,7 @@ class Node {
   private:
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
+    void refreshShown() const;
     std::unique_ptr<Node> takeChild(Node* child);
     void cleanupSubtree();
     void exitKeepingChildren();
@@ -281,6 +294,12 @@ class Node {
     mutable std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Node>> protectedChildren_;
     mutable bool childrenSorted_ = true;
+    // The children shown, in drawing order, and how many of them lie under the node
+    // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
+    // frame does not touch the hidden ones (a board holds over a thousand).
+    mutable std::vector<Node*> shown_;
+    mutable std::size_t shownBelow_ = 0;
+    mutable bool shownValid_ = false;
     std::uint64_t orderOfArrival_ = 0;
 
     std::string name_;
@@ -309,6 +328,8 @@ class Node {
     std::function<void()> onExitCb_;
 
     std::shared_ptr<NodeLife> life_;
+    mutable std::uint64_t rankStamp_ = 0;
+    mutable std::size_t drawRank_ = 0;
 };
 
 template <class T>

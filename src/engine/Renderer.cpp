@@ -30,11 +30,19 @@ long long area(const SDL_Rect& r) {
     return static_cast<long long>(r.w) * r.h;
 }
 
-// Rectangles closer than this are drawn as one: fewer passes over the quads.
+// Rectangles closer than this are drawn as one, when joining them adds no more than
+// JOIN_WASTE pixels neither covers: fewer passes over the quads.
 constexpr int MERGE_GAP = 16;
-// Beyond this many separate rectangles, or this share of the output, the frame is drawn whole.
-constexpr std::size_t MAX_RECTS = 8;
+constexpr long long JOIN_WASTE = 4096;
+// At most this many rectangles (the closest are joined); beyond this share of the output the
+// frame is drawn whole.
+constexpr std::size_t MAX_RECTS = 12;
 constexpr double WHOLE_SHARE = 0.6;
+
+// Stretched copies not recorded for this many frames go; all of them together stay under this
+// many times the output's pixels (beyond it pictures are stretched as they are drawn).
+constexpr std::uint64_t PRESCALED_KEEP_FRAMES = 240;
+constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
 
 bool near(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
@@ -47,6 +55,43 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
     vertices_.reserve(4096);
     indices_.reserve(6144);
     updateOutputSize();
+    // SDL's software renderer stretches a picture through two scratch surfaces every time it
+    // is drawn (and samples a clipped part of it differently from the whole); copying a
+    // picture of the right size costs a fraction of that.
+    SDL_RendererInfo info{};
+    setPrescaling(SDL_GetRendererInfo(sdl_, &info) == 0 && info.name &&
+                  std::strcmp(info.name, "software") == 0 &&
+                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0);
+}
+
+Renderer::~Renderer() {
+    dropPrescaled(UINT64_MAX);
+}
+
+void Renderer::setPrescaling(bool on) {
+    if (prescale_ != on) {
+        prescale_ = on;
+        dropPrescaled(UINT64_MAX);
+        whole_ = true;
+    }
+}
+
+void Renderer::trimPrescaled() {
+    trim_ = true;
+}
+
+void Renderer::dropPrescaled(std::uint64_t usedSince) {
+    for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+        // A size seen in one frame only (a picture growing in) goes after the next frame.
+        const bool passing = it->second.frames == 1 && it->second.frame + 1 < frame_;
+        if (it->second.frame < usedSince || passing) {
+            SDL_DestroyTexture(it->second.texture);
+            prescaledPixels_ -= it->second.pixels;
+            it = prescaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 Letterbox fitLetterbox(Size design, float w, float h) {
@@ -138,6 +183,30 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     }
     q.key = hashBytes(h, &lastContent_, sizeof lastContent_);
     lastContent_ = h;
+    // A picture drawn upright at another size than its texels (u along x, v along y) is
+    // copied from a stretched copy of itself.
+    const SDL_Vertex* v = q.v;  // top-left, top-right, bottom-right, bottom-left
+    if (prescale_ && texture && aligned && v[0].tex_coord.x == v[3].tex_coord.x &&
+        v[1].tex_coord.x == v[2].tex_coord.x && v[0].tex_coord.y == v[1].tex_coord.y &&
+        v[3].tex_coord.y == v[2].tex_coord.y) {
+        q.fill = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                  static_cast<int>(y1 - y0)};
+        const float texelsWide = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) *
+                                 static_cast<float>(texture->getPixelsWide());
+        const float texelsHigh = std::fabs(v[3].tex_coord.y - v[0].tex_coord.y) *
+                                 static_cast<float>(texture->getPixelsHigh());
+        const long long pixels = area(q.fill);
+        if (pixels > 0 && pixels <= 4 * area(out) &&
+            (std::fabs(texelsWide - static_cast<float>(q.fill.w)) > 0.01f ||
+             std::fabs(texelsHigh - static_cast<float>(q.fill.h)) > 0.01f)) {
+            std::uint64_t k = hashBytes(0xcbf29ce484222325ULL, &serial, sizeof serial);
+            for (const SDL_Vertex& corner : q.v) {
+                k = hashBytes(k, &corner.tex_coord, sizeof corner.tex_coord);
+            }
+            k = hashBytes(k, &q.fill.w, sizeof q.fill.w);
+            q.stretchKey = hashBytes(k, &q.fill.h, sizeof q.fill.h) | 1;
+        }
+    }
     quads_.push_back(q);
 }
 
@@ -214,33 +283,142 @@ void Renderer::findDamage() {
     if (rects.empty()) {
         return;
     }
-    // Join rectangles that overlap or nearly touch, until none do.
+    // Join rectangles that overlap or nearly touch while their union adds little that
+    // neither covers (a row and a column that cross stay two: their union is the board).
+    auto waste = [](const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect u, both;
+        SDL_UnionRect(&a, &b, &u);
+        long long shared = SDL_IntersectRect(&a, &b, &both) ? area(both) : 0;
+        return area(u) - area(a) - area(b) + shared;
+    };
+    auto join = [&rects](std::size_t a, std::size_t b) {
+        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+    };
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t a = 0; a < rects.size() && !joined; ++a) {
             for (std::size_t b = a + 1; b < rects.size(); ++b) {
-                if (near(rects[a], rects[b])) {
-                    SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                if (near(rects[a], rects[b]) && waste(rects[a], rects[b]) <= JOIN_WASTE) {
+                    join(a, b);
                     joined = true;
                     break;
                 }
             }
         }
     }
+    // Too many: join the pairs that waste least.
+    while (rects.size() > MAX_RECTS) {
+        std::size_t bestA = 0, bestB = 1;
+        long long best = -1;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            for (std::size_t b = a + 1; b < rects.size(); ++b) {
+                const long long w = waste(rects[a], rects[b]);
+                if (best < 0 || w < best) {
+                    best = w;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        join(bestA, bestB);
+    }
     long long total = 0;
     for (const SDL_Rect& r : rects) {
         total += area(r);
     }
-    if (rects.size() > MAX_RECTS ||
-        static_cast<double>(total) > WHOLE_SHARE * static_cast<double>(area(whole))) {
+    if (static_cast<double>(total) > WHOLE_SHARE * static_cast<double>(area(whole))) {
         damage_.push_back(whole);
         return;
     }
     damage_ = std::move(rects);
 }
 
+void Renderer::usePrescaled() {
+    ++frame_;
+    prescaledMade_ = 0;
+    for (Quad& q : quads_) {
+        if (!q.stretchKey) {
+            continue;
+        }
+        SDL_Texture* t = nullptr;
+        if (auto it = prescaled_.find(q.stretchKey); it != prescaled_.end()) {
+            if (it->second.frame != frame_) {
+                it->second.frame = frame_;
+                ++it->second.frames;
+            }
+            t = it->second.texture;
+        } else {
+            // Made only when drawn: most pictures of a frame stay where they are.
+            bool drawn = false;
+            for (const SDL_Rect& d : damage_) {
+                drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
+            }
+            if (drawn && (t = makePrescaled(q)) != nullptr) {
+                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill)});
+                prescaledPixels_ += area(q.fill);
+                ++prescaledMade_;
+            }
+        }
+        if (t) {
+            q.texture = t;
+            for (SDL_Vertex& corner : q.v) {
+                corner.tex_coord = {(corner.position.x - static_cast<float>(q.fill.x)) /
+                                        static_cast<float>(q.fill.w),
+                                    (corner.position.y - static_cast<float>(q.fill.y)) /
+                                        static_cast<float>(q.fill.h)};
+            }
+        }
+    }
+    if (trim_) {
+        trim_ = false;
+        dropPrescaled(frame_);
+    } else {
+        dropPrescaled(frame_ > PRESCALED_KEEP_FRAMES ? frame_ - PRESCALED_KEEP_FRAMES : 0);
+    }
+}
+
+SDL_Texture* Renderer::makePrescaled(const Quad& q) {
+    if (prescaledPixels_ + area(q.fill) > PRESCALED_BUDGET_OUTPUTS * outW_ * outH_) {
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       q.fill.w, q.fill.h);
+    if (!t) {
+        return nullptr;
+    }
+    if (SDL_SetRenderTarget(sdl_, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    // The texels as they are (no blending into the cleared copy, no tint: the copy is
+    // tinted and blended when drawn).
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(q.texture, &mode);
+    SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k] = q.v[k];
+        v[k].position.x -= static_cast<float>(q.fill.x);
+        v[k].position.y -= static_cast<float>(q.fill.y);
+        v[k].color = {255, 255, 255, 255};
+    }
+    static const int corners[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, q.texture, v, 4, corners, 6);
+    SDL_RenderFlush(sdl_);
+    SDL_SetTextureBlendMode(q.texture, mode);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 void Renderer::drawDamage() {
+    if (prescale_) {
+        usePrescaled();
+    }
     batches_ = 0;
     int drawn = 0;
     long long total = 0;

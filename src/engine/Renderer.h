@@ -2,11 +2,14 @@
 // and sent through SDL_RenderGeometry, so any affine transform, tint and opacity share one path.
 // A frame is first recorded, then compared with the one before: only the output rectangles
 // whose quads changed are drawn again (and presented), the rest of the output is kept.
+// On SDL's software renderer a scaled picture is stretched once into a texture of the size
+// drawn and copied from there, whole or in part, as long as it keeps that size.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Types.h"
@@ -29,6 +32,7 @@ class Renderer {
   public:
     // The design area (480 x 800) is letterboxed in the output.
     Renderer(SDL_Renderer* sdl, Size designSize);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -44,6 +48,11 @@ class Renderer {
     void setPartialRedraw(bool on) { partial_ = on; }
     // The next frame is drawn whole (the output lost its pixels).
     void invalidate() { whole_ = true; }
+    // Pictures stretched ahead (see above): on by default for SDL's software renderer, where
+    // stretching costs far more than copying; a GPU stretches for free.
+    void setPrescaling(bool on);
+    // After the next frame, drops the stretched copies it did not record (a screen went away).
+    void trimPrescaled();
 
     void beginFrame(Color4B clear);
     // Draws what differs from the last frame and answers the output rectangles drawn, in
@@ -65,6 +74,9 @@ class Renderer {
     int quadsDrawnLastFrame() const { return quadsDrawnLast_; }
     int quadsLastFrame() const { return static_cast<int>(previous_.size()); }
     double redrawnShareLastFrame() const { return redrawnShare_; }
+    // Stretched copies kept, and how many were made in the last frame.
+    int prescaledCount() const { return static_cast<int>(prescaled_.size()); }
+    int prescaledMadeLastFrame() const { return prescaledMade_; }
 
   private:
     struct Quad {
@@ -73,12 +85,25 @@ class Renderer {
         int clip;         // index into clipRects_, -1 when not clipped
         SDL_Rect bounds;  // output pixels the quad may touch
         std::uint64_t key;
+        // A scaled, axis-aligned picture: its stretched copy's key (0: drawn as it is) and
+        // the output rectangle it fills exactly.
+        std::uint64_t stretchKey;
+        SDL_Rect fill;
+    };
+    struct Prescaled {
+        SDL_Texture* texture;
+        std::uint64_t frame;   // the last frame that recorded it
+        std::uint64_t frames;  // how many frames recorded it
+        long long pixels;
     };
 
     SDL_FPoint toScreen(Vec2 p) const;
     void findDamage();
     void drawDamage();
     void flushBatch();
+    void usePrescaled();
+    SDL_Texture* makePrescaled(const Quad& q);
+    void dropPrescaled(std::uint64_t usedSince);
 
     SDL_Renderer* sdl_;
     Size design_;
@@ -109,6 +134,13 @@ class Renderer {
     int batchesLast_ = 0;
     int quadsDrawnLast_ = 0;
     double redrawnShare_ = 0;
+
+    bool prescale_ = false;
+    bool trim_ = false;
+    std::unordered_map<std::uint64_t, Prescaled> prescaled_;
+    long long prescaledPixels_ = 0;
+    std::uint64_t frame_ = 0;
+    int prescaledMade_ = 0;
 };
 
 }  // namespace engine

@@ -61,6 +61,40 @@ TEST_F(LabelLayoutTest, AlignedTextLandsInItsCornerOfTheBox) {
     EXPECT_LT(px(120, 280).r, 50);
 }
 
+TEST_F(LabelLayoutTest, InkIsWhereTheGlyphsLandInTheBox) {
+    Scene* s = showEmpty();
+    auto within = [](const Rect& inner, const Rect& outer) {
+        return inner.origin.x >= outer.origin.x - 0.01f &&
+               inner.origin.y >= outer.origin.y - 0.01f &&
+               inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width + 0.01f &&
+               inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + 0.01f;
+    };
+    // A full block glyph at the bottom right of its box: the ink reaches the right edge and
+    // stays inside the drawn text.
+    Label* block = s->addChild(Label::createWithTTF("\xe2\x96\x88", kFont, 40, {300, 200},
+                                                    TextHAlignment::RIGHT, TextVAlignment::BOTTOM));
+    const Rect ink = block->getInkRect();
+    EXPECT_TRUE(within(ink, block->getTextRect()));
+    EXPECT_GT(ink.origin.x + ink.size.width, 290);
+    EXPECT_LT(ink.origin.y, 15);
+    EXPECT_GT(ink.size.height, 30);
+
+    // A full stop covers a small part of its line: line gaps and bearings are left out.
+    Label* dot = s->addChild(Label::createWithTTF(".", kFont, 40));
+    EXPECT_LT(dot->getInkRect().size.height, dot->getTextRect().size.height / 3);
+    EXPECT_LT(dot->getInkRect().origin.y, dot->getTextRect().size.height / 3);
+
+    // Wrapped into a box too low for its lines, the text spills out below the box: what the
+    // language checks look for.
+    Label* low = s->addChild(Label::createWithTTF("word word word word", kFont, 20, {70, 30},
+                                                  TextHAlignment::LEFT, TextVAlignment::TOP));
+    EXPECT_LT(low->getInkRect().origin.y, 0);
+    EXPECT_LE(low->getInkRect().size.width, 70.5f);
+
+    Label* empty = s->addChild(Label::createWithTTF("", kFont, 20));
+    EXPECT_EQ(empty->getInkRect(), Rect());
+}
+
 TEST_F(LabelLayoutTest, MissingFontsFallBackAndStillShowText) {
     Scene* s = showEmpty();
     Label* l = s->addChild(Label::createWithTTF("ok", "NoSuchFont.ttf", 20));

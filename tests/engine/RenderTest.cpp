@@ -120,6 +120,57 @@ TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
     EXPECT_COLOR_NEAR(px(225, 25), 0, 0, 0);
 }
 
+// A frame draws only the children shown, from a list kept between frames: every change of
+// the children (shown, hidden, z, added, removed) must reach it.
+TEST_F(RenderTest, ChildrenShownHiddenMovedInZAddedOrRemovedAreDrawnAsTheTreeSays) {
+    Scene* scene = showEmpty();
+    LayerColor* parent = addBlock(scene, {40, 40, 40}, {0, 0}, {100, 100});
+    LayerColor* red = addBlock(parent, Color3B::RED, {0, 0}, {100, 100});
+    LayerColor* green = addBlock(parent, Color3B::GREEN, {0, 0}, {100, 100});
+    LayerColor* added = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        Color3B seen;
+    };
+    const std::vector<Step> steps = {
+        {"as added", [] {}, Color3B::GREEN},
+        {"top one hidden", [&] { green->setVisible(false); }, Color3B::RED},
+        {"both hidden", [&] { red->setVisible(false); }, {40, 40, 40}},
+        {"top one shown again", [&] { green->setVisible(true); }, Color3B::GREEN},
+        {"other one shown, brought on top",
+         [&] {
+             red->setVisible(true);
+             red->setLocalZOrder(2);
+         },
+         Color3B::RED},
+        {"sent under the parent",
+         [&] {
+             red->setLocalZOrder(-1);
+             green->setVisible(false);
+         },
+         {40, 40, 40}},
+        {"a child added on top",
+         [&] {
+             added = addBlock(parent, Color3B::BLUE, {0, 0}, {100, 100}, Vec2::ZERO, 3);
+         },
+         Color3B::BLUE},
+        {"it is removed", [&] { added->removeFromParent(); }, {40, 40, 40}},
+        {"the parent hidden and shown",
+         [&] {
+             parent->setVisible(false);
+             parent->setVisible(true);
+             green->setVisible(true);
+         },
+         Color3B::GREEN},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        SCOPED_TRACE(s.what);
+        EXPECT_COLOR_NEAR(px(50, 50), s.seen.r, s.seen.g, s.seen.b);
+    }
+}
+
 TEST_F(RenderTest, SpriteFramesComeFromTheAtlasAtItsScale) {
     writePng(dir_ / "sheets/cells.png", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 8);
     writeFile(dir_ / "sheets/cells.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -435,7 +486,7 @@ TEST_F(RenderTest, TheTexturesOfAScreenThatIsGoneAreReleased) {
 }
 
 // Only the changed parts of a frame are drawn again: whatever changes, the output must equal
-// the same frame drawn whole.
+// the same frame drawn whole (a stretched picture too, drawn from its stretched copy).
 TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     writePng(dir_ / "white.png", {{255, 255, 255, 255}}, 10);
     Scene* scene = showEmpty();
@@ -455,6 +506,29 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     Label* clock = scene->addChild(
         Label::createWithTTF("12", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 30));
     clock->setPosition(400, 100);
+    // A picture stretched by an odd factor, whose parts differ: a part of it drawn again must
+    // match the same part of the whole.
+    writePng(dir_ / "stripes.png",
+             {{250, 20, 20, 255},
+              {20, 250, 20, 160},
+              {20, 20, 250, 255},
+              {250, 250, 20, 60},
+              {20, 250, 250, 255},
+              {250, 20, 250, 200}},
+             1);
+    Sprite* stripes = scene->addChild(Sprite::create("stripes.png"));
+    stripes->setPosition(200, 430);
+    stripes->setScale(27.3f, 30.1f);
+    LayerColor* marker = addBlock(scene, Color3B::WHITE, {130, 420}, {12, 12});
+    // A row and a column of cells that cross, as a selection restyles them.
+    std::vector<LayerColor*> band;
+    for (int i = 0; i < 9; ++i) {
+        const float at = 20 + 30 * static_cast<float>(i);
+        band.push_back(addBlock(scene, {90, 90, 90}, {at, 560}, {28, 28}));
+        if (i != 4) {
+            band.push_back(addBlock(scene, {90, 90, 90}, {140, at + 440}, {28, 28}));
+        }
+    }
 
     struct Change {
         const char* what;
@@ -470,6 +544,18 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
         {"new text of the same size", [&] { clock->setString("13"); }},
         {"rotated", [&] { sprite->setRotation(30); }},
         {"moved inside a clip", [&] { inside->setPosition(20, 70); }},
+        {"moved over a stretched picture", [&] { marker->setPosition(205, 425); }},
+        {"stretched picture tinted",
+         [&] {
+             stripes->setColor({200, 255, 120});
+         }},
+        {"stretched picture moved", [&] { stripes->setPosition(203, 431); }},
+        {"a row and a column restyled",
+         [&] {
+             for (LayerColor* cell : band) {
+                 cell->setColor({200, 220, 250});
+             }
+         }},
         {"hidden", [&] { box->setVisible(false); }},
         {"brought on top", [&] { back->setLocalZOrder(5); }},
         {"sent back under", [&] { back->setLocalZOrder(-1); }},
@@ -516,6 +602,76 @@ TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
     EXPECT_LT(r->redrawnShareLastFrame(), 0.01);
     EXPECT_COLOR_NEAR(px(225, 610), 255, 0, 0);
     EXPECT_COLOR_NEAR(px(205, 610), 0, 0, 0);
+
+    // A row and a column that cross are drawn again as two bands, not the square around
+    // them (a quarter of the square here).
+    std::vector<LayerColor*> cross;
+    for (int i = 0; i < 9; ++i) {
+        const float at = 20 + 50 * static_cast<float>(i);
+        cross.push_back(addBlock(scene, Color3B::BLUE, {at, 300}, {48, 48}));
+        cross.push_back(addBlock(scene, Color3B::BLUE, {220, at + 200}, {48, 48}));
+    }
+    director_->drawFrame();
+    for (LayerColor* cell : cross) {
+        cell->setColor(Color3B::GREEN);
+    }
+    director_->drawFrame();
+    const double square = 450.0 * 450.0 / (480.0 * 800.0);
+    EXPECT_LT(r->redrawnShareLastFrame(), square / 3);
+    EXPECT_COLOR_NEAR(px(244, 324), 0, 255, 0);
 }
 
 }  // namespace
+
+// A stretched picture is stretched once while it keeps its size on the output; a size seen in
+// one frame only (a picture growing in) is not kept, and copies no frame records any more go
+// when a screen is released.
+TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
+    writePng(dir_ / "two.png", {{250, 20, 20, 255}, {20, 20, 250, 128}}, 3);
+    Scene* scene = showEmpty();
+    Sprite* picture = scene->addChild(Sprite::create("two.png"));
+    picture->setPosition(200, 400);
+    picture->setScale(5.5f);
+    Sprite* same = scene->addChild(Sprite::create("two.png"));  // shares the copy
+    same->setPosition(100, 200);
+    same->setScale(5.5f);
+    LayerColor* other = addBlock(scene, Color3B::GREEN, {20, 700}, {10, 10});
+    Renderer* r = director_->getRenderer();
+    director_->drawFrame();
+    EXPECT_EQ(r->prescaledMadeLastFrame(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        int made;
+        int kept;
+    };
+    const std::vector<Step> steps = {
+        {"something else changed", [&] { other->setPosition(30, 700); }, 0, 1},
+        {"moved by whole pixels", [&] { picture->setPosition(210, 390); }, 0, 1},
+        {"tinted and faded",
+         [&] {
+             picture->setColor({255, 128, 0});
+             picture->setOpacity(90);
+         },
+         0, 1},
+        {"another size", [&] { picture->setScale(7.25f); }, 1, 2},
+        {"kept at it", [&] { other->setPosition(35, 700); }, 0, 2},
+        {"drawn at its own size", [&] { picture->setScale(1); }, 0, 2},
+        {"growing in", [&] { picture->setScale(2.5f); }, 1, 3},
+        {"grown on", [&] { picture->setScale(2.75f); }, 1, 4},
+        {"grown on, the passing size gone", [&] { picture->setScale(3.0f); }, 1, 4},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        director_->drawFrame();
+        EXPECT_EQ(r->prescaledMadeLastFrame(), s.made) << s.what;
+        EXPECT_EQ(r->prescaledCount(), s.kept) << s.what;
+    }
+    EXPECT_COLOR_NEAR(px(100 - 4, 200), 250, 20, 20);
+
+    r->trimPrescaled();
+    other->setPosition(40, 700);
+    director_->drawFrame();
+    EXPECT_EQ(r->prescaledCount(), 2) << "only the two sizes still drawn";
+}

@@ -77,13 +77,13 @@ TEST_F(PackTest, FirstVisitSeedsProgressAndCountsItOnTheCard) {
     EXPECT_TRUE(state->isProModeLevelsUpdated());
     ASSERT_EQ(o->packButtons().size(), 1u);
     EXPECT_EQ(o->packButtons()[0].getTitleLabel()->getString(), "Puzzle Pack : 1");
-    EXPECT_EQ(o->packButtons()[0].getSolvedLabel()->getString(), "Solved : 3/ 200");
+    EXPECT_EQ(o->packButtons()[0].getSolvedLabel()->getString(), "Solved : 3 / 200");
     EXPECT_EQ(o->packButtons()[0].getThirdLabel()->getString(), "");
 
     // Seeding is done once: a later visit does not add the same levels again.
     state->setProModeCompletedLevels(0, "_0__1__2__9_");
     o = openOverview();
-    EXPECT_EQ(o->packButtons()[0].getSolvedLabel()->getString(), "Solved : 4/ 200");
+    EXPECT_EQ(o->packButtons()[0].getSolvedLabel()->getString(), "Solved : 4 / 200");
 }
 
 TEST_F(PackTest, AllTabShowsFivePacksAndAPackOpensItsDifficulty) {

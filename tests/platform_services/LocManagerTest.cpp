@@ -88,6 +88,32 @@ TEST_F(LocManagerTest, ChoiceAndDeviceLanguagePickTheFile) {
     }
 }
 
+TEST_F(LocManagerTest, NumbersFollowTheChosenLanguage) {
+    const struct {
+        int code;
+        const char* number;  // 1234567
+    } cases[] = {
+        {1, "1,234,567"}, {2, "1\u00a0234\u00a0567"}, {3, "1.234.567"},
+        {4, "1.234.567"}, {5, "1.234.567"},           {6, "1.234.567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        choose(c.code);
+        platform::LocManager* loc = platform::LocManager::GetInstance();
+        EXPECT_EQ(loc->formatNumber(1234567), c.number);
+        // Host texts of plain digits read the same; anything else is left as it came.
+        EXPECT_EQ(loc->formatDigits("1234567"), c.number);
+        for (const char* text : {"", "12a", "-5", "1234567890", "1 234"}) {
+            EXPECT_EQ(loc->formatDigits(text), text);
+        }
+    }
+    // A choice made since the last lookup shows at the next one.
+    choose(3);
+    EXPECT_EQ(platform::LocManager::GetInstance()->formatNumber(6111), "6.111");
+    choose(1);
+    EXPECT_EQ(platform::LocManager::GetInstance()->formatNumber(6111), "6,111");
+}
+
 TEST_F(LocManagerTest, TheSameFileIsNotReadAgain) {
     choose(2);
     platform::LocManager::GetInstance();

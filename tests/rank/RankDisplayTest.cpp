@@ -155,6 +155,19 @@ TEST_F(RankTest, NewPlayerGetsRankAndTheFiveEntriesAround) {
     EXPECT_TRUE(host->calls().empty());
 }
 
+TEST_F(RankTest, ALargeRankReadsInThePlayersLanguageAndIsStoredAsGiven) {
+    state.setLanguage(2);  // French: a no-break space between groups
+    platform::googleSignInSuccess = true;
+    startBoard();
+    host->fireLeaderBoardRank("You");
+    advance(10.1);
+    host->firePlayersData("1233_P1_9900_#1234_You_9800_#");
+    advance(1.1);
+    ASSERT_EQ(rank->stage(), Stage::Known);
+    EXPECT_EQ(rankLabel->getString(), "1\u00a0234");
+    EXPECT_EQ(state.getLeaderboardRank(), "1234");
+}
+
 TEST_F(RankTest, NewPlayerWithoutAScoreSeesZeroAndTheBoardIsToldOnce) {
     platform::googleSignInSuccess = true;
     startBoard();

@@ -102,12 +102,12 @@ TEST_F(Stats, RecordsReachTheirOwnNodes) {
     gui::StatsScene* s = open();
     const std::map<std::string, std::string> expected = {
         {"txtFlashBestScore", "900"},      {"txtEasyBestScore", "0"},
-        {"txtMediumBestScore", "1200"},    {"txtHardBestScore", "0"},
-        {"txtExpertBestScore", "2500"},    {"txtFlashBestRun", "0"},
+        {"txtMediumBestScore", "1,200"},   {"txtHardBestScore", "0"},
+        {"txtExpertBestScore", "2,500"},   {"txtFlashBestRun", "0"},
         {"txtEasyBestRun", "2"},           {"txtMediumBestRun", "0"},
         {"txtHardBestRun", "5"},           {"txtExpertBestRun", "0"},
         {"txtFlashBestTime", "00:00:00"},  {"txtEasyBestTime", "00:05:00"},
-        {"txtExpertBestTime", "01:02:05"}, {"txtHighScore", "2500"},
+        {"txtExpertBestTime", "01:02:05"}, {"txtHighScore", "2,500"},
         {"txtGamesPlayed", "14"},          {"txtPerfectGames", "5"},
         {"txtPlayerTime", "10:01:01"},
     };
@@ -146,6 +146,30 @@ TEST_F(Stats, TextsFollowTheChosenLanguage) {
         for (const auto& [path, value] : c.texts) {
             EXPECT_EQ(text(s, path), value) << path;
         }
+    }
+}
+
+TEST_F(Stats, NumbersAreWrittenTheLanguagesWay) {
+    state->setBestScore(GAME_MODE::HARD, 6111);
+    state->setGamesPlayed(1234567);
+    const struct {
+        int language;
+        const char* score;
+        const char* games;
+    } cases[] = {
+        {1, "6,111", "1,234,567"}, {2, "6\u00a0111", "1\u00a0234\u00a0567"},
+        {3, "6.111", "1.234.567"}, {4, "6.111", "1.234.567"},
+        {5, "6.111", "1.234.567"}, {6, "6.111", "1.234.567"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        state->setLanguage(c.language);
+        gui::StatsScene* s = open();
+        EXPECT_EQ(text(s, "txtHardBestScore"), c.score);
+        EXPECT_EQ(text(s, "txtHighScore"), c.score);
+        EXPECT_EQ(text(s, "txtGamesPlayed"), c.games);
+        // Times are the same clock in every language.
+        EXPECT_EQ(text(s, "txtPlayerTime"), "00:00:00");
     }
 }
 

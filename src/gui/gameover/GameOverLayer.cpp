@@ -156,7 +156,7 @@ void GameOverLayer::updateTextNode(const char* name, const std::string& text) {
 
 std::string GameOverLayer::formatNumber(int value) {
     // The header's format, so the score reads the same on both.
-    return SudokuUtils::formatNumber(value, platform::LocManager::GetInstance()->getLoadedFile());
+    return platform::LocManager::GetInstance()->formatNumber(value);
 }
 
 void GameOverLayer::initScoreText() {
@@ -165,15 +165,15 @@ void GameOverLayer::initScoreText() {
 }
 
 void GameOverLayer::initBrokenRunText() {
-    updateTextNode(LBL_MISTAKES, SudokuUtils::to_string(m_result.mistakes));
+    updateTextNode(LBL_MISTAKES, formatNumber(m_result.mistakes));
 }
 
 void GameOverLayer::initCurrentRunText() {
-    updateTextNode(LBL_THIS_RUN, SudokuUtils::to_string(m_result.thisRun));
+    updateTextNode(LBL_THIS_RUN, formatNumber(m_result.thisRun));
 }
 
 void GameOverLayer::initBestRunText() {
-    updateTextNode(LBL_BEST_RUN, SudokuUtils::to_string(m_result.bestRun));
+    updateTextNode(LBL_BEST_RUN, formatNumber(m_result.bestRun));
 }
 
 void GameOverLayer::initBestScoreText() {
@@ -318,14 +318,11 @@ void GameOverLayer::updateTextFieldData(const std::string& rank, const std::stri
             highlight->setPosition(marker->getPosition());
         }
     }
-    dialogs::setNodeText(rankNode->getChildByName("lblRank" + n), rank);
+    // A host rank or score that is a plain number reads in the layer's number format.
+    platform::LocManager* loc = platform::LocManager::GetInstance();
+    dialogs::setNodeText(rankNode->getChildByName("lblRank" + n), loc->formatDigits(rank));
     dialogs::setNodeText(rankNode->getChildByName("lblName" + n), name);
-    // A host score that is a plain number reads in the layer's number format.
-    const bool numeric =
-        !score.empty() && score.size() < 10 &&
-        std::all_of(score.begin(), score.end(), [](char c) { return c >= '0' && c <= '9'; });
-    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n),
-                         numeric ? formatNumber(SudokuUtils::to_int(score)) : score);
+    dialogs::setNodeText(rankNode->getChildByName("lblScore" + n), loc->formatDigits(score));
 }
 
 void GameOverLayer::stopRankUpdatingAnim() {

@@ -143,7 +143,8 @@ void GameplayScene::showMistakesCount(int count) {
         m_mistakesCount->setVisible(false);
         return;
     }
-    m_mistakesCount->setString(std::to_string(count) + "/" + std::to_string(allowed));
+    m_mistakesCount->setString(platform::LocManager::GetInstance()->formatNumber(count) + "/" +
+                               platform::LocManager::GetInstance()->formatNumber(allowed));
     m_mistakesCount->setVisible(true);
 }
 
@@ -155,7 +156,8 @@ std::string GameplayScene::brokenRunText(int count) {
     }
     // Filled by hand: a format from a resource file is never handed to printf.
     std::size_t at = format.find("%d");
-    return format.substr(0, at) + std::to_string(count) + format.substr(at + 2);
+    return format.substr(0, at) + platform::LocManager::GetInstance()->formatNumber(count) +
+           format.substr(at + 2);
 }
 
 // ---------------------------------------------------------------------------------------

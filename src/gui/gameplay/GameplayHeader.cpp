@@ -105,8 +105,7 @@ void GameplayScene::updateScoreText(int score) {
     engine::Node* txt = child(GUIIDs::TXT_NODE);
     auto* value = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_SCORE_NO) : nullptr;
     if (value) {
-        value->setString(
-            SudokuUtils::formatNumber(score, platform::LocManager::GetInstance()->getLoadedFile()));
+        value->setString(platform::LocManager::GetInstance()->formatNumber(score));
     }
 }
 

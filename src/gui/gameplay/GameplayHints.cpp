@@ -8,6 +8,7 @@
 #include "gui/gameplay/GameplayGUIIDs.h"
 #include "gui/gameplay/GameplayScene.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/localization/LocManager.h"
 
 namespace gui {
 
@@ -61,7 +62,7 @@ void GameplayScene::updateHintText(int count) {
             continue;
         }
         if (count > 0) {
-            label->setString(std::to_string(count));
+            label->setString(platform::LocManager::GetInstance()->formatNumber(count));
             label->setFontSize(24);
         } else if (int left = m_session.hintCountdown(); left > 0) {
             // The pool is empty and the countdown runs: the time to the next free hint.

@@ -15,10 +15,18 @@ constexpr const char* kPicture = "LevelPackBtn";
 constexpr const char* kSolvedFrame = "sprSolved.png";
 constexpr const char* kSolvedName = "sprSolved";
 
-engine::Label* addLabel(engine::Node* parent, std::string_view text, engine::Vec2 at) {
+// The caption ends and its number starts here, with a space between them, so a longer
+// caption (other languages) grows to the left instead of running into the number.
+constexpr float kCaptionEnd = 237;
+constexpr float kCountStart = 241;
+
+// `anchorX` 0.5 centres the text on `at`, 1 ends it there, 0 starts it there.
+engine::Label* addLabel(engine::Node* parent, std::string_view text, engine::Vec2 at,
+                        float anchorX = 0.5f) {
     auto label = engine::Label::createWithTTF(
         text, core::Config::CHAPTER_SELECTION_FONT_FILE, kTextSize, engine::Size::ZERO,
         engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    label->setAnchorPoint({anchorX, 0.5f});
     label->setPosition(at);
     label->setTextColor(gui::levelpacks::LABEL_INK);
     return parent->addChild(std::move(label));
@@ -35,13 +43,13 @@ std::unique_ptr<engine::Button> LevelButton::create(const Content& content) {
     button->setTouchEnabled(true);
     button_ = button.get();
 
-    number_ =
-        addLabel(button.get(), SudokuUtils::to_string(content.levelIndex + 1), {25.0f, 44.5f});
+    number_ = addLabel(button.get(), gui::levelpacks::shownNumber(content.levelIndex + 1),
+                       {25.0f, 44.5f});
     caption_ =
         addLabel(button.get(),
                  gui::levelpacks::localized(gui::LocGUIID::TXT_EMPTY_CELLS, "Empty cells") + " :",
-                 {183.0f, 63.95f});
-    count_ = addLabel(button.get(), content.emptyCells, {250.18f, 63.48f});
+                 {kCaptionEnd, 63.95f}, 1.0f);
+    count_ = addLabel(button.get(), content.emptyCells, {kCountStart, 63.95f}, 0.0f);
     difficulty_ = addLabel(button.get(), content.difficulty, {80.0f, 44.5f});
     if (content.solved) {
         // A missing frame is reported by the engine; the seal node stays, empty.

@@ -43,6 +43,15 @@ std::string localized(const char* key, const char* english) {
     return text.empty() ? std::string(english) : text;
 }
 
+std::string shownNumber(int value) {
+    return platform::LocManager::GetInstance()->formatNumber(value);
+}
+
+std::string progressText(int solved) {
+    constexpr int kLevelsInAPack = 200;
+    return shownNumber(solved) + " / " + shownNumber(kLevelsInAPack);
+}
+
 std::string difficultyName(int mode) {
     static constexpr std::array<const char*, core::GAME_MODE_COUNT> keys = {
         LocGUIID::STATS_FLASH_TITLE, LocGUIID::STATS_EASY_TITLE, LocGUIID::STATS_MEDIUM_TITLE,

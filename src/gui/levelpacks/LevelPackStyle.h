@@ -40,6 +40,10 @@ std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin,
 
 // The text of a language key, or `english` when the language file lacks it.
 std::string localized(const char* key, const char* english);
+// A number as the player's language writes it.
+std::string shownNumber(int value);
+// "<solved> / <levels in a pack>", both numbers in the player's language.
+std::string progressText(int solved);
 // "Flash" ... "Expert" in the player's language; "" outside 0..4.
 std::string difficultyName(int mode);
 

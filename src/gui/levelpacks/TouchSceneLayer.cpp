@@ -347,7 +347,7 @@ void TouchSceneLayer::createScrollViewItems(core::GAME_MODE mode) {
     m_packButtons.clear();
     addSpacer(true);
     const int solved = m_state.isProModeLevelsUpdated() ? completedLevels(mode) : 0;
-    addPackButton(mode, 1, SudokuUtils::to_string(solved) + "/ 200");
+    addPackButton(mode, 1, gui::levelpacks::progressText(solved));
     addSpacer(false);
     list->jumpToTop();
 }
@@ -362,7 +362,7 @@ void TouchSceneLayer::createAllPackButtons() {
     addSpacer(true);
     for (int m = 0; m < core::GAME_MODE_COUNT; ++m) {
         const auto mode = static_cast<core::GAME_MODE>(m);
-        addPackButton(mode, m + 1, SudokuUtils::to_string(completedLevels(mode)) + " / 200");
+        addPackButton(mode, m + 1, gui::levelpacks::progressText(completedLevels(mode)));
     }
     addSpacer(false);
     list->jumpToTop();

@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "engine/Widget.h"
 #include "platform/bridge/HostBridge.h"
+#include "platform/localization/LocManager.h"
 
 namespace gui {
 
@@ -152,14 +153,15 @@ void RankDisplay::updateRankLabel(const std::string& text) {
     engine::Node* txt = boardNode(TXT_NODE);
     if (auto* label =
             txt ? dynamic_cast<engine::Label*>(txt->getChildByName(LBL_RANK_NO)) : nullptr) {
-        label->setString(text);
+        label->setString(platform::LocManager::GetInstance()->formatDigits(text));
+        m_rank = text;
     }
 }
 
 std::string RankDisplay::getRankLabel() const {
     engine::Node* txt = boardNode(TXT_NODE);
     auto* label = txt ? dynamic_cast<engine::Label*>(txt->getChildByName(LBL_RANK_NO)) : nullptr;
-    return label ? label->getString() : std::string();
+    return label ? m_rank : std::string();
 }
 
 void RankDisplay::updateRankSpr(bool visible) {

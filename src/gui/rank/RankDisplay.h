@@ -69,6 +69,7 @@ class RankDisplay : public engine::Node {
     core::GameStateManager m_state;
     std::function<void()> m_onFirstRankPending;
     std::string m_playerName;  // the name the rank answer gave, while the entries are awaited
+    std::string m_rank;        // the rank as the host gave it (the label shows it formatted)
     Stage m_stage = Stage::Idle;
 };
 

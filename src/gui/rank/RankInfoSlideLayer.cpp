@@ -101,11 +101,14 @@ void RankInfoSlideLayer::updateTextFieldData(const rank::PlayersData& data) {
                 highlight->setVisible(true);
             }
         }
-        for (auto [label, text] : {std::pair{r, &data.ranks[k]}, std::pair{n, &data.names[k]},
-                                   std::pair{s, &data.scores[k]}}) {
+        // Ranks and scores come as digits; they are shown the player's language's way.
+        platform::LocManager* loc = platform::LocManager::GetInstance();
+        for (auto [label, text] :
+             {std::pair{r, loc->formatDigits(data.ranks[k])}, std::pair{n, data.names[k]},
+              std::pair{s, loc->formatDigits(data.scores[k])}}) {
             if (label) {
                 label->setString("");
-                label->setString(*text);
+                label->setString(text);
             }
         }
     }

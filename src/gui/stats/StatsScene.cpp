@@ -148,18 +148,21 @@ void StatsScene::setText(const std::string& node, const std::string& text) {
 }
 
 void StatsScene::updateView() {
+    auto number = [](int value) {
+        return platform::LocManager::GetInstance()->formatNumber(value);
+    };
     for (std::size_t i = 0; i < m_modes.size(); ++i) {
-        setText(m_bestScoreNodes[i], SudokuUtils::to_string(m_state.getBestScore(m_modes[i])));
+        setText(m_bestScoreNodes[i], number(m_state.getBestScore(m_modes[i])));
     }
     for (std::size_t i = 0; i < m_modes.size(); ++i) {
-        setText(m_bestRunNodes[i], SudokuUtils::to_string(m_state.getBestRun(m_modes[i])));
+        setText(m_bestRunNodes[i], number(m_state.getBestRun(m_modes[i])));
     }
     for (std::size_t i = 0; i < m_modes.size(); ++i) {
         setText(m_bestTimeNodes[i], SudokuUtils::formatTime(m_state.getBestTime(m_modes[i])));
     }
-    setText("txtHighScore", SudokuUtils::to_string(m_state.getHighScore()));
-    setText("txtGamesPlayed", SudokuUtils::to_string(m_state.getGamesPlayed()));
-    setText("txtPerfectGames", SudokuUtils::to_string(m_state.getPerfectGames()));
+    setText("txtHighScore", number(m_state.getHighScore()));
+    setText("txtGamesPlayed", number(m_state.getGamesPlayed()));
+    setText("txtPerfectGames", number(m_state.getPerfectGames()));
     setText("txtPlayerTime", SudokuUtils::formatTime(m_state.getPlayTime()));
 }
 

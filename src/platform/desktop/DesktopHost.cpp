@@ -30,11 +30,12 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxNameChars = 24;
 constexpr std::size_t kLeaderboardToastRows = 5;
 
-// The text with its first "%d" replaced by `n` (a translation without one stays as it is).
-std::string withNumber(std::string text, std::size_t n) {
+// The text with its first "%d" replaced by `number` (a translation without one stays as it
+// is).
+std::string withNumber(std::string text, const std::string& number) {
     auto at = text.find("%d");
     if (at != std::string::npos) {
-        text.replace(at, 2, std::to_string(n));
+        text.replace(at, 2, number);
     }
     return text;
 }
@@ -373,6 +374,10 @@ std::string DesktopHost::localized(HostText which, std::string_view fallback) co
     return text.empty() ? std::string(fallback) : text;
 }
 
+std::string DesktopHost::shownNumber(int value) const {
+    return services_.texts ? services_.texts->number(value) : std::to_string(value);
+}
+
 void DesktopHost::showToastText(const std::string& text) {
     if (services_.showToast) {
         services_.showToast(text);
@@ -528,13 +533,13 @@ void DesktopHost::handle(std::string_view method, const HostArgs& args) {
                 localized(HostText::LeaderboardEmpty, "Finish a game to get ranked."));
         }
         for (std::size_t i = 0; i < entries.size() && i < kLeaderboardToastRows; ++i) {
-            text.append("\n").append(std::to_string(entries[i].rank)).append(". ");
-            text.append(entries[i].name).append("  ").append(std::to_string(entries[i].score));
+            text.append("\n").append(shownNumber(entries[i].rank)).append(". ");
+            text.append(entries[i].name).append("  ").append(shownNumber(entries[i].score));
         }
         showToastText(text);
     } else if (method == "showAchievements") {
         std::string format = localized(HostText::AchievementsCount, "Achievements unlocked: %d");
-        showToastText(withNumber(format, achievements().size()));
+        showToastText(withNumber(format, shownNumber(static_cast<int>(achievements().size()))));
     } else if (method == "googleSignIn") {
         if (!store_.getBoolForKey(keys::SIGNED_IN, false)) {
             store_.setBoolForKey(keys::SIGNED_IN, true);

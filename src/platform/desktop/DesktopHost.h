@@ -129,6 +129,8 @@ class DesktopHost {
     void post(std::function<void()> task);
     // The provider's text, or `fallback` (English) when it has none.
     std::string localized(HostText which, std::string_view fallback) const;
+    // A number of a toast, written the player's language's way.
+    std::string shownNumber(int value) const;
     void toast(HostText which, std::string_view fallback);
     void showToastText(const std::string& text);
     void openPage(std::string_view key, std::string_view fallback);

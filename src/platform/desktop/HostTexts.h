@@ -23,6 +23,8 @@ class TextProvider {
     // The text in the player's language; "" when there is none (the host then shows its
     // English text).
     virtual std::string text(HostText which) const = 0;
+    // A number as the player's language writes it (plain digits unless overridden).
+    virtual std::string number(int value) const { return std::to_string(value); }
 };
 
 }  // namespace platform::desktop

@@ -1,6 +1,8 @@
 // LocManager: language choice, language-file loading and string lookup.
 #include "platform/localization/LocManager.h"
 
+#include "util/SudokuUtils.h"
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "engine/base/Services.h"
 #include "platform/localization/DeviceLanguage.h"
+#include "util/SudokuUtils.h"
 
 namespace platform {
 namespace {
@@ -106,6 +109,19 @@ void LocManager::initLocMap(const std::string& file) {
 
 void LocManager::clearLocMap() {
     locMap_.clear();
+}
+
+std::string LocManager::formatNumber(int value) const {
+    return SudokuUtils::formatNumber(value, loadedFile_);
+}
+
+std::string LocManager::formatDigits(const std::string& text) const {
+    // Up to nine digits always fit an int.
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return text;
+    }
+    return formatNumber(SudokuUtils::to_int(text));
 }
 
 std::string LocManager::GetString(const std::string& key) {

@@ -42,6 +42,13 @@ class LocManager {
     std::string GetString(const std::string& key);
     static std::string getstdstring(const engine::PlistValue& value);
 
+    // A number as the loaded language writes it (6,111 / 6 111 / 6.111): every number a
+    // screen shows goes through here, so each language has one number format everywhere.
+    std::string formatNumber(int value) const;
+    // A text of plain digits (a rank or score from the host) the same way; any other text
+    // as it is.
+    std::string formatDigits(const std::string& text) const;
+
     // The language file the table was chosen for ("" before the first load).
     const std::string& getLoadedFile() const { return loadedFile_; }
 

@@ -4,7 +4,8 @@
 # Usage: peer.sh [path/to/sudoku] (default: the release build). ROUNDS (default 5), IDLE
 # (seconds, default 10) and SAMPLES (inputs per round, default 5) tune it. Sound is on
 # through SDL's dummy audio driver unless SDL_AUDIODRIVER names another: it runs SDL's mixing
-# thread as a real device would.
+# thread as a real device would. PEER=none runs the game's rounds alone (its figures without
+# the peer's column).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 bin=${1:-$root/build/release/src/app/sudoku}
@@ -13,7 +14,9 @@ if [[ ! -x $bin ]]; then
     echo "peer.sh: no game binary at $bin (build the release preset first)" >&2
     exit 1
 fi
-for tool in xvfb-run xdotool cc "$peer"; do
+tools=(xvfb-run xdotool cc)
+[[ $peer == none ]] || tools+=("$peer")
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "peer.sh: $tool is missing (run scripts/bench-setup)" >&2
         exit 1

@@ -399,7 +399,7 @@ def fmt(s):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
-    ap.add_argument("--peer", required=True)
+    ap.add_argument("--peer", required=True, help='the peer program, or "none" for the game alone')
     ap.add_argument("--xwatch", required=True)
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--idle", type=float, default=10.0)
@@ -410,7 +410,9 @@ def main():
     env = dict(os.environ)
     game, peer = {k: [] for k, _ in ROWS}, {k: [] for k, _ in ROWS}
     for r in range(args.rounds):
-        order = [(game_round, game), (peer_round, peer)]
+        order = [(game_round, game)]
+        if args.peer != "none":
+            order.append((peer_round, peer))
         if r % 2:
             order.reverse()
         for run, fig in order:

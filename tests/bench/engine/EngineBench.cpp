@@ -1,5 +1,7 @@
 // Frame cost of a scene shaped like the board: about 700 nodes, most hidden, 81 cells shown
-// with a picture and a digit, drawn headless at 480 x 800.
+// with a picture and a digit, drawn headless at 480 x 800; and the CPU of an animation frame
+// (a slide between two such screens, a panel growing in over a fading mask), with the
+// software renderer's stretched copies off (0) and on (1).
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Font.h"
@@ -38,8 +41,9 @@ struct Board {
         dir =
             std::filesystem::temp_directory_path() / ("engine-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        writePng(dir / "bkg.png", 480, 800, 240, 236, 228);
-        writePng(dir / "cell.png", 96, 96, 255, 255, 255);
+        writePng(dir / "bkg.png", 240, 400, 240, 236, 228);
+        writePng(dir / "frame.png", 60, 60, 120, 140, 200);
+        writePng(dir / "cell.png", 46, 46, 255, 255, 255);
         writePng(dir / "highlight.png", 96, 96, 200, 220, 255);
         files = std::make_unique<engine::FileUtils>(std::vector<std::filesystem::path>{dir});
         engine::DirectorOptions o;
@@ -49,10 +53,24 @@ struct Board {
         director->getFontCache()->setFallbackFont(kFont);
 
         using namespace engine;
+        director->runWithScene(makeScene());
+        director->advance(0);
+    }
+    // A screen like the board: its background at twice the pixels of its picture (as the
+    // looks' art is stretched), a frame, and 81 cells whose art is a little smaller than drawn.
+    std::unique_ptr<engine::Scene> makeScene() {
+        using namespace engine;
+        digits.clear();
+        nodes = 0;
         auto scene = Scene::create();
         auto bkg = Sprite::create("bkg.png");
         bkg->setPosition(240, 400);
+        bkg->setScale(2);
         scene->addChild(std::move(bkg));
+        auto frame = Scale9Sprite::create("frame.png");
+        frame->setContentSize({440, 440});
+        frame->setPosition(240, 400);
+        scene->addChild(std::move(frame));
         ++nodes;
         Node* grid = scene->addChild(Node::create(), 0, "cellParentNode");
         ++nodes;
@@ -62,7 +80,7 @@ struct Board {
                 cell->setPosition(24 + 48.0f * static_cast<float>(c),
                                   200 + 48.0f * static_cast<float>(r));
                 auto pic = Sprite::create("cell.png");
-                pic->setScale(0.5f);  // 96-pixel art on a 48-unit cell
+                pic->setScale(48.0f / 46);
                 cell->addChild(std::move(pic));
                 auto hl = Sprite::create("highlight.png");
                 hl->setScale(0.5f);
@@ -81,8 +99,7 @@ struct Board {
                 nodes += 9;
             }
         }
-        director->runWithScene(std::move(scene));
-        director->advance(0);
+        return scene;
     }
     ~Board() {
         director.reset();
@@ -113,5 +130,56 @@ void BM_DrawBoardFrameWithAMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawBoardFrameWithAMove)->Unit(benchmark::kMillisecond);
+
+// CPU per frame of a half-second slide to a new screen of the same kind, at 60 frames/s.
+void BM_SlideFrame(benchmark::State& state) {
+    Board board;
+    board.director->getRenderer()->setPrescaling(state.range(0) != 0);
+    board.director->drawFrame();
+    for (auto _ : state) {
+        if (!board.director->isTransitionRunning()) {
+            state.PauseTiming();
+            board.director->replaceScene(
+                engine::TransitionSlideInR::create(0.5f, board.makeScene()));
+            board.director->tick(0);
+            state.ResumeTiming();
+        }
+        board.director->tick(1.0f / 60);
+        board.director->drawFrame();
+    }
+}
+BENCHMARK(BM_SlideFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// CPU per frame of a panel growing in (a quarter second) over the screen while a mask fades
+// in, as a dialog opens.
+void BM_ScaleInFrame(benchmark::State& state) {
+    using namespace engine;
+    Board board;
+    board.director->getRenderer()->setPrescaling(state.range(0) != 0);
+    Scene* scene = board.director->getRunningScene();
+    auto maskLayer = LayerColor::create({0, 0, 0, 150}, 480, 800);
+    LayerColor* mask = scene->addChild(std::move(maskLayer), 10);
+    auto panelSprite = Scale9Sprite::create("frame.png");
+    panelSprite->setContentSize({360, 240});
+    panelSprite->setPosition(240, 400);
+    Scale9Sprite* panel = scene->addChild(std::move(panelSprite), 11);
+    auto title = Label::createWithTTF("Well done", kFont, 32);
+    title->setPosition(180, 180);
+    panel->addChild(std::move(title));
+    board.director->drawFrame();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 15 == 0) {
+            panel->stopAllActions();
+            panel->setScale(0.5f);
+            panel->runAction(EaseOut::create(ScaleTo::create(0.25f, 1.0f), 3.0f));
+            mask->setOpacity(0);
+            mask->runAction(FadeTo::create(0.25f, 150));
+        }
+        board.director->tick(1.0f / 60);
+        board.director->drawFrame();
+    }
+}
+BENCHMARK(BM_ScaleInFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,16 +1,19 @@
-// Board figures, headless: opening the board (layout read to first frame drawn) and one move
-// (the tap on a number key to the stored write), in normal and pro mode.
+// Board figures, headless: opening the board (layout read to first frame drawn), one move
+// (the tap on a number key to the stored write), in normal and pro mode, and the frames a
+// player waits for: a tap on a cell or on a number key to the frame drawn.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../support/HeadlessGame.h"
 #include "../../support/TempDir.h"
 #include "core/GameStateManager.h"
 #include "engine/Automation.h"
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/SqliteSettingsStore.h"
@@ -140,6 +143,93 @@ void BM_MovePro(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_MovePro)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What the loop does for a tap: the input, a tick, the frame. Counters: the share of the
+// output drawn again and the quads drawn, for the last frame.
+void frameCounters(benchmark::State& st, const Env& env) {
+    const engine::Renderer* r = env.director->getRenderer();
+    st.counters["redrawn"] = r->redrawnShareLastFrame();
+    st.counters["quads"] = r->quadsDrawnLastFrame();
+    st.counters["of"] = r->quadsLastFrame();
+}
+
+void tapAndDraw(Env& env, engine::Node* n) {
+    env.tapAt(n);
+    env.director->tick(1.0f / 60);
+    env.director->drawFrame();
+}
+
+// A tap on an empty cell (the selection moves from one cell to another far from it).
+void BM_SelectCellFrame(benchmark::State& st) {
+    Env env(false);
+    gui::GameplayScene* b = env.open();
+    std::vector<int> empty;
+    for (int i = 0; i < 81; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
+            empty.push_back(i);
+        }
+    }
+    env.director->advance(1.0);
+    std::size_t k = 0;
+    for (auto _ : st) {
+        tapAndDraw(env, env.emptyButton(empty[k]));
+        k = (k + empty.size() / 2 + 1) % empty.size();
+    }
+    frameCounters(st, env);
+}
+BENCHMARK(BM_SelectCellFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Whether writing cell i leaves its row, column or block full (a spin would follow).
+bool completesASet(gui::GameplayScene* b, int i) {
+    auto empty = [b](int r, int c) { return b->gameManager().getCell(r, c).getNumber() == 0; };
+    const int row = i / 9, col = i % 9;
+    int rowLeft = 0, colLeft = 0, blockLeft = 0;
+    for (int k = 0; k < 9; ++k) {
+        rowLeft += empty(row, k);
+        colLeft += empty(k, col);
+        blockLeft += empty(row / 3 * 3 + k / 3, col / 3 * 3 + k % 3);
+    }
+    return rowLeft == 1 || colLeft == 1 || blockLeft == 1;
+}
+
+// A right digit on the selected cell (one that fills no row, column or block): the move, its
+// cue and counts, and the frame.
+void BM_DigitFrame(benchmark::State& st) {
+    Env env(false);
+    gui::GameplayScene* b = env.open();
+    env.director->advance(1.0);
+    for (auto _ : st) {
+        st.PauseTiming();
+        int next = -1;
+        for (int i = 0; i < 81 && next < 0; ++i) {
+            if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0 && !completesASet(b, i)) {
+                next = i;
+            }
+        }
+        if (next < 0) {
+            env.state->setCanResumeGame(false);
+            b = env.open();
+            env.director->advance(1.0);
+            st.ResumeTiming();
+            continue;
+        }
+        tapAndDraw(env, env.emptyButton(next));
+        env.director->advance(1.0);
+        engine::Node* k = env.key(b->gameManager().getSolNumber(next));
+        st.ResumeTiming();
+        tapAndDraw(env, k);
+    }
+    frameCounters(st, env);
+}
+BENCHMARK(BM_DigitFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->Repetitions(5)
