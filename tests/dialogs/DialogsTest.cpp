@@ -321,7 +321,7 @@ TEST_F(DialogTest, PauseInfoNamesTheModeAndLeavesTouchesToTheBoard) {
     struct Case {
         const char* mode;
         const char* expected;
-    } cases[] = {{"EXPERT", "Game Paused - EXPERT"}, {"EASY", "Game Paused - EASY"}};
+    } cases[] = {{"EXPERT", "Game Paused - Expert"}, {"EASY", "Game Paused - Easy"}};
     for (const Case& c : cases) {
         underClicks = 0;
         gui::GameInfoLayer* layer = open(gui::GameInfoLayer::createInfoLayer(c.mode));

@@ -2,6 +2,7 @@
 #include "gui/dialogs/GameInfoLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Config.h"
 #include "engine/Action.h"
@@ -33,8 +34,20 @@ std::string GameInfoLayer::pausedText(std::string_view modeName) {
     if (modeName.empty()) {
         return dialogs::localized(LocGUIID::GAME_INFO_TITLE, "How to play");
     }
-    return dialogs::localized(LocGUIID::TXT_GAME_PAUSED, PAUSED_PREFIX) + " - " +
-           std::string(modeName);
+    // The mode as the difficulty screen names it in the player's language.
+    static constexpr std::pair<std::string_view, const char*> kModes[] = {
+        {"FLASH", LocGUIID::BTN_FLASH},
+        {"EASY", LocGUIID::BTN_EASY},
+        {"MEDIUM", LocGUIID::BTN_MEDIUM},
+        {"HARD", LocGUIID::BTN_HARD},
+        {"EXPERT", LocGUIID::BTN_EXPERT}};
+    std::string mode(modeName);
+    for (const auto& [name, key] : kModes) {
+        if (name == modeName) {
+            mode = dialogs::localized(key, modeName);
+        }
+    }
+    return dialogs::localized(LocGUIID::TXT_GAME_PAUSED, PAUSED_PREFIX) + " - " + mode;
 }
 
 void GameInfoLayer::onEnter() {

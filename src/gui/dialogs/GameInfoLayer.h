@@ -33,7 +33,8 @@ class GameInfoLayer : public engine::Node, public LayoutCallbacks {
 
     void onEnter() override;
 
-    // "Game Paused - " and the mode name, in the player's language; without a mode (the layer
+    // "Game Paused - " and the mode's name ("EASY": "Easy"), in the player's language; without
+    // a mode (the layer
     // shown away from the board) "How to play".
     static std::string pausedText(std::string_view modeName);
 
