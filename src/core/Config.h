@@ -95,6 +95,10 @@ constexpr std::string_view boardSheet(THEME_TYPE theme) {
     return THEME_PLIST_FILES[i];
 }
 
+// The music loops: the menu screens share one, the board has its own.
+inline constexpr const char* BACKGROUND_MUSIC_MAINMENU = "SudokuMainMenu.mp3";
+inline constexpr const char* BACKGROUND_MUSIC_GAMEPLAY = "SudokuGameplay.mp3";
+
 // Title font of the difficulty screen and the quit dialog.
 inline constexpr const char* CHAPTER_SELECTION_FONT_FILE = "Montserrat-Bold.ttf";
 // The game's own font: the widget helpers' default from the start on, and the font of

@@ -234,6 +234,8 @@ KeyCode keyFor(SDL_Keycode k) {
             return KeyCode::KEY_BACKSPACE;
         case SDLK_TAB:
             return KeyCode::KEY_TAB;
+        case SDLK_F1:
+            return KeyCode::KEY_F1;
         case SDLK_F11:
             return KeyCode::KEY_F11;
         case SDLK_e:

@@ -69,7 +69,9 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         if (SDL_Init(0) != 0) {
             std::fprintf(stderr, "engine: SDL init failed: %s\n", SDL_GetError());
         }
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        const int scale = std::clamp(options_.headlessPixelScale, 1, 4);
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_RGBA32);
         sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

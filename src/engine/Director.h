@@ -40,6 +40,10 @@ struct DirectorOptions {
     // Initial window size in screen points (ignored when headless).
     int windowWidth = 480;
     int windowHeight = 800;
+    // Headless: pixels of the surface per design unit (1-4). 2 draws what a HiDPI window
+    // shows: the same picture at twice the pixels, while the mouse still speaks in design
+    // units as a window's points do.
+    int headlessPixelScale = 1;
 };
 
 // One director exists while the game runs (getInstance answers it, or null). Nodes reach the

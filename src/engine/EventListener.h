@@ -83,6 +83,7 @@ enum class KeyCode {
     KEY_DELETE,
     KEY_BACKSPACE,
     KEY_TAB,
+    KEY_F1,
     KEY_F11,
     KEY_E,
     KEY_H,

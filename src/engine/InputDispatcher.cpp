@@ -346,6 +346,7 @@ std::optional<KeyStroke> parseKeyName(std::string_view name) {
         {"right", KeyCode::KEY_RIGHT_ARROW},
         {"up", KeyCode::KEY_UP_ARROW},
         {"down", KeyCode::KEY_DOWN_ARROW},
+        {"f1", KeyCode::KEY_F1},
         {"f11", KeyCode::KEY_F11},
         {"e", KeyCode::KEY_E},
         {"h", KeyCode::KEY_H},

@@ -86,6 +86,9 @@ inline constexpr const char* GAME_INFO_TILE = "lblInfoTile";
 inline constexpr const char* GAME_INFO_HIGHLIGHT = "lblInfoHighlight";
 inline constexpr const char* GAME_INFO_NUMPAD = "lblInfoNumpad";
 inline constexpr const char* GAME_INFO_HINT = "lblInfoHint";
+// The pause layer's key list: its title, and per row the keys' and the action's texts
+// (GameInfoLayer::keyRows).
+inline constexpr const char* GAME_INFO_KEYS_TITLE = "lblKeysTitle";
 inline constexpr const char* GAME_DIALOG_TITLE_NODE = "lblGameDlgHeading";
 inline constexpr const char* GAME_DIALOG_NODE = "lblNode";
 inline constexpr const char* GAME_DIALOG_INFO = "lblDlgResumeInfo";

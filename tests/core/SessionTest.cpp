@@ -12,6 +12,7 @@
 
 #include "GroupingStore.h"
 #include "Puzzles.h"
+#include "core/Events.h"
 #include "core/GameStateManager.h"
 #include "core/Keys.h"
 #include "core/Saturate.h"
@@ -372,6 +373,49 @@ TEST(Session, TheDailyRewardFollowsTheWeek) {
     }
     EXPECT_EQ(hints::dailyRewardHints(0), 3);
     EXPECT_EQ(hints::dailyRewardHints(8), 3);
+}
+
+// ---------------------------------------------------------------------------------------
+// The player's switches
+
+// Hide timer and auto-remove notes stay as the player set them, across boards and restarts;
+// pro mode takes no note away whatever the switch says, and leaves the switch alone.
+TEST(Session, TheTimerAndAutoRemoveSwitchesOutliveBoardsAndRestarts) {
+    struct Case {
+        const char* what;
+        bool pro;
+        bool autoRemove;
+        bool removes;  // whether a right digit takes its note out of the related cells
+    };
+    const Case cases[] = {
+        {"training, auto-remove on", false, true, true},
+        {"training, auto-remove off", false, false, false},
+        {"pro mode, auto-remove on", true, true, false},
+    };
+    for (const Case& c : cases) {
+        for (bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (restart ? ", after a restart" : ", re-entered"));
+            Board b;
+            int removals = 0;
+            b.events.addCustomEventListener(Events::EVENT_NOTES_AUTO_REMOVED,
+                                            [&](engine::EventCustom*) { ++removals; });
+            GameStateManager state = b.state();
+            state.SetProModeOpned(c.pro);
+            state.SetTrainingModeOpned(!c.pro);
+            state.setHideTimer(true);
+            state.setAutoRemoveNotes(c.autoRemove);
+            b.open();
+            b.open();  // a second board entry
+            if (restart) {
+                b.kill();
+                b.open();
+            }
+            EXPECT_TRUE(b.state().getHideTimer());
+            EXPECT_EQ(b.state().getAutoRemoveNotes(), c.autoRemove);
+            b.digitAt(0, 5);
+            EXPECT_EQ(removals, c.removes ? 1 : 0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Draws the result layer and each dialog headless over a backdrop and writes the pictures
 // for the docs: dialogs_screenshots <output folder> (e.g. docs/screenshots).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,8 +45,8 @@ std::unique_ptr<engine::Scene> backdrop(bool board) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [language 0-6]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     state.setUpdatedPlayerData(
         "11_Marguerite_9120_#12_Tomás_8840_#13_You_8390_#14_Aiko_8015_#15_Jonas_7760_#");
     state.setPlayerName("You");
+    if (argc == 3) {
+        state.setLanguage(std::atoi(argv[2]));
+    }
 
     struct Shot {
         const char* file;

@@ -1,6 +1,10 @@
 // The layout dialogs over an opener: their layouts and pictures, the events their buttons
 // publish, touch swallowing, the back key, the scale-in, and the sign-in and pause texts.
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DialogFixture.h"
 #include "core/Events.h"
@@ -317,7 +321,7 @@ TEST_F(DialogTest, PauseInfoNamesTheModeAndLeavesTouchesToTheBoard) {
     struct Case {
         const char* mode;
         const char* expected;
-    } cases[] = {{"EXPERT", "Game Paused - EXPERT"}, {"EASY", "Game Paused - EASY"}};
+    } cases[] = {{"EXPERT", "Game Paused - Expert"}, {"EASY", "Game Paused - Easy"}};
     for (const Case& c : cases) {
         underClicks = 0;
         gui::GameInfoLayer* layer = open(gui::GameInfoLayer::createInfoLayer(c.mode));
@@ -339,6 +343,88 @@ TEST_F(DialogTest, PauseInfoNamesTheModeAndLeavesTouchesToTheBoard) {
         opener->removeChild(layer);
         director->advance(1.0 / 60);
     }
+}
+
+// The key list under the tips: a line per key row in the player's language, each below the
+// one before and all inside the panel, in every language.
+TEST_F(DialogTest, PauseInfoListsTheKeysInsideItsPanelInEveryLanguage) {
+    for (int language = 1; language <= 6; ++language) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, language);
+        gui::GameInfoLayer* layer = open(gui::GameInfoLayer::createInfoLayer("EASY"));
+        engine::Node* slider = layer->findChild("gameInfoLayer/infoSliderNode");
+        ASSERT_NE(slider, nullptr);
+        engine::Node* list = slider->getChildByName(gui::GameInfoLayer::KEY_LIST_NODE);
+        engine::Node* panel = slider->getChildByName("bkgPanel");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(panel, nullptr);
+        auto* loc = platform::LocManager::GetInstance();
+        const float panelBottom =
+            panel->getPositionY() - panel->getContentSize().height * panel->getScaleY() / 2;
+        const float panelRight =
+            panel->getPositionX() + panel->getContentSize().width * panel->getScaleX() / 2;
+        float above = list->getPositionY() + 1;  // the bottom of the line before
+        for (const auto& row : gui::GameInfoLayer::keyRows()) {
+            SCOPED_TRACE(row.keys);
+            for (const char* key : {row.keys, row.does}) {
+                auto* label = list->getChildByName<engine::Label>(key);
+                ASSERT_NE(label, nullptr);
+                EXPECT_FALSE(loc->GetString(key).empty());
+                EXPECT_EQ(label->getString(), loc->GetString(key));
+                const float top = list->getPositionY() + label->getPositionY();
+                const float bottom = top - label->getContentSizeNow().height;
+                const float right =
+                    list->getPositionX() + label->getPositionX() + label->getContentSizeNow().width;
+                EXPECT_LE(top, above) << "below the line before";
+                EXPECT_GT(bottom, panelBottom + 8) << "inside the panel";
+                EXPECT_LT(right, panelRight - 8) << "inside the panel";
+            }
+            auto* keys = list->getChildByName<engine::Label>(row.keys);
+            auto* does = list->getChildByName<engine::Label>(row.does);
+            above = list->getPositionY() + keys->getPositionY() -
+                    std::max(keys->getContentSizeNow().height, does->getContentSizeNow().height);
+        }
+        opener->removeChild(layer);
+        director->advance(1.0 / 60);
+    }
+}
+
+// The README's key list and the game's are the same list: each README row's keys (without
+// the words in brackets) are the English keys of the game's row at the same place.
+TEST_F(DialogTest, TheGamesKeyListMatchesTheReadme) {
+    std::ifstream readme(SUDOKU_SOURCE_ROOT "/README.md");
+    ASSERT_TRUE(readme) << "README.md";
+    std::vector<std::string> readmeKeys;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## Keys and mouse";
+            continue;
+        }
+        if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Where", 0) == 0) {
+            continue;
+        }
+        // | where | keys | does |
+        const std::size_t a = line.find('|', 1);
+        const std::size_t b = line.find('|', a + 1);
+        if (a == std::string::npos || b == std::string::npos) {
+            continue;
+        }
+        std::string keys = line.substr(a + 1, b - a - 1);
+        if (const std::size_t bracket = keys.find(" ("); bracket != std::string::npos) {
+            keys.erase(bracket, keys.find(')', bracket) - bracket + 1);
+        }
+        keys.erase(0, keys.find_first_not_of(' '));
+        keys.erase(keys.find_last_not_of(' ') + 1);
+        readmeKeys.push_back(keys);
+    }
+    store.setIntegerForKey(core::Keys::KEY_SELECTED_LANGUAGE, 1);  // English
+    open(gui::GameInfoLayer::createInfoLayer("EASY"));
+    std::vector<std::string> gameKeys;
+    for (const auto& row : gui::GameInfoLayer::keyRows()) {
+        gameKeys.push_back(platform::LocManager::GetInstance()->GetString(row.keys));
+    }
+    EXPECT_EQ(gameKeys, readmeKeys);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // drawn only where they changed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -239,11 +240,9 @@ TEST_F(RenderTest, BrokenAtlasesAreRefusedWithoutCrashing) {
     EXPECT_FALSE(director_->getSpriteFrameCache()->addSpriteFramesWithFile("absent.plist"));
 }
 
-// The headless output has one pixel per design unit: a 2× sheet is decoded at half size,
-// each pixel the average of four weighted by opacity, and its frames keep their sizes.
-TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
-    // 4 x 2 pixels: red | transparent, then a green column and a blue one.
-    std::filesystem::create_directories(dir_ / "sheets");
+// A sheet of scale 2, 8 x 2 pixels: red | transparent, red, red, then green and blue pairs.
+void writeHalfSheet(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir / "sheets");
     SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 8, 2, 32, SDL_PIXELFORMAT_RGBA32);
     const Uint32 red = SDL_MapRGBA(png->format, 255, 0, 0, 255);
     const Uint32 clear = SDL_MapRGBA(png->format, 0, 0, 0, 0);
@@ -253,9 +252,9 @@ TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
     for (int y = 0; y < 2; ++y) {
         std::memcpy(static_cast<Uint8*>(png->pixels) + y * png->pitch, row, sizeof row);
     }
-    IMG_SavePNG(png, (dir_ / "sheets/half.png").string().c_str());
+    IMG_SavePNG(png, (dir / "sheets/half.png").string().c_str());
     SDL_FreeSurface(png);
-    writeFile(dir_ / "sheets/half.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+    writeFile(dir / "sheets/half.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>frames</key><dict>
     <key>all.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
@@ -267,6 +266,12 @@ TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
     <key>texture</key><string>half.png</string><key>scale</key><real>2</real>
   </dict>
 </dict></plist>)");
+}
+
+// The headless output has one pixel per design unit: a 2× sheet is decoded at half size,
+// each pixel the average of four weighted by opacity, and its frames keep their sizes.
+TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
+    writeHalfSheet(dir_);
     SpriteFrameCache* cache = director_->getSpriteFrameCache();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
     auto all = cache->getSpriteFrameByName("all.png");
@@ -288,6 +293,65 @@ TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
     EXPECT_COLOR_NEAR(px(130, 110), 255, 0, 0);
     EXPECT_COLOR_NEAR(px(150, 110), 0, 255, 0);
     EXPECT_COLOR_NEAR(px(170, 110), 0, 0, 255);
+}
+
+// What a HiDPI window shows, on a headless output of two pixels per design unit: text is
+// rasterised at that density (not drawn at one pixel per unit and doubled), a 2× sheet keeps
+// every pixel, and sizes in design units stay what they are at one pixel per unit.
+TEST_F(RenderTest, ATwiceDenseOutputGetsTextAndPicturesAtItsOwnDensity) {
+    auto drawText = [this](int pixelScale, Size* textSize) {
+        director_.reset();
+        DirectorOptions o;
+        o.headless = true;
+        o.headlessPixelScale = pixelScale;
+        director_ = std::make_unique<Director>(o);
+        director_->setFileSource(files_.get());
+        director_->getFontCache()->setFallbackFont(
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        director_->setClearColor({0, 0, 0, 255});
+        Scene* scene = showEmpty();
+        Label* label =
+            scene->addChild(Label::createWithTTF("Sudoku 1234567", "DejaVuSans.ttf", 14));
+        label->setAnchorPoint({0, 0});
+        label->setPosition(20, 700);
+        director_->drawFrame();
+        *textSize = label->getContentSizeNow();
+        return director_->captureFrame();
+    };
+    Size size1, size2;
+    SDL_Surface* one = drawText(1, &size1);
+    SDL_Surface* two = drawText(2, &size2);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(two->w, 2 * one->w);
+    EXPECT_EQ(two->h, 2 * one->h);
+    EXPECT_NEAR(size2.width, size1.width, 1.5) << "the same text size in design units";
+    EXPECT_NEAR(size2.height, size1.height, 1.5);
+
+    // A picture doubled from one pixel per unit repeats each pixel in the next column; text
+    // rasterised at two pixels per unit has detail of its own in every column.
+    int ink = 0, detail = 0;
+    for (int y = 0; y < two->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(two->pixels) + y * two->pitch;
+        for (int x = 1; x < two->w; x += 2) {
+            const int here = row[x * 4], left = row[(x - 1) * 4];  // red: white text on black
+            if (here > 24 || left > 24) {
+                ++ink;
+                detail += std::abs(here - left) > 24;
+            }
+        }
+    }
+    SDL_FreeSurface(one);
+    SDL_FreeSurface(two);
+    ASSERT_GT(ink, 200) << "the text was drawn";
+    EXPECT_GT(detail, ink / 6) << "text rasterised at the output's density, not doubled";
+
+    writeHalfSheet(dir_);
+    SpriteFrameCache* cache = director_->getSpriteFrameCache();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
+    auto all = cache->getSpriteFrameByName("all.png");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->texture->getPixelsWide(), 8) << "a 2x sheet is kept whole on a 2x output";
+    EXPECT_EQ(all->getOriginalSize(), Size(4, 1));
 }
 
 TEST_F(RenderTest, FlippedSpriteShowsTheMirroredPicture) {

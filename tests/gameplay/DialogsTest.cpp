@@ -68,6 +68,26 @@ TEST_F(Dialogs, BackKeyLeavesThePauseInfoOpenAndAsksNothing) {
     b->removeGameInfo();
 }
 
+// F1 is the keyboard's way to the pause-info layer (how to play and the keys) and out again;
+// over another dialog it does nothing.
+TEST_F(Dialogs, F1OpensAndClosesThePauseInfoButNotOverADialog) {
+    GameplayScene* b = open();
+    auto f1 = [this] {
+        ASSERT_TRUE(automation->execute("press f1"));
+        director->advance(0);
+    };
+    f1();
+    ASSERT_NE(b->getDialog(Slot::GameInfo), nullptr);
+    EXPECT_NE(find("keyHelpDo"), nullptr) << "the layer lists the keys";
+    f1();
+    EXPECT_EQ(b->getDialog(Slot::GameInfo), nullptr);
+    ASSERT_TRUE(tap("btnSettings"));
+    ASSERT_NE(b->getDialog(Slot::Settings), nullptr);
+    f1();
+    EXPECT_EQ(b->getDialog(Slot::GameInfo), nullptr);
+    EXPECT_NE(b->getDialog(Slot::Settings), nullptr);
+}
+
 TEST_F(Dialogs, ClockStopsWhileADialogIsOpenAndGoesOnFromTheStoredTime) {
     GameplayScene* b = openWithStandIns();
     advance(4);

@@ -282,11 +282,16 @@ TEST_F(Board, DigitCompletingTwoSetsLeavesEveryCellLevel) {
     }
 }
 
-TEST_F(Board, TimerShowsOnEveryBoardThatOpens) {
-    state->setHideTimer(true);
-    open();
-    EXPECT_TRUE(find("GameplayScene/timerNode")->isVisible());
-    EXPECT_FALSE(state->getHideTimer());
+TEST_F(Board, TheTimerOpensAsTheHideTimerSwitchSaysOnEveryBoard) {
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "shown");
+        state->setHideTimer(hide);
+        open();
+        EXPECT_EQ(find("GameplayScene/timerNode")->isVisible(), !hide);
+        open();  // the next board keeps the player's choice
+        EXPECT_EQ(find("GameplayScene/timerNode")->isVisible(), !hide);
+        EXPECT_EQ(state->getHideTimer(), hide);
+    }
 }
 
 }  // namespace

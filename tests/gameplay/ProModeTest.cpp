@@ -46,13 +46,14 @@ class ProBoard : public boardtest::Board {
 };
 
 TEST_F(ProBoard, OpensWithoutHintsOrCountersAndWithTheGivensStored) {
+    state->setAutoRemoveNotes(true);
     GameplayScene* b = open();
     EXPECT_FALSE(proButton("btnUndo")->isEnabled());
     EXPECT_FALSE(proButton("btnRedo")->isEnabled());
     EXPECT_TRUE(proButton("btnCheck")->isVisibleInTree());
     EXPECT_FALSE(visible("btnHintBox"));
     EXPECT_FALSE(visible("btnHintBoxOff"));
-    EXPECT_FALSE(state->getAutoRemoveNotes());
+    EXPECT_TRUE(state->getAutoRemoveNotes()) << "the training games' switch is left alone";
     int givens = 0;
     for (const auto& c : b->gameManager().getGridState()) {
         givens += c.getNumber() > 0;

@@ -230,6 +230,11 @@ def visit_screens(g):
         if g.try_tap(button):
             settle()
             yield name, g.tree()
+            # The options' Keys button: how to play and the key list, closed by the back key.
+            if name == "options" and g.try_tap("btnKeys"):
+                settle(0.5)
+                yield "key list", g.tree()
+                back()
             back()
     g.tap("btnAllPacks")
     settle(1.5)
@@ -262,6 +267,12 @@ def visit_screens(g):
             g.open_chapter()
     g.start(1)
     yield "board", g.tree()
+    # F1: the pause-info layer with the key list, and F1 again to close it.
+    g.ok("press f1")
+    settle(0.5)
+    yield "pause info", g.tree()
+    g.ok("press f1")
+    settle(0.5)
     for button, name in (("btnSettings", "board settings"), ("btnThemes", "theme dialog")):
         if g.try_tap(button):
             settle(1.0)
@@ -351,7 +362,9 @@ class ScreenTexts(unittest.TestCase):
             player, screens = self.screens[lang]
             for screen, tree in screens:
                 for path, text in shown_texts(tree):
-                    if text in ENDONYMS:
+                    # A whole text of the file passes even when too short to be a piece
+                    # (a key's name in the key list: "H", "F1").
+                    if text in ENDONYMS or text in values.values():
                         continue
                     rest = leftover(text, own + ([player] if player else []))
                     if not LETTER.search(rest):

@@ -42,8 +42,6 @@ const PairCase kPairs[] = {
      &GSM::setEffectsVolume, nullptr, nullptr},
     {"timerNode", "btnHideTimeOn", "btnHideTimeOff", &GSM::getHideTimer, &GSM::setHideTimer,
      E::EVENT_BTN_HIDE_TIMER_ON, E::EVENT_BTN_HIDE_TIMER_OFF},
-    {"statusBarNode", "btnStatusBarOn", "btnStatusBarOff", &GSM::getShowStatusBar,
-     &GSM::setShowStatusBar, nullptr, nullptr},
     {"autoRemoveNode", "btnAutoRemoveNotesOn", "btnAutoRemoveNotesOff", &GSM::getAutoRemoveNotes,
      &GSM::setAutoRemoveNotes, nullptr, nullptr},
     {"autoSelectNode", "btnAutoSelectOn", "btnAutoSelectOff", &GSM::getUseAutoSelect,
@@ -117,6 +115,68 @@ TEST_F(OptionsSceneTest, ButtonsClickAndThePrivacyPageOpensOnTheHost) {
 }
 
 // French shows the section titles and the slots' titles and explanations in file order.
+// A desktop has no status bar: its switch is left out without a gap, and its value is kept.
+TEST_F(OptionsSceneTest, TheStatusBarSwitchIsLeftOutWithoutAGapAndItsValueIsKept) {
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored on" : "stored off");
+        state->setShowStatusBar(stored);
+        openOptions();
+        engine::Node* slot = find("statusBarNode");
+        ASSERT_NE(slot, nullptr);
+        EXPECT_FALSE(slot->isVisibleInTree());
+        EXPECT_EQ(state->getShowStatusBar(), stored);
+
+        engine::Node* sound = find("soundSectionNode");
+        engine::Node* game = find("gameNode");
+        engine::Node* timer = find("timerNode");
+        engine::Node* melody = find("melodyNode");
+        engine::Node* panel = sound->getChildByName("sectionPanel");
+        ASSERT_NE(panel, nullptr);
+        // The last visible slot takes the left-out one's place at the bottom of the section.
+        EXPECT_FLOAT_EQ(timer->getPositionY(), slot->getPositionY());
+        const float panelBottom =
+            panel->getPositionY() - panel->getContentSize().height * panel->getScaleY() / 2;
+        const float panelTop =
+            panel->getPositionY() + panel->getContentSize().height * panel->getScaleY() / 2;
+        EXPECT_LE(panelBottom, timer->getPositionY());
+        EXPECT_GE(panelTop, melody->getPositionY() + melody->getContentSize().height);
+        EXPECT_LE(panelTop, sound->getContentSize().height);
+        // The game section follows at the list's margin.
+        EXPECT_FLOAT_EQ(game->getPositionY() + game->getContentSize().height,
+                        sound->getPositionY() - 8);
+    }
+}
+
+TEST_F(OptionsSceneTest, TheKeysButtonShowsTheKeyListUntilTheNextTouchOrTheBackKey) {
+    state->setUseAutoSelect(true);
+    openOptions();
+    engine::Node* keys = find("btnKeys");
+    ASSERT_NE(keys, nullptr);
+    auto* caption = dynamic_cast<engine::Button*>(keys);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getTitleText(),
+              platform::LocManager::GetInstance()->GetString("lblKeysTitle"));
+
+    tap(keys);
+    ASSERT_NE(find("GameInfoLayer"), nullptr);
+    auto* title = dynamic_cast<engine::Label*>(find("txtPausedGame"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "How to play") << "no game is paused here";
+    EXPECT_NE(find("keyUndoDo"), nullptr);
+    // A touch on a switch under the layer closes the layer and switches nothing.
+    tap(find("btnAutoSelectOn"));
+    EXPECT_EQ(find("GameInfoLayer"), nullptr);
+    EXPECT_TRUE(state->getUseAutoSelect());
+
+    tap(keys);
+    ASSERT_NE(find("GameInfoLayer"), nullptr);
+    backKey();
+    EXPECT_EQ(find("GameInfoLayer"), nullptr) << "the back key closes the layer first";
+    EXPECT_EQ(shownScreen(), "OptionsScene");
+    backKey();
+    EXPECT_EQ(shownScreen(), "MainMenuScene");
+}
+
 TEST_F(OptionsSceneTest, LabelsTakeTheirKeysInOrderInThePlayersLanguage) {
     state->setLanguage(2);
     openOptions();

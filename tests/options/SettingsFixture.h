@@ -24,7 +24,7 @@
 
 namespace settingstest {
 
-// Counts what the sound manager asks of the audio device.
+// Counts what the sound manager asks of the audio device, and follows its music.
 class RecordingPlayer final : public platform::AudioPlayer {
   public:
     void setMusicVolume(int v) override { musicVolume = v; }
@@ -32,13 +32,24 @@ class RecordingPlayer final : public platform::AudioPlayer {
     void preloadEffect(const std::string&) override {}
     void unloadEffect(const std::string&) override {}
     void playEffect(const std::string& file, bool, float, float, float) override { ++played[file]; }
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
+    void playMusic(const std::string& file, bool loop) override {
+        music = file;
+        musicLoops = loop;
+        musicStarts.push_back(file);
+    }
+    void stopMusic() override {
+        music.clear();
+        ++musicStops;
+    }
     bool hasDevice() const override { return true; }
 
     int musicVolume = -1;
     int effectsVolume = -1;
     std::map<std::string, int> played;
+    std::string music;  // the loop playing ("" when none)
+    bool musicLoops = false;
+    std::vector<std::string> musicStarts;
+    int musicStops = 0;
 };
 
 class SettingsTest : public ::testing::Test {

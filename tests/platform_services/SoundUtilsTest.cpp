@@ -287,6 +287,49 @@ TEST(MixerPlayer, TheDeviceIsOpenOnlyWhileSomethingPlays) {
     EXPECT_EQ(lookups, 3) << "decoded again for the next play";
 }
 
+// Music keeps the device open while it plays and fades out before the device closes. On
+// the silent driver (a headless game) music is not played at all unless asked for.
+TEST(MixerPlayer, MusicHoldsTheDeviceUntilItHasFadedOut) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto resolver = [](const std::string& f) {
+        return std::string(SUDOKU_SOURCE_ROOT "/res/sounds/") + f;
+    };
+    {
+        auto silent = platform::makeMixerAudioPlayer(resolver, platform::MixerOptions{0.0});
+        if (!silent->hasDevice()) {
+            GTEST_SKIP() << "the dummy audio driver is not available here";
+        }
+        silent->setMusicVolume(100);
+        silent->playMusic("SudokuMainMenu.mp3", true);
+        silent->finishPending();
+        EXPECT_FALSE(platform::mixerDeviceOpen()) << "nobody hears music on the silent driver";
+    }
+    platform::MixerOptions options{0.0};
+    options.musicFade = 0.2;
+    options.musicOnSilentDriver = true;
+    auto player = platform::makeMixerAudioPlayer(resolver, options);
+    ASSERT_TRUE(player->hasDevice());
+    player->setMusicVolume(100);
+    player->playMusic("SudokuMainMenu.mp3", true);
+    player->playMusic("SudokuGameplay.mp3", true);  // fades from one loop to the next
+    player->finishPending();
+    EXPECT_TRUE(platform::mixerDeviceOpen());
+    SDL_Delay(500);
+    player->finishPending();
+    EXPECT_TRUE(platform::mixerDeviceOpen()) << "the second loop plays on after the fade";
+
+    player->stopMusic();
+    player->finishPending();
+    EXPECT_TRUE(platform::mixerDeviceOpen()) << "open while the music fades out";
+    bool closed = false;
+    for (int i = 0; i < 50 && !closed; ++i) {
+        SDL_Delay(100);
+        player->finishPending();
+        closed = !platform::mixerDeviceOpen();
+    }
+    EXPECT_TRUE(closed) << "closed once the fade is over";
+}
+
 TEST(MixerPlayer, ASilentEffectDoesNotOpenTheDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto player = platform::makeMixerAudioPlayer(

@@ -29,8 +29,7 @@ std::vector<Cell> BoardSession::open(GAME_MODE mode, bool flatUi, bool pro) {
     m_mode = mode;
     m_game.setFlatUi(flatUi);
     m_game.setProMode(pro);
-    // Every board opens with its timer on show; the settings dialog may hide it again.
-    m_state.setHideTimer(false);
+    // The hide-timer switch is the player's: every board opens with the timer as they left it.
 
     SavedGame saved = readSavedGame(m_state, mode);
     std::optional<std::string> damage = validateSavedGame(saved);
@@ -150,8 +149,6 @@ void BoardSession::markResumable() {
 
 void BoardSession::restoreHistories() {
     engine::StoreTransaction tx(m_store);
-    // Notes are not removed for the player in pro mode, where every step can be undone.
-    m_state.setAutoRemoveNotes(!isPro());
     if (!isPro()) {
         return;
     }
@@ -162,6 +159,12 @@ void BoardSession::restoreHistories() {
     m_storedUndo = m_game.getWrongAttemptsCells();
     m_storedRedo = m_game.getRedoAttemptsCells();
     m_storedCorrect = m_game.getcorrectAttemptIndexs();
+}
+
+// Notes are never removed for the player in pro mode, where every step can be undone; the
+// stored switch stays the player's choice for training games (the options say so).
+bool BoardSession::autoRemoveNotes() const {
+    return !isPro() && m_state.getAutoRemoveNotes();
 }
 
 void BoardSession::restoreNoteLog() {
@@ -197,7 +200,7 @@ void BoardSession::clearSelection() {
 
 BoardSession::DigitResult BoardSession::enterDigit(const Cell& cell, int digit) {
     engine::StoreTransaction tx(m_store);
-    const bool autoRemove = m_state.getAutoRemoveNotes();
+    const bool autoRemove = autoRemoveNotes();
     if (!isPro()) {
         m_game.updateCell(cell, digit, autoRemove);
         return {};
@@ -271,7 +274,7 @@ bool BoardSession::useHint() {
     }
     const int digit = m_game.getHint(selected);
     if (digit > 0) {
-        m_game.updateCell(selected, digit, m_state.getAutoRemoveNotes());
+        m_game.updateCell(selected, digit, autoRemoveNotes());
     }
     return digit > 0;
 }

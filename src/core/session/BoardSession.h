@@ -163,6 +163,9 @@ class BoardSession {
 
   private:
     friend class BoardStoreWriter;
+    // Whether a right digit takes its note out of the related cells: the player's switch in
+    // training games, never in pro mode.
+    bool autoRemoveNotes() const;
     void saveProHistory();
     void writeFreshGameStart(const SavedGame& old);
     void clearProRecords();

@@ -1,6 +1,9 @@
 // GameInfoLayer: fills the paused-game line and the play tips, then fits the screen.
 #include "gui/dialogs/GameInfoLayer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/Config.h"
 #include "engine/Action.h"
 #include "engine/Label.h"
@@ -28,8 +31,23 @@ std::unique_ptr<GameInfoLayer> GameInfoLayer::create() {
 }
 
 std::string GameInfoLayer::pausedText(std::string_view modeName) {
-    return dialogs::localized(LocGUIID::TXT_GAME_PAUSED, PAUSED_PREFIX) + " - " +
-           std::string(modeName);
+    if (modeName.empty()) {
+        return dialogs::localized(LocGUIID::GAME_INFO_TITLE, "How to play");
+    }
+    // The mode as the difficulty screen names it in the player's language.
+    static constexpr std::pair<std::string_view, const char*> kModes[] = {
+        {"FLASH", LocGUIID::BTN_FLASH},
+        {"EASY", LocGUIID::BTN_EASY},
+        {"MEDIUM", LocGUIID::BTN_MEDIUM},
+        {"HARD", LocGUIID::BTN_HARD},
+        {"EXPERT", LocGUIID::BTN_EXPERT}};
+    std::string mode(modeName);
+    for (const auto& [name, key] : kModes) {
+        if (name == modeName) {
+            mode = dialogs::localized(key, modeName);
+        }
+    }
+    return dialogs::localized(LocGUIID::TXT_GAME_PAUSED, PAUSED_PREFIX) + " - " + mode;
 }
 
 void GameInfoLayer::onEnter() {
@@ -45,6 +63,7 @@ void GameInfoLayer::initView() {
             paused->setString(pausedText(s_txtPause));
         }
         showLocalizedTexts(slider);
+        showKeyList(slider);
         slider->setOpacity(0);
         slider->runAction(engine::FadeIn::create(FADE_IN_TIME));
     }
@@ -55,12 +74,67 @@ void GameInfoLayer::initView() {
 }
 
 void GameInfoLayer::showLocalizedTexts(engine::Node* slider) {
-    for (const char* key :
-         {LocGUIID::GAME_INFO_SLOT, LocGUIID::GAME_INFO_TILE, LocGUIID::GAME_INFO_NUMPAD,
-          LocGUIID::GAME_INFO_HINT, LocGUIID::GAME_INFO_HIGHLIGHT}) {
+    for (const char* key : {LocGUIID::GAME_INFO_SLOT, LocGUIID::GAME_INFO_TILE,
+                            LocGUIID::GAME_INFO_NUMPAD, LocGUIID::GAME_INFO_HINT,
+                            LocGUIID::GAME_INFO_HIGHLIGHT, LocGUIID::GAME_INFO_KEYS_TITLE}) {
         if (auto* label = slider->getChildByName<engine::Label>(key)) {
             label->setString(dialogs::localized(key));
         }
+    }
+}
+
+const std::vector<GameInfoLayer::KeyRow>& GameInfoLayer::keyRows() {
+    static const std::vector<KeyRow> rows = {
+        {"keyDigits", "keyDigitsDo"},
+        {"keyArrows", "keyArrowsDo"},
+        {"keyErase", "keyEraseDo"},
+        {"keyNotes", "keyNotesDo"},
+        {"keyUndo", "keyUndoDo"},
+        {"keyHint", "keyHintDo"},
+        {"keyExplain", "keyExplainDo"},
+        {"keyHelp", "keyHelpDo"},
+        {"keyRightClick", "keyRightClickDo"},
+        {"keyFocus", "keyFocusDo"},
+        {"keyEnter", "keyEnterDo"},
+        {"keyEscape", "keyEscapeDo"},
+        {"keyWheel", "keyWheelDo"},
+        {"keyFullscreen", "keyFullscreenDo"},
+    };
+    return rows;
+}
+
+void GameInfoLayer::showKeyList(engine::Node* slider) {
+    engine::Node* list = slider->getChildByName(KEY_LIST_NODE);
+    if (!list) {
+        return;  // an older layout: the tips alone
+    }
+    constexpr float kKeysWidth = 142;
+    constexpr float kGap = 10;
+    constexpr float kLineGap = 4;
+    constexpr float kFontSize = 12;
+    const float doesWidth = std::max(60.0f, list->getContentSize().width - kKeysWidth - kGap);
+    float top = 0;  // the rows go down from the area's top-left corner
+    for (const KeyRow& row : keyRows()) {
+        auto keys =
+            engine::Label::createWithTTF(dialogs::localized(row.keys), "Montserrat-Bold.ttf",
+                                         kFontSize, {kKeysWidth, 0}, engine::TextHAlignment::RIGHT);
+        auto does =
+            engine::Label::createWithTTF(dialogs::localized(row.does), "OpenSans-Semibold.ttf",
+                                         kFontSize, {doesWidth, 0}, engine::TextHAlignment::LEFT);
+        const float height =
+            std::max(keys->getContentSizeNow().height, does->getContentSizeNow().height);
+        for (auto* label : {keys.get(), does.get()}) {
+            label->setAnchorPoint({0, 1});
+        }
+        keys->setTextColor({63, 119, 147, 255});
+        does->setTextColor({52, 58, 70, 255});
+        keys->setName(row.keys);
+        does->setName(row.does);
+        keys->setPosition(0, top);
+        does->setPosition(kKeysWidth + kGap, top);
+        list->addChild(std::move(keys));
+        list->addChild(std::move(does));
+        top -= height + kLineGap;
     }
 }
 

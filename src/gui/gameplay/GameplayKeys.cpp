@@ -36,6 +36,9 @@ class BoardKeys {
     explicit BoardKeys(GameplayScene& scene) : scene_(scene) {}
 
     bool onKey(engine::KeyCode key, unsigned mods) {
+        if (key == engine::KeyCode::KEY_F1) {
+            return toggleHelp();
+        }
         if (dialogOpen()) {
             return false;
         }
@@ -106,6 +109,20 @@ class BoardKeys {
         engine::Director* d = engine::Director::getInstance();
         engine::Node* n = shown(name);
         return d && n && d->pressNode(*n);
+    }
+
+    // F1 opens the pause-info layer over a board without a dialog, and closes it again, so a
+    // player at the keyboard needs no touch to leave it.
+    bool toggleHelp() {
+        if (scene_.getDialog(GameplayScene::Slot::GameInfo)) {
+            scene_.removeGameInfo();
+            return true;
+        }
+        if (dialogOpen()) {
+            return false;
+        }
+        scene_.handleInfoBtnClick();
+        return true;
     }
 
     bool dialogOpen() const {

@@ -15,6 +15,7 @@ class GameplayScene;
 //   N, Space                 note mode on or off
 //   Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z   undo and redo (pro mode)
 //   H                        a hint
+//   F1                       the pause-info layer (how to play and the key list) on or off
 //   E                        Explain: the next step, in a panel over the pads (Enter
 //                            applies it, Escape closes it)
 //   right click on a cell    selects it for a note: the next digit key goes in as a note

@@ -1,6 +1,7 @@
 // OptionsScene: entering, the switch pairs, localization, frame fitting and the way back.
 #include "gui/options/OptionsScene.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/Config.h"
@@ -10,11 +11,13 @@
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Layout.h"
 #include "engine/Texture.h"
 #include "gui/LocGUIID.h"
 #include "gui/common/BackKey.h"
 #include "gui/common/LayoutScreen.h"
 #include "gui/common/Navigator.h"
+#include "gui/dialogs/GameInfoLayer.h"
 #include "modules/CommonUtils.h"
 #include "platform/bridge/HostBridge.h"
 #include "platform/localization/LocManager.h"
@@ -26,6 +29,7 @@ namespace gui {
 namespace {
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
+constexpr int kKeyListZ = 50;  // above the list and the buttons
 
 void publish(std::string_view event) {
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -94,7 +98,8 @@ const ScreenDescription<OptionsScene>& OptionsScene::description() {
                     {"btnHideTimeOn", &S::CBBtnHideTimerOn},
                     {"btnHideTimeOff", &S::CBBtnHideTimerOff},
                     {GUIIDs::BTN_OPTIONS_BACK, &S::CBBtnBack},
-                    {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy}}};
+                    {GUIIDs::BTN_PRIVACY_POLICY, &S::CBBtnPrivacyPolicy},
+                    {GUIIDs::BTN_KEYS, &S::CBBtnKeys}}};
     return d;
 }
 
@@ -119,6 +124,11 @@ void OptionsScene::onEnter() {
     initBtnCBMap();
     refreshAll();
     localize();
+    if (!kHasStatusBar) {
+        engine::Node* list = getChildByName(GUIIDs::OPTIONS_LIST);
+        leaveOut(list ? list->getChildByName(GUIIDs::OPTIONS_SOUND_SECTION) : nullptr,
+                 GUIIDs::OPTIONS_STATUS_BAR_SLOT);
+    }
     engine::Director* d = engine::Director::getInstance();
     if (d) {
         initAnalytics(*d->getEventDispatcher(), this);
@@ -140,6 +150,7 @@ void OptionsScene::onEnterTransitionDidFinish() {
 }
 
 void OptionsScene::onExit() {
+    closeKeyList();
     gui::removeBackKeyListener(m_backListener);
     m_btnMap.clear();
     removeAllChildrenWithCleanup(true);
@@ -269,7 +280,40 @@ void OptionsScene::CBBtnPrivacyPolicy(engine::Node*) {
     platform::gotoPrivacyPolicyPage();
 }
 
+void OptionsScene::CBBtnKeys(engine::Node*) {
+    engine::Director* d = engine::Director::getInstance();
+    if (m_keyList || !d) {
+        return;
+    }
+    auto layer = GameInfoLayer::createInfoLayer("");  // no game: titled "How to play"
+    m_keyList = addChild(std::move(layer), kKeyListZ);
+    // The layer takes no touches itself: the first touch anywhere closes it, and nothing
+    // under it hears that touch.
+    m_keyListTouch = engine::EventListenerTouchOneByOne::create();
+    m_keyListTouch->setSwallowTouches(true);
+    m_keyListTouch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    m_keyListTouch->onTouchEnded = [this](engine::Touch*, engine::Event*) { closeKeyList(); };
+    d->getInputDispatcher()->addEventListenerWithSceneGraphPriority(m_keyListTouch, m_keyList);
+}
+
+void OptionsScene::closeKeyList() {
+    if (m_keyListTouch) {
+        if (engine::Director* d = engine::Director::getInstance()) {
+            d->getInputDispatcher()->removeEventListener(m_keyListTouch.get());
+        }
+        m_keyListTouch.reset();
+    }
+    if (m_keyList) {
+        removeChild(m_keyList);
+        m_keyList = nullptr;
+    }
+}
+
 void OptionsScene::goBack() {
+    if (m_keyList) {
+        closeKeyList();  // the back key closes the layer first
+        return;
+    }
     leaveOnce(m_leaving, description().back, Slide::FromLeft, core::Config::TRANSITION_TIME);
 }
 
@@ -297,6 +341,13 @@ void OptionsScene::localize() {
     localizeSection(list ? list->getChildByName(GUIIDs::OPTIONS_GAME_SECTION) : nullptr,
                     m_txtNodeIds[2]);
 
+    if (auto* keys = dynamic_cast<engine::Button*>(getChildByName(GUIIDs::BTN_KEYS))) {
+        std::string text =
+            platform::LocManager::GetInstance()->GetString(LocGUIID::GAME_INFO_KEYS_TITLE);
+        if (!text.empty()) {
+            keys->setTitleText(text);
+        }
+    }
     if (auto* privacy = dynamic_cast<engine::Button*>(getChildByName(GUIIDs::BTN_PRIVACY_POLICY))) {
         std::string text =
             platform::LocManager::GetInstance()->GetString(LocGUIID::OPTIONS_PRIVACY_POLICY);
@@ -327,6 +378,39 @@ void OptionsScene::localizeSection(engine::Node* section, const std::vector<std:
                 updateText(label, keys[next++]);
             }
         }
+    }
+}
+
+void OptionsScene::leaveOut(engine::Node* section, std::string_view name) {
+    engine::Node* slot = section ? section->getChildByName(name) : nullptr;
+    if (!slot || !slot->isVisible()) {
+        return;
+    }
+    // The slot's room: up to the next thing above it (the panel behind them all aside).
+    const float y = slot->getPositionY();
+    float room = section->getContentSize().height - y;
+    engine::Node* panel = section->getChildByName(GUIIDs::OPTIONS_SECTION_PANEL);
+    for (engine::Node* child : section->getChildren()) {
+        if (child != slot && child != panel && child->getPositionY() > y) {
+            room = std::min(room, child->getPositionY() - y);
+        }
+    }
+    slot->setVisible(false);
+    for (engine::Node* child : section->getChildren()) {
+        if (child != slot && child != panel && child->getPositionY() > y) {
+            child->setPositionY(child->getPositionY() - room);
+        }
+    }
+    if (panel) {
+        const engine::Size s = panel->getContentSize();
+        const float scale = panel->getScaleY() != 0 ? panel->getScaleY() : 1;
+        panel->setContentSize({s.width, std::max(0.0f, s.height - room / scale)});
+        panel->setPositionY(panel->getPositionY() - room / 2);
+    }
+    const engine::Size size = section->getContentSize();
+    section->setContentSize({size.width, std::max(0.0f, size.height - room)});
+    if (auto* list = dynamic_cast<engine::Layout*>(section->getParent())) {
+        list->requestDoLayout();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameStateManager.h"
@@ -24,7 +25,10 @@ inline constexpr const char* OPTIONS_BACK_NODE = "lblBackNode";
 inline constexpr const char* OPTIONS_SOUND_SECTION = "soundSectionNode";
 inline constexpr const char* OPTIONS_GAME_SECTION = "gameNode";
 inline constexpr const char* OPTIONS_BKG = "bkg";
+inline constexpr const char* OPTIONS_SECTION_PANEL = "sectionPanel";
+inline constexpr const char* OPTIONS_STATUS_BAR_SLOT = "statusBarNode";
 inline constexpr const char* BTN_PRIVACY_POLICY = "btnPrivacyPolicy";
+inline constexpr const char* BTN_KEYS = "btnKeys";
 inline constexpr const char* BTN_OPTIONS_BACK = "btnBack";
 }  // namespace options
 }  // namespace GUIIDs
@@ -47,6 +51,10 @@ class OptionsScene : public engine::Node,
     };
     // In the order the screen refreshes them on entering.
     static const std::vector<Toggle>& toggles();
+
+    // A desktop window and a browser page have no status bar to show or hide, so the screen
+    // leaves that switch out; its stored value stays as it is, for a build that has one.
+    static constexpr bool kHasStatusBar = false;
 
     // The screen loaded from its layout; a stand-in with a way back when the layout is
     // broken (the loader says why).
@@ -85,6 +93,11 @@ class OptionsScene : public engine::Node,
     void CBBtnHideTimerOff(engine::Node* sender);
     void CBBtnBack(engine::Node* sender);
     void CBBtnPrivacyPolicy(engine::Node* sender);
+    // Shows how to play and the keys (the board's pause-info layer) over the screen; the
+    // next touch or the back key closes it.
+    void CBBtnKeys(engine::Node* sender);
+    bool isKeyListOpen() const { return m_keyList != nullptr; }
+    void closeKeyList();
 
     // The button `name` of a pair: "listOptions" / section / slot / button.
     engine::Node* findToggleButton(const Toggle& toggle, const char* name) const;
@@ -93,6 +106,10 @@ class OptionsScene : public engine::Node,
     // gets the common fitting; otherwise every child's width is scaled (the background
     // keeps its own, and the list passes the scale on to its sections).
     static void fitToFrame(engine::Node& root, engine::Size frame);
+
+    // Hides a slot of a section and closes the gap: what sits above it moves down, the
+    // section and its panel shrink by the slot's room, and the list lays itself out again.
+    static void leaveOut(engine::Node* section, std::string_view slot);
 
   protected:
     void onClick(engine::Node* sender) override;
@@ -110,6 +127,8 @@ class OptionsScene : public engine::Node,
     ButtonCallbackMap m_btnMap;
     std::shared_ptr<engine::EventListenerKeyboard> m_backListener;
     bool m_leaving = false;
+    engine::Node* m_keyList = nullptr;
+    std::shared_ptr<engine::EventListenerTouchOneByOne> m_keyListTouch;
 };
 
 using OptionsSceneReader = ScreenReader<OptionsScene>;

@@ -44,6 +44,12 @@ struct MixerOptions {
     // The device is closed once nothing has played for this long: an open device keeps
     // SDL's mixing thread waking some 40 times a second even when all it mixes is silence.
     double closeAfterSilence = 1.0;
+    // Music fades out over this long before it stops or the next loop fades in (seconds;
+    // 0 cuts). A browser page has no thread to wait on, and cuts.
+    double musicFade = 0.6;
+    // SDL's silent "dummy" driver (a headless game) is heard by nobody: music there would
+    // only keep the device open for good. Tests of the player itself ask for it.
+    bool musicOnSilentDriver = false;
 };
 
 // The SDL_mixer player. Every SDL_mixer call runs on the player's own thread, so the game's
@@ -52,8 +58,8 @@ struct MixerOptions {
 // an unknown SDL_AUDIODRIVER) the player says so once on stderr and plays nothing. Then the
 // device is open only while something plays (and `closeAfterSilence` after it). Effects are
 // decoded at their first play while the device is open and let go when it closes; preloading
-// decodes nothing. With SDL's offscreen or dummy video driver (a headless game) and
-// no audio driver chosen, it uses SDL's silent dummy audio driver.
+// decodes nothing. With SDL's offscreen or dummy video driver (a headless game) and no audio
+// driver chosen, it uses SDL's silent dummy audio driver, and plays no music there.
 std::unique_ptr<AudioPlayer> makeMixerAudioPlayer(AudioFileResolver resolver,
                                                   MixerOptions options = {});
 

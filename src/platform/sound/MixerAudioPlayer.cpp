@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/sound/AudioPlayer.h"
 
@@ -76,6 +77,7 @@ class MixerAudioPlayer final : public AudioPlayer {
         hasDevice_ = openDevice(/*first=*/true);
         deviceKnown_ = true;
         inline_ = hasDevice_;
+        options_.musicFade = 0;
 #else
         thread_ = std::thread([this] { run(); });
 #endif
@@ -127,6 +129,11 @@ class MixerAudioPlayer final : public AudioPlayer {
     }
 
     void playMusic(const std::string& file, bool loop) override {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (!options_.musicOnSilentDriver && driver != nullptr &&
+            std::strcmp(driver, "dummy") == 0) {
+            return;
+        }
         post({Kind::PlayMusic, file, loop});
     }
 
@@ -222,6 +229,7 @@ class MixerAudioPlayer final : public AudioPlayer {
             for (const Request& r : batch) {
                 carryOut(r);
             }
+            finishFade();
             if (open_ && (Mix_Playing(-1) != 0 || Mix_PlayingMusic() != 0)) {
                 quietSince = clock::now();
             } else if (open_ && std::chrono::duration<double>(clock::now() - quietSince).count() >=
@@ -240,6 +248,7 @@ class MixerAudioPlayer final : public AudioPlayer {
             Mix_HaltMusic();
         }
         music_.reset();
+        fading_.reset();
         chunks_.clear();
         closeDevice();
     }
@@ -261,14 +270,20 @@ class MixerAudioPlayer final : public AudioPlayer {
                 break;
             case Kind::PlayMusic:
                 if (ensureOpen()) {
-                    startMusic(r.file, r.loop);
+                    next_ = {r.file, r.loop};
+                    if (!fadeOut()) {
+                        startMusic();
+                    }
                 }
                 break;
             case Kind::StopMusic:
-                if (open_) {
-                    Mix_HaltMusic();
+                next_ = {};
+                if (!fadeOut()) {
+                    if (open_) {
+                        Mix_HaltMusic();
+                    }
+                    music_.reset();
                 }
-                music_.reset();
                 break;
             case Kind::MusicVolume:
                 if (open_) {
@@ -348,20 +363,51 @@ class MixerAudioPlayer final : public AudioPlayer {
         Mix_SetPanning(channel, left, right);
     }
 
-    void startMusic(const std::string& file, bool loop) {
+    // Starts fading the playing music out; false when there is none to fade (or no fade).
+    // The stream is kept until the fade is over: freeing it earlier makes SDL_mixer wait.
+    bool fadeOut() {
+        if (fading_) {
+            return true;  // the next loop waits for the fade already under way
+        }
+        const int ms = static_cast<int>(options_.musicFade * 1000);
+        if (!open_ || !music_ || ms <= 0 || Mix_PlayingMusic() == 0 || Mix_FadeOutMusic(ms) == 0) {
+            return false;
+        }
+        fading_ = std::move(music_);
+        return true;
+    }
+
+    // After a fade: the old stream goes and the next loop, if any, comes in.
+    void finishFade() {
+        if (!fading_ || (open_ && Mix_PlayingMusic() != 0)) {
+            return;
+        }
+        fading_.reset();
+        if (!next_.file.empty() && ensureOpen()) {
+            startMusic();
+        }
+    }
+
+    void startMusic() {
         Mix_HaltMusic();
         music_.reset();
-        const std::string path = resolve(file);
+        const NextMusic next = std::exchange(next_, {});
+        const std::string path = resolve(next.file);
         if (path.empty()) {
             return;
         }
         music_.reset(Mix_LoadMUS(path.c_str()));
         if (!music_) {
-            reportOnce(file, Mix_GetError());
+            reportOnce(next.file, Mix_GetError());
             return;
         }
         Mix_VolumeMusic(toMixerVolume(musicVolume_));
-        Mix_PlayMusic(music_.get(), loop ? -1 : 1);
+        const int ms = static_cast<int>(options_.musicFade * 1000);
+        if (ms > 0) {
+            Mix_FadeInMusic(music_.get(), next.loop ? -1 : 1, ms);
+        } else {
+            Mix_PlayMusic(music_.get(), next.loop ? -1 : 1);
+        }
     }
 
     static bool hasWindowSystem() {
@@ -453,6 +499,12 @@ class MixerAudioPlayer final : public AudioPlayer {
     Spec spec_;
     std::map<std::string, ChunkPtr> chunks_;
     MusicPtr music_;
+    MusicPtr fading_;  // the stream fading out
+    struct NextMusic {
+        std::string file;
+        bool loop = false;
+    };
+    NextMusic next_;  // the loop to start once the fade is over
     std::set<std::string> failed_;
     std::set<std::string> reported_;
 };

@@ -89,6 +89,7 @@ void SoundUtils::useAudioPlayer(std::unique_ptr<platform::AudioPlayer> player) {
         h.instance.reset(new SoundUtils(std::move(player)));
     } else {
         h.instance->player_ = std::move(player);
+        h.instance->playingMusic_.clear();
     }
     h.instance->updateMusicVolume();
     h.instance->updateEfxVolume();
@@ -118,7 +119,16 @@ bool SoundUtils::readEffectsPreference() const {
 }
 
 void SoundUtils::updateMusicVolume() {
-    player_->setMusicVolume(readMelodyPreference() ? 100 : 0);
+    const bool on = readMelodyPreference();
+    player_->setMusicVolume(on ? 100 : 0);
+    if (!on && !playingMusic_.empty()) {
+        // A silent loop would keep the device (and SDL's mixing thread) busy for nothing.
+        player_->stopMusic();
+        playingMusic_.clear();
+    } else if (on && !screenMusic_.empty() && playingMusic_ != screenMusic_) {
+        player_->playMusic(screenMusic_, true);
+        playingMusic_ = screenMusic_;
+    }
 }
 
 void SoundUtils::updateEfxVolume() {
@@ -166,10 +176,22 @@ void SoundUtils::playSound(const std::string& file) {
     player_->playEffect(file, false, 1.0f, 0.0f, effectGain_);
 }
 
+void SoundUtils::playScreenMusic(const std::string& file) {
+    screenMusic_ = file;
+    if (file == playingMusic_ || !readMelodyPreference()) {
+        return;
+    }
+    player_->playMusic(file, true);
+    playingMusic_ = file;
+}
+
 void SoundUtils::playBackgroundMusic(const std::string& file, bool loop) {
     player_->playMusic(file, loop);
+    playingMusic_ = file;
 }
 
 void SoundUtils::stopBackgroundMusic() {
     player_->stopMusic();
+    screenMusic_.clear();
+    playingMusic_.clear();
 }

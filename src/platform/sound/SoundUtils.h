@@ -28,7 +28,9 @@ class SoundUtils {
 
     // Takes the audio player and applies both preferences again.
     void initSoundEngine();
-    // Music volume 100 when the music preference is on, else 0.
+    // Music volume 100 when the music preference is on, else 0; switching the preference off
+    // stops the music (so the audio device can close), switching it on starts the screen's
+    // loop again.
     void updateMusicVolume();
     // Effects volume 100 and gain 1.0 when the effects preference is on, else 0 and 0.0.
     void updateEfxVolume();
@@ -46,9 +48,17 @@ class SoundUtils {
     void playEfxWrongAnswer();
     void playSound(const std::string& file);
 
-    // The screens play no music; these exist for a screen that wants its loop.
+    // The loop of the screen being entered. It plays (the player fades from the loop before)
+    // while the music preference is on; while it is off the loop is only remembered, and
+    // updateMusicVolume starts it when the preference comes on. The loop already playing
+    // goes on without a restart.
+    void playScreenMusic(const std::string& file);
+    // Plays `file` now whatever the preference says (a screen that wants its own sound).
     void playBackgroundMusic(const std::string& file, bool loop = true);
+    // Stops the music and forgets the screen's loop.
     void stopBackgroundMusic();
+    // The loop playing now ("" when none).
+    const std::string& getPlayingMusic() const { return playingMusic_; }
 
     float getEffectGain() const { return effectGain_; }
     platform::AudioPlayer& getAudioPlayer() { return *player_; }
@@ -71,4 +81,6 @@ class SoundUtils {
 
     std::unique_ptr<platform::AudioPlayer> player_;
     float effectGain_ = 0.0f;
+    std::string screenMusic_;   // the loop the current screen asks for
+    std::string playingMusic_;  // the loop the player was told to play
 };
