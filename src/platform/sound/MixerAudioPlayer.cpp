@@ -311,15 +311,8 @@ class MixerAudioPlayer final : public AudioPlayer {
         open_ = true;
         Mix_AllocateChannels(16);
         Mix_VolumeMusic(toMixerVolume(musicVolume_));
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        const Spec spec{frequency, format, channels};
-        if (spec != spec_) {
-            // Effects are decoded to the device's format: another format needs them again.
-            chunks_.clear();
-            spec_ = spec;
-        }
+        // No effect survives a closed device (closeDevice lets them go), so each opening
+        // decodes its effects to the format it got.
         return true;
     }
 
@@ -462,15 +455,6 @@ class MixerAudioPlayer final : public AudioPlayer {
         }
     }
 
-    struct Spec {
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        bool operator!=(const Spec& o) const {
-            return frequency != o.frequency || format != o.format || channels != o.channels;
-        }
-    };
-
     // Set on construction, then only read.
     AudioFileResolver resolver_;
     MixerOptions options_;
@@ -496,7 +480,6 @@ class MixerAudioPlayer final : public AudioPlayer {
     // The mixer thread's own.
     bool open_ = false;
     bool reportedOpen_ = false;
-    Spec spec_;
     std::map<std::string, ChunkPtr> chunks_;
     MusicPtr music_;
     MusicPtr fading_;  // the stream fading out
