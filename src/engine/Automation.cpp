@@ -83,19 +83,9 @@ Vec2 centreOf(const Node& n) {
 
 // A rectangle of the node's own space as the scene-space box around it, [x, y, w, h].
 json worldRect(const Node& n, const Rect& r) {
-    const Vec2 corners[4] = {
-        n.convertToWorldSpace(r.origin),
-        n.convertToWorldSpace(Vec2(r.origin.x + r.size.width, r.origin.y)),
-        n.convertToWorldSpace(Vec2(r.origin.x, r.origin.y + r.size.height)),
-        n.convertToWorldSpace(Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height))};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {round3(x0), round3(y0), round3(x1 - x0), round3(y1 - y0)};
+    const Rect box = n.getNodeToWorldTransform().applyToRect(r);
+    return {round3(box.origin.x), round3(box.origin.y), round3(box.size.width),
+            round3(box.size.height)};
 }
 
 // Where a label's glyphs land in the scene, for checks that texts fit their boxes.

@@ -188,17 +188,8 @@ void KeyFocus::draw(Renderer& renderer) const {
         return;
     }
     // The button's rectangle on screen, a little outside it.
-    const Size& s = w->getContentSize();
-    Vec2 corners[4] = {w->convertToWorldSpace({0, 0}), w->convertToWorldSpace({s.width, 0}),
-                       w->convertToWorldSpace({s.width, s.height}),
-                       w->convertToWorldSpace({0, s.height})};
-    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
+    const Rect box = w->getNodeToWorldTransform().applyToRect({Vec2::ZERO, w->getContentSize()});
+    float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
     const float pad = 2;
     const float t = byPointer_ ? 2.0f : 3.0f;
     x0 -= pad;

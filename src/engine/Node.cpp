@@ -486,17 +486,7 @@ Rect Node::getBoundingBox() const {
         t.tx -= off.x;
         t.ty -= off.y;
     }
-    Vec2 pts[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                   t.apply({contentSize_.width, contentSize_.height}),
-                   t.apply({0, contentSize_.height})};
-    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (const auto& p : pts) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return t.applyToRect({Vec2::ZERO, contentSize_});
 }
 
 // ---- lifecycle. Call-backs may change the tree, so children are walked through handles

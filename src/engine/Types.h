@@ -127,6 +127,20 @@ struct AffineTransform {
             d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     static constexpr AffineTransform identity() { return {}; }
+    // The upright box around a rectangle after this map (a rotated rectangle's box grows).
+    constexpr Rect applyToRect(const Rect& r) const {
+        const Vec2 corners[4] = {apply(r.origin), apply({r.origin.x + r.size.width, r.origin.y}),
+                                 apply({r.origin.x, r.origin.y + r.size.height}),
+                                 apply({r.origin.x + r.size.width, r.origin.y + r.size.height})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& c : corners) {
+            x0 = c.x < x0 ? c.x : x0;
+            x1 = c.x > x1 ? c.x : x1;
+            y0 = c.y < y0 ? c.y : y0;
+            y1 = c.y > y1 ? c.y : y1;
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 }  // namespace engine

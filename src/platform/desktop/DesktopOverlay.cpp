@@ -32,18 +32,7 @@ constexpr float kBackdropShare = 0.5f;
 
 // The box around a node's content in scene space.
 engine::Rect sceneRect(const engine::Node& node) {
-    const engine::Size& size = node.getContentSize();
-    engine::AffineTransform t = node.getNodeToWorldTransform();
-    engine::Vec2 corners[] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({0, size.height}),
-                              t.apply({size.width, size.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const engine::Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return node.getNodeToWorldTransform().applyToRect({engine::Vec2::ZERO, node.getContentSize()});
 }
 
 float overlapArea(const engine::Rect& a, const engine::Rect& b) {
