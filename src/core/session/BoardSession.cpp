@@ -306,22 +306,9 @@ BoardSession::StepResult BoardSession::undo() {
     engine::StoreTransaction tx(m_store);
     StepResult result;
     result.stepped = m_game.getSizeofUndoVector() > 0;
-    const Cell cell = m_game.getUndoUnhighlightCell();
-    if (cell.getNumber() == Cell::NO_DIGIT_STEP) {
-        m_game.unselectPreviousCell();
-        saveProHistory();
-        return result;
-    }
-    storeChangedCell(cell);
-    result.changed.push_back(cell);
-    if (m_game.getSizeofUndoVector() > 0) {
-        const Cell second = m_game.getUndohighlightCell();
-        if (second.getNumber() != Cell::NO_DIGIT_STEP) {
-            storeChangedCell(second);
-            result.changed.push_back(second);
-        } else {
-            m_game.unselectPreviousCell();
-        }
+    // An undo can take back two cells of the history (a redo only one).
+    if (applyStep(m_game.getUndoUnhighlightCell(), result) && m_game.getSizeofUndoVector() > 0) {
+        applyStep(m_game.getUndohighlightCell(), result);
     }
     saveProHistory();
     return result;
@@ -334,16 +321,19 @@ BoardSession::StepResult BoardSession::redo() {
         return result;
     }
     result.stepped = true;
-    const Cell cell = m_game.getRedohighlightCell();
+    applyStep(m_game.getRedohighlightCell(), result);
+    saveProHistory();
+    return result;
+}
+
+bool BoardSession::applyStep(const Cell& cell, StepResult& result) {
     if (cell.getNumber() == Cell::NO_DIGIT_STEP) {
         m_game.unselectPreviousCell();
-        saveProHistory();
-        return result;
+        return false;
     }
     storeChangedCell(cell);
     result.changed.push_back(cell);
-    saveProHistory();
-    return result;
+    return true;
 }
 
 void BoardSession::markMistakesShown(bool shown) {

@@ -170,6 +170,9 @@ class BoardSession {
     void writeFreshGameStart(const SavedGame& old);
     void clearProRecords();
     void storeChangedCell(const Cell& fromRules);
+    // One cell of an undo or redo step stored and reported; a step that changed no digit
+    // only lets go of the selection it had (false).
+    bool applyStep(const Cell& cell, StepResult& result);
     bool grantCountdownHint();
 
     engine::SettingsStore& m_store;
