@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/StopSignal.h"
 #include "engine/WindowState.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 
 #ifndef SUDOKU_SOURCE_ROOT
@@ -28,7 +29,27 @@ namespace engine {
 
 namespace {
 Application* appInstance = nullptr;
-}
+
+// One store group for a stretch of the loop (no store: nothing).
+class StoreGroup {
+  public:
+    explicit StoreGroup(SettingsStore* store) : store_(store) {
+        if (store_) {
+            store_->beginTransaction();
+        }
+    }
+    ~StoreGroup() {
+        if (store_) {
+            store_->commitTransaction();
+        }
+    }
+    StoreGroup(const StoreGroup&) = delete;
+    StoreGroup& operator=(const StoreGroup&) = delete;
+
+  private:
+    SettingsStore* store_;
+};
+}  // namespace
 
 const char* appUsage() {
     return "usage: sudoku [--headless] [--automation] [--data-dir DIR]\n"
@@ -440,9 +461,10 @@ int Application::loopWindow() {
     auto handle = [&](const SDL_Event& ev) { handleWindowEvent(ev, w); };
     auto reply = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     // Carries out the queued commands in order until one (an advance) must wait.
+    // Answers whether a command ran.
     auto runQueued = [&] {
         if (!queue) {
-            return;
+            return false;
         }
         std::deque<std::string> lines;
         bool closed = false;
@@ -451,9 +473,11 @@ int Application::loopWindow() {
             lines.swap(queue->lines);
             closed = queue->closed;
         }
+        bool ran = false;
         while (!lines.empty() && !automation->hasPending() && !automation->quitRequested()) {
             std::string line = std::move(lines.front());
             lines.pop_front();
+            ran = true;
             if (auto r = automation->execute(line)) {
                 reply(*r);
             }
@@ -466,6 +490,7 @@ int Application::loopWindow() {
         if (closed && lines.empty() && !automation->hasPending()) {
             d.end();
         }
+        return ran;
     };
 
     while (!d.isEnding()) {
@@ -492,25 +517,40 @@ int Application::loopWindow() {
         } else {
             got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(wait * 1000)));
         }
-        if (got) {
-            handle(ev);
-            while (SDL_PollEvent(&ev)) {
-                handle(ev);
-            }
-        }
-        runQueued();
-        if (w.background) {
-            continue;
-        }
-        now = clock.now();
-        if (now - w.lastFrame >= interval - 0.0005 || !animating || w.answerNow) {
+        auto frame = [&] {
             w.answerNow = false;
+            now = clock.now();
             float dt = static_cast<float>(now - w.lastFrame);
             w.lastFrame = now;
             d.tick(dt);
             if (d.needsRedraw()) {
                 d.drawFrame();
             }
+        };
+        bool answered = false;
+        if (got) {
+            // What the input stores is written once its frame is on screen, still in this
+            // turn: the player sees the answer a store write sooner, and a move is on disk
+            // before the loop sleeps again.
+            StoreGroup group(store_);
+            handle(ev);
+            while (SDL_PollEvent(&ev)) {
+                handle(ev);
+            }
+            if (w.answerNow && !w.background) {
+                frame();
+                answered = true;
+            }
+        }
+        if (runQueued()) {
+            answered = false;  // the commands' changes are drawn below
+        }
+        if (w.background) {
+            continue;
+        }
+        now = clock.now();
+        if (!answered && (now - w.lastFrame >= interval - 0.0005 || !animating || w.answerNow)) {
+            frame();
         }
         if (automation) {
             if (auto r = automation->pollPending()) {

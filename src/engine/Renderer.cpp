@@ -43,6 +43,8 @@ constexpr double WHOLE_SHARE = 0.6;
 // many times the output's pixels (beyond it pictures are stretched as they are drawn).
 constexpr std::uint64_t PRESCALED_KEEP_FRAMES = 240;
 constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
+// Opacity records kept before they are all forgotten (most belong to textures long gone).
+constexpr std::size_t OPACITY_KEPT = 4096;
 
 bool near(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
@@ -205,6 +207,17 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
             }
             k = hashBytes(k, &q.fill.w, sizeof q.fill.w);
             q.stretchKey = hashBytes(k, &q.fill.h, sizeof q.fill.h) | 1;
+        } else if (pixels > 0 && color.a == 255 &&
+                   std::fabs(texelsWide - static_cast<float>(q.fill.w)) <= 0.01f &&
+                   std::fabs(texelsHigh - static_cast<float>(q.fill.h)) <= 0.01f &&
+                   v[0].tex_coord.x < v[1].tex_coord.x && v[0].tex_coord.y < v[3].tex_coord.y) {
+            q.src = {static_cast<int>(std::lround(v[0].tex_coord.x *
+                                                  static_cast<float>(texture->getPixelsWide()))),
+                     static_cast<int>(std::lround(v[0].tex_coord.y *
+                                                  static_cast<float>(texture->getPixelsHigh()))),
+                     q.fill.w, q.fill.h};
+            std::uint64_t k = hashBytes(0x84222325cbf29ce4ULL, &serial, sizeof serial);
+            q.opaqueKey = hashBytes(k, &q.src, sizeof q.src) | 1;
         }
     }
     quads_.push_back(q);
@@ -348,14 +361,16 @@ void Renderer::usePrescaled() {
                 ++it->second.frames;
             }
             t = it->second.texture;
+            q.opaque = opaqueCopies_ && it->second.opaque && q.v[0].color.a == 255;
         } else {
             // Made only when drawn: most pictures of a frame stay where they are.
             bool drawn = false;
             for (const SDL_Rect& d : damage_) {
                 drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
             }
-            if (drawn && (t = makePrescaled(q)) != nullptr) {
-                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill)});
+            bool opaque = false;
+            if (drawn && (t = makePrescaled(q, opaque)) != nullptr) {
+                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill), opaque});
                 prescaledPixels_ += area(q.fill);
                 ++prescaledMade_;
             }
@@ -378,7 +393,7 @@ void Renderer::usePrescaled() {
     }
 }
 
-SDL_Texture* Renderer::makePrescaled(const Quad& q) {
+SDL_Texture* Renderer::makePrescaled(const Quad& q, bool& opaque) {
     if (prescaledPixels_ + area(q.fill) > PRESCALED_BUDGET_OUTPUTS * outW_ * outH_) {
         return nullptr;
     }
@@ -409,18 +424,78 @@ SDL_Texture* Renderer::makePrescaled(const Quad& q) {
     static const int corners[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, q.texture, v, 4, corners, 6);
     SDL_RenderFlush(sdl_);
+    opaque = opaqueCopies_ && targetOpaque(q.fill.w, q.fill.h);
     SDL_SetTextureBlendMode(q.texture, mode);
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 
+bool Renderer::targetOpaque(int w, int h) {
+    readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) !=
+        0) {
+        return false;
+    }
+    return std::all_of(readBack_.begin(), readBack_.end(),
+                       [](Uint32 p) { return (p >> 24) == 0xff; });
+}
+
+// The texels copied as they are into a scratch texture and read back.
+bool Renderer::probeOpaque(SDL_Texture* texture, const SDL_Rect& src) {
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!t) {
+        return false;
+    }
+    bool opaque = false;
+    if (SDL_SetRenderTarget(sdl_, t) == 0) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        opaque = SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 && targetOpaque(src.w, src.h);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(sdl_, nullptr);
+    }
+    SDL_DestroyTexture(t);
+    return opaque;
+}
+
+void Renderer::markOpaque() {
+    if (opacity_.size() > OPACITY_KEPT) {
+        opacity_.clear();  // mostly textures long gone
+    }
+    for (Quad& q : quads_) {
+        if (!q.opaqueKey) {
+            continue;
+        }
+        bool drawn = false;
+        for (const SDL_Rect& d : damage_) {
+            drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
+        }
+        if (!drawn) {
+            continue;
+        }
+        auto [it, first] = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, false, false});
+        Opacity& o = it->second;
+        if (!first && !o.probed && o.frame != frame_) {
+            o.probed = true;
+            o.opaque = probeOpaque(q.texture, q.src);
+        }
+        q.opaque = o.opaque;
+    }
+}
+
 void Renderer::drawDamage() {
     if (prescale_) {
         usePrescaled();
+        if (opaqueCopies_) {
+            markOpaque();
+        }
     }
     batches_ = 0;
     int drawn = 0;
+    opaqueLast_ = 0;
     long long total = 0;
     for (const SDL_Rect& d : damage_) {
         total += area(d);
@@ -441,9 +516,10 @@ void Renderer::drawDamage() {
                 SDL_RenderSetClipRect(sdl_, &clip);
                 current = clip;
             }
-            if (q.texture != batchTexture_) {
+            if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
                 flushBatch();
                 batchTexture_ = q.texture;
+                batchOpaque_ = q.opaque;
             }
             const int base = static_cast<int>(vertices_.size());
             vertices_.insert(vertices_.end(), std::begin(q.v), std::end(q.v));
@@ -451,6 +527,7 @@ void Renderer::drawDamage() {
                 indices_.push_back(base + k);
             }
             ++drawn;
+            opaqueLast_ += q.opaque ? 1 : 0;
         }
         flushBatch();
     }
@@ -467,9 +544,17 @@ void Renderer::flushBatch() {
     if (indices_.empty()) {
         return;
     }
-    if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size())) != 0) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const bool copy = batchOpaque_ && batchTexture_ &&
+                      SDL_GetTextureBlendMode(batchTexture_, &mode) == 0 &&
+                      SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE) == 0;
+    const int rc = SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(),
+                                      static_cast<int>(vertices_.size()), indices_.data(),
+                                      static_cast<int>(indices_.size()));
+    if (copy) {
+        SDL_SetTextureBlendMode(batchTexture_, mode);
+    }
+    if (rc != 0) {
         static bool reported = false;
         if (!reported) {
             reported = true;

@@ -53,6 +53,10 @@ class Renderer {
     void setPrescaling(bool on);
     // After the next frame, drops the stretched copies it did not record (a screen went away).
     void trimPrescaled();
+    // Pictures found opaque (every texel of the part drawn) and drawn at full opacity 1:1 are
+    // copied without blending, which gives the same pixels at a third of the cost. On with
+    // prescaling; off blends every picture (for comparing the two).
+    void setOpaqueCopies(bool on) { opaqueCopies_ = on; }
 
     void beginFrame(Color4B clear);
     // Draws what differs from the last frame and answers the output rectangles drawn, in
@@ -77,6 +81,8 @@ class Renderer {
     // Stretched copies kept, and how many were made in the last frame.
     int prescaledCount() const { return static_cast<int>(prescaled_.size()); }
     int prescaledMadeLastFrame() const { return prescaledMade_; }
+    // Quads of the last frame copied without blending.
+    int opaqueCopiesLastFrame() const { return opaqueLast_; }
 
   private:
     struct Quad {
@@ -89,12 +95,25 @@ class Renderer {
         // the output rectangle it fills exactly.
         std::uint64_t stretchKey;
         SDL_Rect fill;
+        // A picture drawn 1:1, upright, unflipped, at full opacity: the texels it copies and
+        // their key for the opacity probe (0: none of this).
+        std::uint64_t opaqueKey;
+        SDL_Rect src;
+        bool opaque;  // copied without blending
     };
     struct Prescaled {
         SDL_Texture* texture;
         std::uint64_t frame;   // the last frame that recorded it
         std::uint64_t frames;  // how many frames recorded it
         long long pixels;
+        bool opaque;  // every texel of the copy is opaque
+    };
+    // What is known of a part of a texture: probed once it has been drawn in two frames (a
+    // label shown once, or changing every frame, is never probed).
+    struct Opacity {
+        std::uint64_t frame;  // the first frame that drew it
+        bool probed;
+        bool opaque;
     };
 
     SDL_FPoint toScreen(Vec2 p) const;
@@ -102,7 +121,11 @@ class Renderer {
     void drawDamage();
     void flushBatch();
     void usePrescaled();
-    SDL_Texture* makePrescaled(const Quad& q);
+    SDL_Texture* makePrescaled(const Quad& q, bool& opaque);
+    void markOpaque();
+    bool probeOpaque(SDL_Texture* texture, const SDL_Rect& src);
+    // Whether the current render target's w x h pixels are all opaque.
+    bool targetOpaque(int w, int h);
     void dropPrescaled(std::uint64_t usedSince);
 
     SDL_Renderer* sdl_;
@@ -128,6 +151,7 @@ class Renderer {
     std::vector<SDL_Rect> damage_;
 
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchOpaque_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int batches_ = 0;
@@ -138,6 +162,10 @@ class Renderer {
     bool prescale_ = false;
     bool trim_ = false;
     std::unordered_map<std::uint64_t, Prescaled> prescaled_;
+    bool opaqueCopies_ = true;
+    int opaqueLast_ = 0;
+    std::unordered_map<std::uint64_t, Opacity> opacity_;
+    std::vector<Uint32> readBack_;
     long long prescaledPixels_ = 0;
     std::uint64_t frame_ = 0;
     int prescaledMade_ = 0;

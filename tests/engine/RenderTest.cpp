@@ -583,6 +583,91 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     }
 }
 
+// Pictures found opaque are copied without blending: the output must be the one blending
+// gives, whether a picture is whole, a part of a texture, stretched, tinted or faded, and a
+// picture with any see-through texel in the part drawn must still be blended.
+TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
+    writePng(dir_ / "opaque.png", {{200, 30, 30, 255}, {30, 200, 30, 255}}, 20);
+    writePng(dir_ / "holed.png", {{200, 30, 30, 255}, {30, 30, 200, 0}, {30, 30, 200, 128}}, 20);
+    Scene* scene = showEmpty();
+    addBlock(scene, {40, 60, 80}, {0, 0}, {480, 800});
+    struct Shown {
+        const char* file;
+        Vec2 at;
+        float scale;
+        SDL_Rect part;  // w 0: the whole picture
+    };
+    const Shown shown[] = {
+        {"opaque.png", {60, 60}, 1, {}},
+        {"holed.png", {160, 60}, 1, {}},
+        {"holed.png", {260, 60}, 1, {0, 0, 20, 20}},    // its opaque part
+        {"holed.png", {360, 60}, 1, {10, 0, 20, 20}},   // half see-through
+        {"holed.png", {360, 160}, 1, {40, 0, 20, 20}},  // half transparent
+        {"opaque.png", {100, 300}, 2.5f, {}},
+        {"holed.png", {300, 300}, 2.5f, {}},
+        {"opaque.png", {100, 500}, 1, {}},
+        {"opaque.png", {300, 500}, 1.5f, {}},
+    };
+    std::vector<Sprite*> sprites;
+    for (const Shown& s : shown) {
+        Sprite* sprite = scene->addChild(Sprite::create(s.file));
+        if (s.part.w > 0) {
+            sprite->setTextureRect(s.part);
+        }
+        sprite->setPosition(s.at);
+        sprite->setScale(s.scale);
+        sprites.push_back(sprite);
+    }
+    Sprite* tinted = sprites[7];
+    Sprite* faded = sprites[8];
+    Renderer* r = director_->getRenderer();
+    auto capture = [&](bool opaqueCopies, bool whole) {
+        r->setOpaqueCopies(opaqueCopies);
+        if (whole) {
+            r->invalidate();
+        }
+        director_->drawFrame();
+        return director_->captureFrame();
+    };
+    // Each picture is probed once it has been drawn in two frames.
+    director_->drawFrame();
+    r->invalidate();
+    director_->drawFrame();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"as they are", [] {}},
+        {"tinted",
+         [&] {
+             tinted->setColor({255, 128, 0});
+         }},
+        {"faded", [&] { faded->setOpacity(100); }},
+        {"opaque one faded", [&] { sprites[0]->setOpacity(180); }},
+        {"moved", [&] { sprites[5]->setPosition(110, 310); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        director_->requestRedraw();
+        SDL_Surface* partial = capture(true, false);
+        SDL_Surface* copied = capture(true, true);
+        EXPECT_GT(r->opaqueCopiesLastFrame(), 0) << c.what;
+        SDL_Surface* blended = capture(false, true);
+        EXPECT_EQ(r->opaqueCopiesLastFrame(), 0) << c.what;
+        ASSERT_TRUE(partial && copied && blended);
+        const std::size_t bytes = static_cast<std::size_t>(blended->pitch) * blended->h;
+        EXPECT_EQ(std::memcmp(copied->pixels, blended->pixels, bytes), 0) << c.what;
+        EXPECT_EQ(std::memcmp(partial->pixels, blended->pixels, bytes), 0) << c.what;
+        SDL_FreeSurface(partial);
+        SDL_FreeSurface(copied);
+        SDL_FreeSurface(blended);
+        r->setOpaqueCopies(true);
+        director_->drawFrame();
+    }
+}
+
 TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
     Scene* scene = showEmpty();
     for (int i = 0; i < 20; ++i) {

@@ -191,6 +191,70 @@ TEST_F(StoreTest, ReadWithAnotherTypeAnswersDefaultExceptBoolInt) {
     }
 }
 
+// Reads are answered from memory after the first: what the file held when read, and what
+// was written since, under every getter's type rule.
+TEST_F(StoreTest, RepeatedReadsFollowTheFileAndEveryWrite) {
+    {
+        SqliteSettingsStore first(dir.path());
+        ASSERT_TRUE(first.setBoolForKey("flag", true));
+        ASSERT_TRUE(first.setIntegerForKey("count", 5));
+        ASSERT_TRUE(first.setStringForKey("name", "ann"));
+        ASSERT_TRUE(first.setDataForKey("blob", {1, 2}));
+    }
+    // Rows no value can hold: a hand-edited integer beyond 32 bits and an unknown type.
+    runSql(dbPath(),
+           "INSERT INTO settings VALUES('huge', 1, 8589934592);"
+           "INSERT INTO settings VALUES('odd', 9, 'x');");
+    SqliteSettingsStore store(dir.path());
+    ASSERT_TRUE(store.isPersistent()) << store.startupNotice();
+    struct Read {
+        const char* key;
+        bool has;
+        bool asBool;  // with the default false; asInt with the default -1
+        int asInt;
+        const char* asString;  // with the default "$$$"
+        bool asData;
+    };
+    auto expectReads = [&store](const std::vector<Read>& reads) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Read& r : reads) {
+                SCOPED_TRACE(std::string(r.key) + (pass ? " (again)" : ""));
+                EXPECT_EQ(store.hasKey(r.key), r.has);
+                EXPECT_EQ(store.getBoolForKey(r.key, false), r.asBool);
+                EXPECT_EQ(store.getIntegerForKey(r.key, -1), r.asInt);
+                EXPECT_EQ(store.getStringForKey(r.key, "$$$"), r.asString);
+                EXPECT_EQ(store.getDataForKey(r.key).has_value(), r.asData);
+            }
+        }
+    };
+    expectReads({{"flag", true, true, 1, "$$$", false},
+                 {"count", true, true, 5, "$$$", false},
+                 {"name", true, false, -1, "ann", false},
+                 {"blob", true, false, -1, "$$$", true},
+                 {"huge", true, true, -1, "$$$", false},  // any non-zero int is true
+                 {"odd", true, false, -1, "$$$", false},
+                 {"missing", false, false, -1, "$$$", false}});
+    EXPECT_EQ(store.getDataForKey("blob"), std::optional<Bytes>(Bytes{1, 2}));
+
+    ASSERT_TRUE(store.setIntegerForKey("flag", 0));
+    ASSERT_TRUE(store.setStringForKey("count", "five"));
+    ASSERT_TRUE(store.deleteValueForKey("name"));
+    ASSERT_TRUE(store.setBoolForKey("missing", true));
+    ASSERT_TRUE(store.setIntegerForKey("huge", 3));
+    expectReads({{"flag", true, false, 0, "$$$", false},
+                 {"count", true, false, -1, "five", false},
+                 {"name", false, false, -1, "$$$", false},
+                 {"missing", true, true, 1, "$$$", false},
+                 {"huge", true, true, 3, "$$$", false}});
+
+    // A write the file refuses is still what reads answer; the file keeps the old value.
+    std::string big(64 * 1024, 'b');
+    store.limitSizeForTesting(1);
+    EXPECT_FALSE(store.setStringForKey("name", big));
+    EXPECT_EQ(store.getStringForKey("name", "$$$"), big);
+    EXPECT_EQ(store.getStringForKey("name", "$$$"), big);
+}
+
 // Each fixture is a file a player could end up with; every one must be kept aside intact
 // and the game must start from defaults with a message.
 TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {

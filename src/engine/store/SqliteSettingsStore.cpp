@@ -601,7 +601,8 @@ void SqliteSettingsStore::reportSql(const char* what, std::string_view key, int 
     report(std::string(what) + " \"" + std::string(key) + "\" failed: " + sqlMessage(db_, rc));
 }
 
-std::optional<SqliteSettingsStore::Row> SqliteSettingsStore::read(std::string_view key) const {
+std::optional<SqliteSettingsStore::Row> SqliteSettingsStore::read(std::string_view key,
+                                                                  bool* failed) const {
     sqlite3_bind_text64(get_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     std::optional<Row> row;
     int rc = sqlite3_step(get_);
@@ -632,6 +633,9 @@ std::optional<SqliteSettingsStore::Row> SqliteSettingsStore::read(std::string_vi
         row = std::move(r);
     } else if (rc != SQLITE_DONE) {
         reportSql("reading", key, rc);
+        if (failed) {
+            *failed = true;
+        }
     }
     sqlite3_reset(get_);
     sqlite3_clear_bindings(get_);
@@ -658,10 +662,46 @@ int intOf(const MemorySettingsStore::Value& v, int def) {
 
 }  // namespace
 
-const std::optional<SqliteSettingsStore::Value>* SqliteSettingsStore::unsavedEntry(
+const std::optional<SqliteSettingsStore::Value>* SqliteSettingsStore::known(
     std::string_view key) const {
-    auto it = unsaved_.find(key);
-    return it == unsaved_.end() ? nullptr : &it->second;
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+        return &it->second;
+    }
+    if (memory_) {
+        return nullptr;
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        return &it->second;
+    }
+    bool failed = false;
+    std::optional<Row> row = read(key, &failed);
+    if (failed) {
+        return nullptr;
+    }
+    std::optional<Value> value;
+    if (row) {
+        switch (row->kind) {
+            case Kind::Bool:
+                value = Value(row->number != 0);
+                break;
+            case Kind::Integer:
+                if (row->number < std::numeric_limits<int>::min() ||
+                    row->number > std::numeric_limits<int>::max()) {
+                    return nullptr;
+                }
+                value = Value(static_cast<int>(row->number));
+                break;
+            case Kind::String:
+                value = Value(std::move(row->bytes));
+                break;
+            case Kind::Data:
+                value = Value(Bytes(row->bytes.begin(), row->bytes.end()));
+                break;
+            default:
+                return nullptr;
+        }
+    }
+    return &cache_.emplace(std::string(key), std::move(value)).first->second;
 }
 
 bool SqliteSettingsStore::exec(sqlite3_stmt* stmt, const char* what, std::string_view key) {
@@ -754,6 +794,9 @@ bool SqliteSettingsStore::flush() {
         }
         return false;
     }
+    for (auto& [key, value] : unsaved_) {
+        cache_.insert_or_assign(key, std::move(value));
+    }
     unsaved_.clear();
     if (failing_) {
         failing_ = false;
@@ -826,7 +869,7 @@ void SqliteSettingsStore::checkpoint() {
 // Bool and int convert into each other (false/true are 0/1, any non-zero int is true):
 // the state layer decides whether a flag is present by reading it as an int.
 bool SqliteSettingsStore::getBoolForKey(std::string_view key, bool defaultValue) const {
-    if (const auto* e = unsavedEntry(key)) {
+    if (const auto* e = known(key)) {
         return *e ? boolOf(**e, defaultValue) : defaultValue;
     }
     if (memory_) {
@@ -840,7 +883,7 @@ bool SqliteSettingsStore::getBoolForKey(std::string_view key, bool defaultValue)
 }
 
 int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue) const {
-    if (const auto* e = unsavedEntry(key)) {
+    if (const auto* e = known(key)) {
         return *e ? intOf(**e, defaultValue) : defaultValue;
     }
     if (memory_) {
@@ -863,7 +906,7 @@ int SqliteSettingsStore::getIntegerForKey(std::string_view key, int defaultValue
 
 std::string SqliteSettingsStore::getStringForKey(std::string_view key,
                                                  std::string_view defaultValue) const {
-    if (const auto* e = unsavedEntry(key)) {
+    if (const auto* e = known(key)) {
         const std::string* t = *e ? std::get_if<std::string>(&**e) : nullptr;
         return t ? *t : std::string(defaultValue);
     }
@@ -878,7 +921,7 @@ std::string SqliteSettingsStore::getStringForKey(std::string_view key,
 }
 
 std::optional<Bytes> SqliteSettingsStore::getDataForKey(std::string_view key) const {
-    if (const auto* e = unsavedEntry(key)) {
+    if (const auto* e = known(key)) {
         const Bytes* d = *e ? std::get_if<Bytes>(&**e) : nullptr;
         return d ? std::optional<Bytes>(*d) : std::nullopt;
     }
@@ -909,7 +952,7 @@ bool SqliteSettingsStore::setDataForKey(std::string_view key, const Bytes& value
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {
-    if (const auto* e = unsavedEntry(key)) {
+    if (const auto* e = known(key)) {
         return e->has_value();
     }
     if (memory_) {

@@ -47,6 +47,9 @@ bool walWouldBeDropped(std::string_view wal);
 //   gives a store in memory seeded with whatever could still be read, reported;
 // every report goes to stderr and to startupNotice()/lastProblem(), and a notice for the
 // player to takeNotice().
+// Reads go through a cache: a key's row is read from the file once and then kept (with the
+// values this store writes), since nothing else writes the file while the instance lock is
+// held. Writes still reach the file at once, as above.
 // Main thread only, like every caller of the store.
 class SqliteSettingsStore final : public SettingsStore {
   public:
@@ -117,7 +120,11 @@ class SqliteSettingsStore final : public SettingsStore {
     LockResult acquireInstanceLock(std::string& why);
     bool reopen();
 
-    const std::optional<Value>* unsavedEntry(std::string_view key) const;
+    // The value a getter answers: an unsaved change, else the file's row as a value (nullopt:
+    // no row), read once and then cached. Null when running in memory, and for a row no value
+    // can hold (an unknown type, an integer beyond 32 bits) or a failed read: the getter
+    // reads that row itself.
+    const std::optional<Value>* known(std::string_view key) const;
     bool change(std::string_view key, std::optional<Value> value);
     bool flush();
     bool writeRow(const std::string& key, const Value& value);
@@ -125,7 +132,8 @@ class SqliteSettingsStore final : public SettingsStore {
     bool exec(sqlite3_stmt* stmt, const char* what, std::string_view key);
     void failing(StoreNotice::Kind kind);
     void queueNotice(StoreNotice::Kind kind, std::string file);
-    std::optional<Row> read(std::string_view key) const;
+    // A key's row; `failed` is set when it could not be read.
+    std::optional<Row> read(std::string_view key, bool* failed = nullptr) const;
     void report(const std::string& message) const;
     void reportSql(const char* what, std::string_view key, int rc) const;
 
@@ -142,6 +150,8 @@ class SqliteSettingsStore final : public SettingsStore {
     std::unique_ptr<MemorySettingsStore> memory_;  // set when running in memory: what was read
     // Changes not in the file yet (nullopt: deleted); reads see them first.
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    // What the file holds, as far as it has been read or written (nullopt: no row).
+    mutable std::map<std::string, std::optional<Value>, std::less<>> cache_;
     int depth_ = 0;          // open groups
     bool failing_ = false;   // the player has been told that saving does not work
     bool mayReopen_ = true;  // false for a second copy and a damaged file left in place
