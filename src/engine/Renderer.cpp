@@ -486,6 +486,25 @@ void Renderer::markOpaque() {
     }
 }
 
+std::size_t Renderer::topCover(const SDL_Rect& d) const {
+    for (std::size_t i = quads_.size(); i-- > 0;) {
+        const Quad& q = quads_[i];
+        if (!q.opaque) {
+            continue;
+        }
+        // A pixel in from its edges: what it certainly paints.
+        SDL_Rect cover{q.fill.x + 1, q.fill.y + 1, q.fill.w - 2, q.fill.h - 2};
+        if (q.clip >= 0 && !SDL_IntersectRect(&cover, &clipRects_[q.clip], &cover)) {
+            continue;
+        }
+        if (d.x >= cover.x && d.y >= cover.y && d.x + d.w <= cover.x + cover.w &&
+            d.y + d.h <= cover.y + cover.h) {
+            return i;
+        }
+    }
+    return quads_.size();
+}
+
 void Renderer::drawDamage() {
     if (prescale_) {
         usePrescaled();
@@ -500,12 +519,18 @@ void Renderer::drawDamage() {
     for (const SDL_Rect& d : damage_) {
         total += area(d);
         SDL_RenderSetClipRect(sdl_, &d);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
-        SDL_RenderFillRect(sdl_, &d);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        // What lies under the topmost opaque copy covering the whole rectangle is not drawn
+        // (a picture under the board, the clear colour under the background).
+        const std::size_t first = topCover(d);
+        if (first == quads_.size()) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderFillRect(sdl_, &d);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        }
         SDL_Rect current = d;
-        for (const Quad& q : quads_) {
+        for (std::size_t i = first == quads_.size() ? 0 : first; i < quads_.size(); ++i) {
+            const Quad& q = quads_[i];
             SDL_Rect clip = d;
             if (!SDL_HasIntersection(&q.bounds, &d) ||
                 (q.clip >= 0 && !SDL_IntersectRect(&d, &clipRects_[q.clip], &clip))) {

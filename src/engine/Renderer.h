@@ -123,6 +123,8 @@ class Renderer {
     void usePrescaled();
     SDL_Texture* makePrescaled(const Quad& q, bool& opaque);
     void markOpaque();
+    // The topmost opaque copy that paints all of d (quads_.size(): none).
+    std::size_t topCover(const SDL_Rect& d) const;
     bool probeOpaque(SDL_Texture* texture, const SDL_Rect& src);
     // Whether the current render target's w x h pixels are all opaque.
     bool targetOpaque(int w, int h);

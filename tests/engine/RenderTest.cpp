@@ -620,6 +620,10 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     }
     Sprite* tinted = sprites[7];
     Sprite* faded = sprites[8];
+    // Changes inside the stretched opaque picture (100 x 50 at 100, 300), over it and under it.
+    LayerColor* over = addBlock(scene, Color3B::WHITE, {90, 300}, {8, 8});
+    LayerColor* under = addBlock(scene, Color3B::BLUE, {100, 300}, {20, 20}, Vec2::ANCHOR_MIDDLE);
+    under->setLocalZOrder(-1);
     Renderer* r = director_->getRenderer();
     auto capture = [&](bool opaqueCopies, bool whole) {
         r->setOpaqueCopies(opaqueCopies);
@@ -646,6 +650,14 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
          }},
         {"faded", [&] { faded->setOpacity(100); }},
         {"opaque one faded", [&] { sprites[0]->setOpacity(180); }},
+        {"changed over an opaque picture",
+         [&] {
+             over->setColor({250, 0, 250});
+         }},
+        {"changed under an opaque picture",
+         [&] {
+             under->setColor({0, 250, 0});
+         }},
         {"moved", [&] { sprites[5]->setPosition(110, 310); }},
     };
     for (const Change& c : changes) {

@@ -149,12 +149,18 @@ BENCHMARK(BM_MovePro)
     ->ReportAggregatesOnly(true);
 
 // What the loop does for a tap: the input, a tick, the frame. Counters: the share of the
-// output drawn again and the quads drawn, for the last frame.
+// output drawn again, the quads drawn and those copied without blending, for the last frame.
+// The argument 0 draws every picture blended (no opaque copies), for comparison.
 void frameCounters(benchmark::State& st, const Env& env) {
     const engine::Renderer* r = env.director->getRenderer();
     st.counters["redrawn"] = r->redrawnShareLastFrame();
     st.counters["quads"] = r->quadsDrawnLastFrame();
     st.counters["of"] = r->quadsLastFrame();
+    st.counters["opaque"] = r->opaqueCopiesLastFrame();
+}
+
+void chooseCopies(benchmark::State& st, Env& env) {
+    env.director->getRenderer()->setOpaqueCopies(st.range(0) != 0);
 }
 
 void tapAndDraw(Env& env, engine::Node* n) {
@@ -166,6 +172,7 @@ void tapAndDraw(Env& env, engine::Node* n) {
 // A tap on an empty cell (the selection moves from one cell to another far from it).
 void BM_SelectCellFrame(benchmark::State& st) {
     Env env(false);
+    chooseCopies(st, env);
     gui::GameplayScene* b = env.open();
     std::vector<int> empty;
     for (int i = 0; i < 81; ++i) {
@@ -182,6 +189,8 @@ void BM_SelectCellFrame(benchmark::State& st) {
     frameCounters(st, env);
 }
 BENCHMARK(BM_SelectCellFrame)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->Repetitions(5)
@@ -204,6 +213,7 @@ bool completesASet(gui::GameplayScene* b, int i) {
 // cue and counts, and the frame.
 void BM_DigitFrame(benchmark::State& st) {
     Env env(false);
+    chooseCopies(st, env);
     gui::GameplayScene* b = env.open();
     env.director->advance(1.0);
     for (auto _ : st) {
@@ -230,6 +240,8 @@ void BM_DigitFrame(benchmark::State& st) {
     frameCounters(st, env);
 }
 BENCHMARK(BM_DigitFrame)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->Repetitions(5)
