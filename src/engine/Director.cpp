@@ -588,9 +588,23 @@ void Director::drainReleased() {
     }
 }
 
+void Director::pause() {
+    if (!paused_) {
+        paused_ = true;
+        pausedAt_ = clock_->now();
+    }
+}
+
 void Director::resume() {
+    if (paused_) {
+        pausedFor_ += clock_->now() - pausedAt_;
+    }
     paused_ = false;
     requestRedraw();
+}
+
+double Director::getPlayTime() const {
+    return (paused_ ? pausedAt_ : clock_->now()) - pausedFor_;
 }
 
 // ---- output

@@ -180,8 +180,11 @@ class Director {
     // Ask the main loop to end; the background pause stops ticks until resumed.
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
-    void pause() { paused_ = true; }
+    void pause();
     void resume();
+    // Seconds on the clock while not paused (the background): what the game's own clocks
+    // count, frozen while paused.
+    double getPlayTime() const;
     bool isPaused() const { return paused_; }
 
   private:
@@ -226,6 +229,8 @@ class Director {
     bool windowSurface_ = false;  // presents by sending the changed parts of its surface
     bool ending_ = false;
     bool paused_ = false;
+    double pausedAt_ = 0;
+    double pausedFor_ = 0;  // seconds spent paused, all told
     int framesDrawn_ = 0;
     long long framesTicked_ = 0;
 };

@@ -248,6 +248,39 @@ TEST(Session, APausedClockCountsNothing) {
     EXPECT_EQ(s.elapsedSeconds(), 1);
 }
 
+// With a clock, the game time is what the clock ran while the session did, however rarely
+// it is looked at (a hidden clock): a move counts it first, with each multiplier step.
+TEST(Session, AClockedSessionCountsTheTimeTheClockRanWithoutTicks) {
+    Board b;
+    BoardSession& s = b.open();
+    double now = 100;
+    s.setClock([&now] { return now; });
+    now = 100.4;
+    EXPECT_EQ(s.elapsedSeconds(), 0);
+    now = 161.5;
+    EXPECT_EQ(s.elapsedSeconds(), 61);
+    b.digitAt(0, 5);
+    EXPECT_EQ(b.state().getElapsedTime(), 61) << "stored with the move";
+    EXPECT_EQ(s.game().getMultiplier(), 18) << "the steps at 30 s and 60 s came first";
+    EXPECT_EQ(s.game().getScore(), 5 * 18);
+
+    now = 170;
+    s.pause();
+    now = 500;
+    EXPECT_EQ(s.elapsedSeconds(), 70) << "paused: the clock runs, the game time does not";
+    s.resume();
+    now = 501.2;
+    s.tick();
+    EXPECT_EQ(s.elapsedSeconds(), 71);
+    EXPECT_EQ(b.state().getElapsedTime(), 71);
+    now = 502.1;
+    s.tick();
+    s.tick();
+    EXPECT_EQ(s.elapsedSeconds(), 72) << "a second is counted once however often it is asked";
+    b.kill();
+    EXPECT_EQ(b.open().elapsedSeconds(), 72);
+}
+
 // ---------------------------------------------------------------------------------------
 // The end of a game
 

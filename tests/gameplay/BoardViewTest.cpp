@@ -30,6 +30,32 @@ TEST_P(EveryTheme, OpensWithEveryCellBuiltAndTheClockRunning) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryTheme, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
 
+// A shown clock is drawn again each second; a hidden one costs no frame, and the game time
+// still counts, stored with the next move.
+TEST_F(Board, AHiddenClockCountsTheTimeWithoutAFrameASecond) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        state->setCanResumeGame(false);
+        state->setHideTimer(hidden);
+        gui::GameplayScene* b = open();
+        ASSERT_NE(b, nullptr);
+        advance(0.5);
+        const int before = director->getFramesDrawn();
+        for (int s = 0; s < 65; ++s) {
+            advance(1.0);
+        }
+        const int frames = director->getFramesDrawn() - before;
+        if (hidden) {
+            EXPECT_LE(frames, 2) << "at most the multiplier's steps at 30 s and 60 s";
+        } else {
+            EXPECT_GE(frames, 64);
+        }
+        EXPECT_EQ(b->elapsedSeconds(), 65);
+        playRight(firstEmpty());
+        EXPECT_EQ(state->getElapsedTime(), 65);
+    }
+}
+
 TEST_F(Board, RightDigitIsShownAndStoredAtOnce) {
     open();
     int i = firstEmpty();

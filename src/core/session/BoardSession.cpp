@@ -1,6 +1,7 @@
 #include "core/session/BoardSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "core/Keys.h"
@@ -200,6 +201,7 @@ void BoardSession::clearSelection() {
 
 BoardSession::DigitResult BoardSession::enterDigit(const Cell& cell, int digit) {
     engine::StoreTransaction tx(m_store);
+    countTime();
     const bool autoRemove = autoRemoveNotes();
     if (!isPro()) {
         m_game.updateCell(cell, digit, autoRemove);
@@ -227,6 +229,7 @@ BoardSession::NoteResult BoardSession::toggleNote(const Cell& cell, int digit, b
         return {};  // a digit in the cell, or no cell selected
     }
     engine::StoreTransaction tx(m_store);
+    countTime();
     if (isPro()) {
         // Wrong notes are allowed; a note ends a redo side of one step.
         if (m_game.getSizeOfRedoVector() == 1) {
@@ -265,6 +268,7 @@ BoardSession::NoteResult BoardSession::toggleNote(const Cell& cell, int digit, b
 
 bool BoardSession::useHint() {
     engine::StoreTransaction tx(m_store);
+    countTime();
     if (m_state.getHints() <= 0) {
         return false;
     }
@@ -304,6 +308,7 @@ void BoardSession::storeChangedCell(const Cell& fromRules) {
 
 BoardSession::StepResult BoardSession::undo() {
     engine::StoreTransaction tx(m_store);
+    countTime();
     StepResult result;
     result.stepped = m_game.getSizeofUndoVector() > 0;
     // An undo can take back two cells of the history (a redo only one).
@@ -316,6 +321,7 @@ BoardSession::StepResult BoardSession::undo() {
 
 BoardSession::StepResult BoardSession::redo() {
     engine::StoreTransaction tx(m_store);
+    countTime();
     StepResult result;
     if (m_game.getSizeOfRedoVector() == 0) {
         return result;
@@ -340,14 +346,62 @@ void BoardSession::markMistakesShown(bool shown) {
     m_state.setWrongAttemptHighlight(!shown);
 }
 
-void BoardSession::tick() {
-    if (!m_running || m_won) {
+void BoardSession::setClock(std::function<double()> now) {
+    m_clock = std::move(now);
+    if (m_clock) {
+        m_countedTo = m_clock();
+    }
+}
+
+void BoardSession::pause() {
+    countTime();
+    m_running = false;
+}
+
+void BoardSession::resume() {
+    if (!m_running && m_clock) {
+        m_countedTo = m_clock();
+    }
+    m_running = true;
+}
+
+// A thousandth of slack: a one-second timer on the virtual clock may land a hair early.
+int BoardSession::pendingSeconds() const {
+    if (!m_clock || !m_running || m_won) {
+        return 0;
+    }
+    const double seconds = std::floor(m_clock() - m_countedTo + 1e-3);
+    return seconds < 1 ? 0 : seconds > 1e6 ? 1000000 : static_cast<int>(seconds);
+}
+
+int BoardSession::elapsedSeconds() const {
+    return saturatingAdd(m_elapsed, pendingSeconds());
+}
+
+void BoardSession::countSeconds(int seconds) {
+    if (seconds <= 0) {
         return;
     }
     engine::StoreTransaction tx(m_store);
-    m_elapsed = saturatingAdd(m_elapsed, 1);
-    m_game.setTimer(m_elapsed);
+    for (int i = 0; i < seconds; ++i) {
+        m_elapsed = saturatingAdd(m_elapsed, 1);
+        m_game.setTimer(m_elapsed);
+    }
     m_state.setElapsedTime(m_elapsed);
+}
+
+void BoardSession::countTime() {
+    const int seconds = pendingSeconds();
+    m_countedTo += seconds;
+    countSeconds(seconds);
+}
+
+void BoardSession::tick() {
+    if (m_clock) {
+        countTime();
+    } else if (m_running && !m_won) {
+        countSeconds(1);
+    }
 }
 
 // Only what changed is written: most steps touch one of the three.
@@ -466,6 +520,7 @@ void BoardSession::recordWin() {
 
 void BoardSession::leave() {
     engine::StoreTransaction tx(m_store);
+    countTime();
     if (m_state.getAutoFillNotes() != m_game.getnotestr()) {
         m_state.setAutoFillNotes(m_game.getnotestr());
     }

@@ -5,6 +5,7 @@
 // move keeps all of it or none of it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ class BoardSession {
     const GameStateManager& state() const { return m_state; }
     GAME_MODE mode() const { return m_mode; }
     bool isPro() const { return m_game.isProMode(); }
-    int elapsedSeconds() const { return m_elapsed; }
+    // The game time in whole seconds, up to now.
+    int elapsedSeconds() const;
     bool isClockRunning() const { return m_running; }
     int hintCountdown() const { return m_hintCountdown; }
     bool isWon() const { return m_won; }
@@ -115,9 +117,15 @@ class BoardSession {
     // The mistake marks were shown (true) or hidden: the next check does the opposite.
     void markMistakesShown(bool shown);
 
-    void pause() { m_running = false; }
-    void resume() { m_running = true; }  // never re-applies time already counted
-    // One second of play: the clock and its multiplier decay.
+    // The clock game time is read from, in seconds (the director's play time: it stands
+    // still in the background, and is virtual in a headless game). With one, the time is the
+    // whole seconds the clock ran while the board's clock did, whether tick() is called each
+    // second or not at all (the hidden clock); without one, each tick() is one second.
+    void setClock(std::function<double()> now);
+    void pause();   // counts the time up to now first
+    void resume();  // never re-applies time already counted
+    // The game time brought up to now: each second counted decays the multiplier on its
+    // turn, and the time is stored. Every intent does this first too.
     void tick();
 
     // ---- hint countdown
@@ -174,6 +182,10 @@ class BoardSession {
     // only lets go of the selection it had (false).
     bool applyStep(const Cell& cell, StepResult& result);
     bool grantCountdownHint();
+    // Counts the whole seconds since the clock last counted (see setClock).
+    void countTime();
+    void countSeconds(int seconds);
+    int pendingSeconds() const;
 
     engine::SettingsStore& m_store;
     engine::EventDispatcher& m_events;
@@ -183,6 +195,8 @@ class BoardSession {
     GAME_MODE m_mode = GAME_MODE::FLASH;
     int m_elapsed = 0;
     bool m_running = false;
+    std::function<double()> m_clock;
+    double m_countedTo = 0;  // clock time up to which m_elapsed counts
     int m_hintCountdown = -2;
     bool m_won = false;
     std::string m_loadMessage;

@@ -43,6 +43,7 @@ bool BoardSession::placeExplainedDigit(int cell, int digit) {
         return false;
     }
     engine::StoreTransaction tx(m_store);
+    countTime();
     const int row = cell / GRID_SIZE;
     const int column = cell % GRID_SIZE;
     const Cell target = m_game.getCell(row, column);

@@ -96,7 +96,7 @@ void GameplayScene::initBrokenRun() {
 void GameplayScene::updateTimerText() {
     engine::Node* timerNode = child(GUIIDs::TIMER_NODE);
     auto* text = timerNode ? timerNode->getChildByName<engine::Label>(GUIIDs::TXT_TIMER) : nullptr;
-    if (text) {
+    if (text && timerNode->isVisible()) {  // a hidden clock costs no redraw
         text->setString(SudokuUtils::formatTime(m_session.elapsedSeconds()));
     }
 }

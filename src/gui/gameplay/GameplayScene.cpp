@@ -126,6 +126,9 @@ void GameplayScene::onEnter() {
 // so only what onExit took away comes back. Its schedules (clock, hint countdown, host
 // poll, the rank display's polls) were only paused while it was covered.
 void GameplayScene::reenter() {
+    if (m_clockWasRunning) {
+        m_session.resume();
+    }
     addBackButtonListener();
     if (m_listenAgain) {
         initListeners(this, eventBindings(), &m_events);
@@ -159,6 +162,9 @@ void GameplayScene::onExit() {
     // Schedules are kept: they wait while the board is not running (a covering scene) and
     // go with the board when it is left.
     m_listenAgain = listenerCount() > 0;
+    // The game time stands still while the board is covered, as its clock's schedule does.
+    m_clockWasRunning = m_session.isClockRunning();
+    m_session.pause();
     removeListeners();
     removeBackKeyListener(m_keyListener);
     if (engine::Director* d = engine::Director::getInstance()) {
@@ -339,14 +345,30 @@ void GameplayScene::createBkg() {
 // ---------------------------------------------------------------------------------------
 // The game clock
 
+// The game time is read from the director's play time, so it is right however often the
+// clock is looked at. A shown clock is redrawn each second; a hidden one wakes the game only
+// when the multiplier may decay (every MULTIPLIER_TIME_TRIGGER seconds of play), and every move
+// counts the time up to it first.
 void GameplayScene::initTimer() {
+    const bool shown = !m_state.getHideTimer();
     if (engine::Node* t = child(GUIIDs::TIMER_NODE)) {
-        t->setVisible(!m_state.getHideTimer());
+        t->setVisible(shown);
+    }
+    if (engine::Director* d = engine::Director::getInstance(); d && !m_clockSet) {
+        m_clockSet = true;
+        m_session.setClock([d] { return d->getPlayTime(); });
     }
     // The clock goes on from where it stopped: time already counted is never counted again.
     m_session.resume();
     updateTimerText();
-    schedule([this](float dt) { timer(dt); }, 1.0f, engine::Node::REPEAT_FOREVER, 0, kClockKey);
+    if (shown) {
+        schedule([this](float dt) { timer(dt); }, 1.0f, engine::Node::REPEAT_FOREVER, 0, kClockKey);
+    } else {
+        const int trigger = core::Config::MULTIPLIER_TIME_TRIGGER;
+        const int next = trigger - m_session.elapsedSeconds() % trigger;
+        schedule([this](float dt) { timer(dt); }, static_cast<float>(trigger),
+                 engine::Node::REPEAT_FOREVER, static_cast<float>(next), kClockKey);
+    }
 }
 
 void GameplayScene::pauseTimer() {
