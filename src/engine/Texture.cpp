@@ -49,11 +49,7 @@ std::shared_ptr<Texture2D> TextureCache::makeTexture(SDL_Surface* surface) const
     return std::make_shared<Texture2D>(t, surface->w, surface->h);
 }
 
-namespace {
-
-// Half the width and height, each pixel the average of four weighted by their opacity (so
-// transparent neighbours do not darken an edge). Answers a new RGBA32 surface, or null.
-SDL_Surface* halve(SDL_Surface* source) {
+SDL_Surface* halveSurface(SDL_Surface* source) {
     const bool converted = source->format->format != SDL_PIXELFORMAT_RGBA32;
     SDL_Surface* src =
         converted ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : source;
@@ -92,6 +88,14 @@ SDL_Surface* halve(SDL_Surface* source) {
     return dst;
 }
 
+std::string halfSizeFile(std::string_view file) {
+    const auto slash = file.rfind('/');
+    const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    return std::string(file.substr(0, name)) + "half/" + std::string(file.substr(name));
+}
+
+namespace {
+
 // A decoded picture, or why there is none.
 struct Decoded {
     SDL_Surface* surface = nullptr;
@@ -108,7 +112,7 @@ Decoded decode(const std::string& bytes, bool halved) {
         return d;
     }
     if (halved) {
-        SDL_Surface* small = halve(d.surface);
+        SDL_Surface* small = halveSurface(d.surface);
         SDL_FreeSurface(d.surface);
         d.surface = small;
         if (!small) {
@@ -354,14 +358,15 @@ namespace {
 struct SheetTexture {
     std::string file;  // empty: the metadata is unusable
     float scale = 1;
-    int reduce = 1;
+    int reduce = 1;      // the texture's pixels are this many of the sheet's frames' pixels
+    bool halve = false;  // `file` is decoded at half size (no half-size file ships)
 };
 
-// The atlas's texture file (beside the plist), its pixels per design unit, and how much it is
-// reduced on an output of `outputScale` pixels per unit (0: unknown). Faults are reported
-// when `report`.
+// The atlas's texture file (beside the plist, or its half-size twin), its pixels per design
+// unit, and how much it is reduced on an output of `outputScale` pixels per unit (0: unknown).
+// Faults are reported when `report`.
 SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float outputScale,
-                          bool report) {
+                          const FileSource* files, bool report) {
     SheetTexture t;
     auto texIt = meta.find("texture");
     std::string texName = texIt == meta.end() ? std::string() : texIt->second.asString();
@@ -386,6 +391,15 @@ SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float ou
     // quarter of the memory, and no shrinking at every frame.
     t.reduce = outputScale > 0 && t.scale >= 2 * outputScale && t.scale >= 2 ? 2 : 1;
     t.file = dirOf(plist) + texName;
+    if (t.reduce == 2) {
+        // The shipped half-size picture: decoding the full one only to halve it would hold
+        // both at once, five times the memory the screen keeps.
+        std::string half = halfSizeFile(t.file);
+        t.halve = !(files && files->isFileExist(half));
+        if (!t.halve) {
+            t.file = std::move(half);
+        }
+    }
     return t;
 }
 
@@ -402,9 +416,9 @@ void SpriteFrameCache::prefetchSpriteFrames(std::string_view plist) {
     if (!error.empty() || metaIt == root.end()) {
         return;
     }
-    SheetTexture t = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, false);
+    SheetTexture t = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, files_, false);
     if (!t.file.empty()) {
-        textures_->prefetchImage(t.file, t.reduce == 2);
+        textures_->prefetchImage(t.file, t.halve);
     }
 }
 
@@ -427,13 +441,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
                      static_cast<int>(plist.size()), plist.data());
         return false;
     }
-    const SheetTexture sheet = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, true);
+    const SheetTexture sheet =
+        sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, files_, true);
     if (sheet.file.empty()) {
         return false;
     }
     const int reduce = sheet.reduce;
     const float scale = sheet.scale;
-    auto texture = textures_->addImage(sheet.file, reduce == 2);
+    auto texture = textures_->addImage(sheet.file, sheet.halve);
     if (!texture) {
         return false;
     }

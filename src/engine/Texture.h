@@ -56,6 +56,15 @@ struct SpriteFrame {
 // wrapped as a whole-texture frame (scale 1). Null, with a message, when not found.
 std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame);
 
+// Half the width and height (at least one pixel each), each pixel the average of four weighted
+// by their opacity, so transparent neighbours do not darken an edge. Answers a new RGBA32
+// surface (the caller frees it), or null.
+SDL_Surface* halveSurface(SDL_Surface* source);
+
+// Where a sheet's texture ships at half size, made by halveSurface ahead of time
+// (tools/art/build-half-sheets): "dir/Name.png" -> "dir/half/Name.png".
+std::string halfSizeFile(std::string_view file);
+
 class TextureCache {
   public:
     TextureCache(SDL_Renderer* renderer, const FileSource* files);
