@@ -91,7 +91,11 @@ SDL_Surface* halveSurface(SDL_Surface* source) {
 std::string halfSizeFile(std::string_view file) {
     const auto slash = file.rfind('/');
     const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
-    return std::string(file.substr(0, name)) + "half/" + std::string(file.substr(name));
+    std::string_view stem = file.substr(name);
+    if (auto dot = stem.rfind('.'); dot != std::string_view::npos) {
+        stem = stem.substr(0, dot);
+    }
+    return std::string(file.substr(0, name)) + "half/" + std::string(stem) + ".png";
 }
 
 namespace {
@@ -308,7 +312,23 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
         }
         return f;
     }
-    auto tex = d->getTextureCache()->addImage(name);
+    // Loose pictures are 2× art shown at half scale; on an output of one pixel per design unit
+    // a large one comes from its shipped half-size twin, at half a pixel per unit, so that its
+    // size in design units stays and the full picture is never decoded.
+    std::shared_ptr<Texture2D> tex;
+    float scale = 1;
+    const float output = d->getSpriteFrameCache()->outputScale();
+    if (output > 0 && output <= 1 && d->getFileSource()) {
+        const std::string half = halfSizeFile(name);
+        if (d->getFileSource()->isFileExist(half)) {
+            tex = d->getTextureCache()->addImage(half);
+            scale = 0.5f;
+        }
+    }
+    if (!tex) {
+        tex = d->getTextureCache()->addImage(name);
+        scale = 1;
+    }
     if (!tex) {
         return nullptr;
     }
@@ -316,6 +336,7 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
     f->name = std::string(name);
     f->texture = tex;
     f->rect = {0, 0, tex->getPixelsWide(), tex->getPixelsHigh()};
+    f->scale = scale;
     return f;
 }
 

@@ -335,6 +335,31 @@ TEST_F(RenderTest, A2xSheetWithAHalfSizeTwinIsDrawnFromTheTwinOnA1xOutput) {
     EXPECT_COLOR_NEAR(px(110, 210), 0, 255, 255);  // the blue frame's rectangle, halved
 }
 
+// A loose 2× picture (here "bg.jpg", 8 × 4 red and green) and its twin "half/bg.png" (4 × 2
+// blue and yellow, unlike the picture halved, to tell which was drawn).
+void writeLooseWithTwin(const std::filesystem::path& dir) {
+    writePng(dir / "bg.jpg", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 4);
+    writePng(dir / "half/bg.png", {{0, 0, 255, 255}, {255, 255, 0, 255}}, 2);
+}
+
+// On a 1× output a loose picture with a shipped twin is drawn from the twin at half a pixel
+// per design unit: the same size on screen, a quarter of the texture.
+TEST_F(RenderTest, ALoosePictureWithAHalfSizeTwinIsDrawnFromTheTwinOnA1xOutput) {
+    writeLooseWithTwin(dir_);
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::create("bg.jpg"));
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(s->getContentSize(), Size(8, 4)) << "design size as of the full picture";
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    s->setScale(10);  // 80 x 40
+    EXPECT_COLOR_NEAR(px(110, 120), 0, 0, 255);
+    EXPECT_COLOR_NEAR(px(170, 120), 255, 255, 0);
+    EXPECT_EQ(director_->getTextureCache()->getTextureForKey("bg.jpg"), nullptr)
+        << "the full picture was not decoded";
+}
+
 // What a HiDPI window shows, on a headless output of two pixels per design unit: text is
 // rasterised at that density (not drawn at one pixel per unit and doubled), a 2× sheet keeps
 // every pixel, and sizes in design units stay what they are at one pixel per unit.
@@ -394,6 +419,12 @@ TEST_F(RenderTest, ATwiceDenseOutputGetsTextAndPicturesAtItsOwnDensity) {
     EXPECT_EQ(all->texture->getPixelsWide(), 8)
         << "a 2x sheet is kept whole on a 2x output, its half-size twin left alone";
     EXPECT_EQ(all->getOriginalSize(), Size(4, 1));
+
+    writeLooseWithTwin(dir_);
+    auto loose = Sprite::create("bg.jpg");
+    ASSERT_NE(loose->getTexture(), nullptr);
+    EXPECT_EQ(loose->getTexture()->getPixelsWide(), 8) << "a loose picture is kept whole too";
+    EXPECT_EQ(loose->getContentSize(), Size(8, 4));
 }
 
 TEST_F(RenderTest, FlippedSpriteShowsTheMirroredPicture) {

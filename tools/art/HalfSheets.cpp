@@ -1,9 +1,10 @@
-// Writes the half-size twin of every 2× sprite sheet of a resource folder, RES/half/<texture>,
-// halved by the engine's own halveSurface: a 1× output draws the very pixels it drew when it
-// halved the sheet itself, without decoding the full picture first. With --check, compares
-// the committed twins with fresh ones pixel by pixel (PNG bytes may differ between libpng
-// versions) and names any twin without its sheet.
-// Usage: sudoku_half_sheets [--check] RES_DIR
+// Writes the half-size twins that an output of one pixel per design unit loads instead of the
+// full 2× pictures: RES/half/<texture>.png beside every 2× sprite sheet's texture and beside
+// the large loose pictures drawn at half size (kLoosePictures). Halved by the engine's own
+// halveSurface, so a 1× output draws the very pixels it drew when it halved a sheet itself,
+// without decoding the full picture first. With --check, compares the committed twins with
+// fresh ones pixel by pixel (PNG bytes may differ between libpng versions) and names any twin
+// without its picture. Usage: sudoku_half_sheets [--check] RES_DIR
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -79,6 +80,13 @@ std::string twoTimesTexture(const fs::path& plist, const fs::path& res, bool& da
 
 }  // namespace
 
+// The large loose pictures that every screen draws at half their pixel size (a background
+// stretched over the 480 × 800 surface, a sprite at scale 0.5), so that on a 1× output their
+// twin is drawn pixel for pixel. A picture drawn at its own pixels (the quit dialog's
+// nine-slice panel, whose corners keep one pixel per unit) would lose detail from a twin and
+// has none.
+constexpr const char* kLoosePictures[] = {"BG-gradient.jpg", "ui/tutorialBoard.png"};
+
 int main(int argc, char** argv) {
     const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
     if (argc != 2 && !check) {
@@ -100,17 +108,19 @@ int main(int argc, char** argv) {
     }
     std::sort(plists.begin(), plists.end());
     int problems = 0;
-    std::set<std::string> twins;
+    std::vector<std::string> pictures;
     for (const fs::path& plist : plists) {
         bool damaged = false;
         const std::string texture = twoTimesTexture(plist, res, damaged);
         if (damaged) {
             ++problems;  // the reader said why
-            continue;
+        } else if (!texture.empty()) {
+            pictures.push_back(texture);
         }
-        if (texture.empty()) {
-            continue;
-        }
+    }
+    pictures.insert(pictures.end(), std::begin(kLoosePictures), std::end(kLoosePictures));
+    std::set<std::string> twins;
+    for (const std::string& texture : pictures) {
         const std::string twin = engine::halfSizeFile(texture);
         twins.insert(twin);
         Surface full = loadRgba(res / texture);
@@ -136,14 +146,15 @@ int main(int argc, char** argv) {
             ++problems;
         }
     }
-    for (const auto& entry : fs::recursive_directory_iterator(res / "half", ec)) {
+    for (const auto& entry : fs::recursive_directory_iterator(res, ec)) {
         const std::string rel = entry.path().lexically_relative(res).generic_string();
-        if (entry.is_regular_file() && twins.count(rel) == 0) {
-            std::printf("%s: no 2x sheet uses it\n", rel.c_str());
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "half" &&
+            twins.count(rel) == 0) {
+            std::printf("%s: no 2x picture uses it\n", rel.c_str());
             ++problems;
         }
     }
-    std::printf("%zu half-size sheets %s: %s\n", twins.size(), check ? "checked" : "written",
+    std::printf("%zu half-size twins %s: %s\n", twins.size(), check ? "checked" : "written",
                 problems ? "problems above" : "ok");
     return problems ? 1 : 0;
 }
