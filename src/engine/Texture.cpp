@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/base/FileSource.h"
@@ -381,6 +382,7 @@ struct SheetTexture {
     float scale = 1;
     int reduce = 1;      // the texture's pixels are this many of the sheet's frames' pixels
     bool halve = false;  // `file` is decoded at half size (no half-size file ships)
+    std::string full;    // when `file` is the shipped half-size twin: the sheet's own file
 };
 
 // The atlas's texture file (beside the plist, or its half-size twin), its pixels per design
@@ -418,10 +420,44 @@ SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float ou
         std::string half = halfSizeFile(t.file);
         t.halve = !(files && files->isFileExist(half));
         if (!t.halve) {
-            t.file = std::move(half);
+            t.full = std::exchange(t.file, std::move(half));
         }
     }
     return t;
+}
+
+// A frame's rectangle in a texture reduced `reduce` times, outward to whole pixels; false when
+// it is missing or empty.
+bool frameRect(const ValueMap& f, int reduce, SDL_Rect& r) {
+    auto get = [&f](const char* k, bool& ok) {
+        auto it = f.find(k);
+        if (it == f.end()) {
+            ok = false;
+            return 0;
+        }
+        return it->second.asInt();
+    };
+    bool ok = true;
+    r = {get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
+    if (!ok || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0) {
+        return false;
+    }
+    if (reduce != 1) {
+        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
+        auto shrink = [reduce](int& at, int& size) {
+            const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
+            at /= reduce;
+            size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
+        };
+        shrink(r.x, r.w);
+        shrink(r.y, r.h);
+    }
+    return true;
+}
+
+bool inside(const SDL_Rect& r, const Texture2D& t) {
+    return static_cast<long long>(r.x) + r.w <= t.getPixelsWide() &&
+           static_cast<long long>(r.y) + r.h <= t.getPixelsHigh();
 }
 
 }  // namespace
@@ -469,37 +505,32 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     }
     const int reduce = sheet.reduce;
     const float scale = sheet.scale;
+    const ValueMap& frames = framesIt->second.asValueMap();
     auto texture = textures_->addImage(sheet.file, sheet.halve);
+    if (!sheet.full.empty()) {
+        // A twin that cannot be read, or that is too small for the frames (not made again
+        // with its sheet), gives way to the sheet halved here.
+        bool fits = texture != nullptr;
+        for (auto it = frames.begin(); fits && it != frames.end(); ++it) {
+            SDL_Rect r;
+            fits = !frameRect(it->second.asValueMap(), reduce, r) || inside(r, *texture);
+        }
+        if (!fits) {
+            std::fprintf(stderr,
+                         "engine: sprite sheet \"%.*s\": its half-size twin \"%s\" is unreadable "
+                         "or does not match; the sheet is halved instead\n",
+                         static_cast<int>(plist.size()), plist.data(), sheet.file.c_str());
+            texture = textures_->addImage(sheet.full, true);
+        }
+    }
     if (!texture) {
         return false;
     }
     std::vector<std::string> names;
-    for (const auto& [name, value] : framesIt->second.asValueMap()) {
+    for (const auto& [name, value] : frames) {
         const ValueMap& f = value.asValueMap();
-        auto get = [&f](const char* k, bool& ok) {
-            auto it = f.find(k);
-            if (it == f.end()) {
-                ok = false;
-                return 0;
-            }
-            return it->second.asInt();
-        };
-        bool ok = true;
-        SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
-        if (reduce != 1 && ok && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0) {
-            // Outward to whole pixels of the smaller texture; summed wide, as below.
-            auto shrink = [reduce](int& at, int& size) {
-                const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
-                at /= reduce;
-                size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
-            };
-            shrink(r.x, r.w);
-            shrink(r.y, r.h);
-        }
-        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
-        if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
-            static_cast<long long>(r.x) + r.w > texture->getPixelsWide() ||
-            static_cast<long long>(r.y) + r.h > texture->getPixelsHigh()) {
+        SDL_Rect r;
+        if (!frameRect(f, reduce, r) || !inside(r, *texture)) {
             std::fprintf(stderr,
                          "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (its rectangle is "
                          "missing or lies outside the texture)\n",

@@ -335,6 +335,35 @@ TEST_F(RenderTest, A2xSheetWithAHalfSizeTwinIsDrawnFromTheTwinOnA1xOutput) {
     EXPECT_COLOR_NEAR(px(110, 210), 0, 255, 255);  // the blue frame's rectangle, halved
 }
 
+// A twin that cannot be read, or one too small for the sheet's frames (not made again with
+// its sheet), gives way to the sheet halved in place: every frame is still there.
+TEST_F(RenderTest, ADamagedOrStaleHalfSizeTwinGivesWayToTheSheetHalved) {
+    const std::function<void()> twins[] = {
+        [this] { writeFile(dir_ / "sheets/half/half.png", "not a picture"); },
+        [this] {
+            writePng(dir_ / "sheets/half/half.png", {{255, 255, 255, 255}}, 1);
+        },
+    };
+    for (const auto& writeTwin : twins) {
+        director_->getSpriteFrameCache()->removeSpriteFrames();
+        director_->getTextureCache()->removeAllTextures();
+        writeHalfSheet(dir_);
+        writeTwin();
+        SpriteFrameCache* cache = director_->getSpriteFrameCache();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
+        auto all = cache->getSpriteFrameByName("all.png");
+        ASSERT_TRUE(all && cache->getSpriteFrameByName("blue.png"));
+        EXPECT_EQ(all->texture->getPixelsWide(), 4);
+        Scene* scene = showEmpty();
+        Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("all.png"));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100, 100);
+        s->setScale(20);
+        EXPECT_COLOR_NEAR(px(130, 110), 255, 0, 0);  // the sheet's own colours, halved
+        EXPECT_COLOR_NEAR(px(170, 110), 0, 0, 255);
+    }
+}
+
 // A loose 2× picture (here "bg.jpg", 8 × 4 red and green) and its twin "half/bg.png" (4 × 2
 // blue and yellow, unlike the picture halved, to tell which was drawn).
 void writeLooseWithTwin(const std::filesystem::path& dir) {
