@@ -130,9 +130,8 @@ bool nakedSingles(Board& b, bool& progress) {
             continue;
         }
         progress = true;
-        // Digit by digit: a few masks instead of a search for each cell's digit. A single that
-        // loses its digit to another of this pass stays open without one, which the next pass
-        // finds; one whose digit a single of the same digit took is a contradiction here.
+        // Digit by digit: a few masks instead of a search for each cell's digit. A single whose
+        // digit went to another single of this pass that sees it is a contradiction.
         for (int d = 0; d < 9; ++d) {
             for (Band m = b.cand[d][band] & singles; m; m &= m - 1) {
                 if (!(b.cand[d][band] & m & (0u - m))) {
