@@ -310,14 +310,21 @@ class TintBy final : public ActionInterval {
 };
 
 // ---- composition
+// The actions a Sequence or a Spawn is made of, from its arguments in order.
+template <class... A>
+std::vector<std::unique_ptr<FiniteTimeAction>> actionList(std::unique_ptr<A>... actions) {
+    std::vector<std::unique_ptr<FiniteTimeAction>> list;
+    list.reserve(sizeof...(actions));
+    (list.push_back(std::move(actions)), ...);
+    return list;
+}
+
 class Sequence final : public ActionInterval {
   public:
     static std::unique_ptr<Sequence> create(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
     template <class... A>
     static std::unique_ptr<Sequence> create(std::unique_ptr<A>... actions) {
-        std::vector<std::unique_ptr<FiniteTimeAction>> v;
-        (v.push_back(std::move(actions)), ...);
-        return create(std::move(v));
+        return create(actionList(std::move(actions)...));
     }
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -338,9 +345,7 @@ class Spawn final : public ActionInterval {
     static std::unique_ptr<Spawn> create(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
     template <class... A>
     static std::unique_ptr<Spawn> create(std::unique_ptr<A>... actions) {
-        std::vector<std::unique_ptr<FiniteTimeAction>> v;
-        (v.push_back(std::move(actions)), ...);
-        return create(std::move(v));
+        return create(actionList(std::move(actions)...));
     }
     void startWithTarget(Node* target) override;
     void update(float t) override;

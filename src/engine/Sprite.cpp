@@ -47,7 +47,7 @@ bool Sprite::setTexture(std::string_view file) {
     }
     frame_ = f;
     texture_ = f->texture;
-    pixelScale_ = 1;
+    pixelScale_ = f->scale;
     setTextureRect(f->rect);
     return true;
 }

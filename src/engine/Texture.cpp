@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/base/FileSource.h"
@@ -49,11 +50,7 @@ std::shared_ptr<Texture2D> TextureCache::makeTexture(SDL_Surface* surface) const
     return std::make_shared<Texture2D>(t, surface->w, surface->h);
 }
 
-namespace {
-
-// Half the width and height, each pixel the average of four weighted by their opacity (so
-// transparent neighbours do not darken an edge). Answers a new RGBA32 surface, or null.
-SDL_Surface* halve(SDL_Surface* source) {
+SDL_Surface* halveSurface(SDL_Surface* source) {
     const bool converted = source->format->format != SDL_PIXELFORMAT_RGBA32;
     SDL_Surface* src =
         converted ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : source;
@@ -92,6 +89,18 @@ SDL_Surface* halve(SDL_Surface* source) {
     return dst;
 }
 
+std::string halfSizeFile(std::string_view file) {
+    const auto slash = file.rfind('/');
+    const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string_view stem = file.substr(name);
+    if (auto dot = stem.rfind('.'); dot != std::string_view::npos) {
+        stem = stem.substr(0, dot);
+    }
+    return std::string(file.substr(0, name)) + "half/" + std::string(stem) + ".png";
+}
+
+namespace {
+
 // A decoded picture, or why there is none.
 struct Decoded {
     SDL_Surface* surface = nullptr;
@@ -108,7 +117,7 @@ Decoded decode(const std::string& bytes, bool halved) {
         return d;
     }
     if (halved) {
-        SDL_Surface* small = halve(d.surface);
+        SDL_Surface* small = halveSurface(d.surface);
         SDL_FreeSurface(d.surface);
         d.surface = small;
         if (!small) {
@@ -304,7 +313,23 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
         }
         return f;
     }
-    auto tex = d->getTextureCache()->addImage(name);
+    // Loose pictures are 2× art shown at half scale; on an output of one pixel per design unit
+    // a large one comes from its shipped half-size twin, at half a pixel per unit, so that its
+    // size in design units stays and the full picture is never decoded.
+    std::shared_ptr<Texture2D> tex;
+    float scale = 1;
+    const float output = d->getSpriteFrameCache()->outputScale();
+    if (output > 0 && output <= 1 && d->getFileSource()) {
+        const std::string half = halfSizeFile(name);
+        if (d->getFileSource()->isFileExist(half)) {
+            tex = d->getTextureCache()->addImage(half);
+            scale = 0.5f;
+        }
+    }
+    if (!tex) {
+        tex = d->getTextureCache()->addImage(name);
+        scale = 1;
+    }
     if (!tex) {
         return nullptr;
     }
@@ -312,6 +337,7 @@ std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame
     f->name = std::string(name);
     f->texture = tex;
     f->rect = {0, 0, tex->getPixelsWide(), tex->getPixelsHigh()};
+    f->scale = scale;
     return f;
 }
 
@@ -354,14 +380,16 @@ namespace {
 struct SheetTexture {
     std::string file;  // empty: the metadata is unusable
     float scale = 1;
-    int reduce = 1;
+    int reduce = 1;      // the texture's pixels are this many of the sheet's frames' pixels
+    bool halve = false;  // `file` is decoded at half size (no half-size file ships)
+    std::string full;    // when `file` is the shipped half-size twin: the sheet's own file
 };
 
-// The atlas's texture file (beside the plist), its pixels per design unit, and how much it is
-// reduced on an output of `outputScale` pixels per unit (0: unknown). Faults are reported
-// when `report`.
+// The atlas's texture file (beside the plist, or its half-size twin), its pixels per design
+// unit, and how much it is reduced on an output of `outputScale` pixels per unit (0: unknown).
+// Faults are reported when `report`.
 SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float outputScale,
-                          bool report) {
+                          const FileSource* files, bool report) {
     SheetTexture t;
     auto texIt = meta.find("texture");
     std::string texName = texIt == meta.end() ? std::string() : texIt->second.asString();
@@ -386,7 +414,50 @@ SheetTexture sheetTexture(std::string_view plist, const ValueMap& meta, float ou
     // quarter of the memory, and no shrinking at every frame.
     t.reduce = outputScale > 0 && t.scale >= 2 * outputScale && t.scale >= 2 ? 2 : 1;
     t.file = dirOf(plist) + texName;
+    if (t.reduce == 2) {
+        // The shipped half-size picture: decoding the full one only to halve it would hold
+        // both at once, five times the memory the screen keeps.
+        std::string half = halfSizeFile(t.file);
+        t.halve = !(files && files->isFileExist(half));
+        if (!t.halve) {
+            t.full = std::exchange(t.file, std::move(half));
+        }
+    }
     return t;
+}
+
+// A frame's rectangle in a texture reduced `reduce` times, outward to whole pixels; false when
+// it is missing or empty.
+bool frameRect(const ValueMap& f, int reduce, SDL_Rect& r) {
+    auto get = [&f](const char* k, bool& ok) {
+        auto it = f.find(k);
+        if (it == f.end()) {
+            ok = false;
+            return 0;
+        }
+        return it->second.asInt();
+    };
+    bool ok = true;
+    r = {get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
+    if (!ok || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0) {
+        return false;
+    }
+    if (reduce != 1) {
+        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
+        auto shrink = [reduce](int& at, int& size) {
+            const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
+            at /= reduce;
+            size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
+        };
+        shrink(r.x, r.w);
+        shrink(r.y, r.h);
+    }
+    return true;
+}
+
+bool inside(const SDL_Rect& r, const Texture2D& t) {
+    return static_cast<long long>(r.x) + r.w <= t.getPixelsWide() &&
+           static_cast<long long>(r.y) + r.h <= t.getPixelsHigh();
 }
 
 }  // namespace
@@ -402,9 +473,9 @@ void SpriteFrameCache::prefetchSpriteFrames(std::string_view plist) {
     if (!error.empty() || metaIt == root.end()) {
         return;
     }
-    SheetTexture t = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, false);
+    SheetTexture t = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, files_, false);
     if (!t.file.empty()) {
-        textures_->prefetchImage(t.file, t.reduce == 2);
+        textures_->prefetchImage(t.file, t.halve);
     }
 }
 
@@ -427,43 +498,39 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
                      static_cast<int>(plist.size()), plist.data());
         return false;
     }
-    const SheetTexture sheet = sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, true);
+    const SheetTexture sheet =
+        sheetTexture(plist, metaIt->second.asValueMap(), outputScale_, files_, true);
     if (sheet.file.empty()) {
         return false;
     }
     const int reduce = sheet.reduce;
     const float scale = sheet.scale;
-    auto texture = textures_->addImage(sheet.file, reduce == 2);
+    const ValueMap& frames = framesIt->second.asValueMap();
+    auto texture = textures_->addImage(sheet.file, sheet.halve);
+    if (!sheet.full.empty()) {
+        // A twin that cannot be read, or that is too small for the frames (not made again
+        // with its sheet), gives way to the sheet halved here.
+        bool fits = texture != nullptr;
+        for (auto it = frames.begin(); fits && it != frames.end(); ++it) {
+            SDL_Rect r;
+            fits = !frameRect(it->second.asValueMap(), reduce, r) || inside(r, *texture);
+        }
+        if (!fits) {
+            std::fprintf(stderr,
+                         "engine: sprite sheet \"%.*s\": its half-size twin \"%s\" is unreadable "
+                         "or does not match; the sheet is halved instead\n",
+                         static_cast<int>(plist.size()), plist.data(), sheet.file.c_str());
+            texture = textures_->addImage(sheet.full, true);
+        }
+    }
     if (!texture) {
         return false;
     }
     std::vector<std::string> names;
-    for (const auto& [name, value] : framesIt->second.asValueMap()) {
+    for (const auto& [name, value] : frames) {
         const ValueMap& f = value.asValueMap();
-        auto get = [&f](const char* k, bool& ok) {
-            auto it = f.find(k);
-            if (it == f.end()) {
-                ok = false;
-                return 0;
-            }
-            return it->second.asInt();
-        };
-        bool ok = true;
-        SDL_Rect r{get("x", ok), get("y", ok), get("w", ok), get("h", ok)};
-        if (reduce != 1 && ok && r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0) {
-            // Outward to whole pixels of the smaller texture; summed wide, as below.
-            auto shrink = [reduce](int& at, int& size) {
-                const long long end = (static_cast<long long>(at) + size + reduce - 1) / reduce;
-                at /= reduce;
-                size = static_cast<int>(std::min<long long>(end - at, INT_MAX));
-            };
-            shrink(r.x, r.w);
-            shrink(r.y, r.h);
-        }
-        // Summed wide: a damaged sheet may hold numbers near the ends of the int range.
-        if (!ok || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 ||
-            static_cast<long long>(r.x) + r.w > texture->getPixelsWide() ||
-            static_cast<long long>(r.y) + r.h > texture->getPixelsHigh()) {
+        SDL_Rect r;
+        if (!frameRect(f, reduce, r) || !inside(r, *texture)) {
             std::fprintf(stderr,
                          "engine: sprite sheet \"%.*s\": frame \"%s\" skipped (its rectangle is "
                          "missing or lies outside the texture)\n",

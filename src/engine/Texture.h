@@ -53,8 +53,19 @@ struct SpriteFrame {
 };
 
 // A picture by name: a frame of the running director's sprite-frame cache, or an image file
-// wrapped as a whole-texture frame (scale 1). Null, with a message, when not found.
+// wrapped as a whole-texture frame (scale 1, or 0.5 when it comes from the file's half-size
+// twin on a 1× output). Null, with a message, when not found.
 std::shared_ptr<SpriteFrame> findPicture(std::string_view name, bool spriteFrame);
+
+// Half the width and height (at least one pixel each), each pixel the average of four weighted
+// by their opacity, so transparent neighbours do not darken an edge. Answers a new RGBA32
+// surface (the caller frees it), or null.
+SDL_Surface* halveSurface(SDL_Surface* source);
+
+// Where a sheet's texture or a large loose picture ships at half size, made by halveSurface
+// ahead of time (tools/art/build-half-sheets): "dir/Name.png" -> "dir/half/Name.png", and
+// "dir/Name.jpg" -> "dir/half/Name.png" (the twins are lossless).
+std::string halfSizeFile(std::string_view file);
 
 class TextureCache {
   public:
@@ -110,6 +121,7 @@ class SpriteFrameCache {
     // Output pixels per design unit. A sheet drawn at two or more times that (2× art on a
     // 1× output) is decoded at half size once, instead of being shrunk at every frame.
     void setOutputScale(float pixelsPerUnit) { outputScale_ = pixelsPerUnit; }
+    float outputScale() const { return outputScale_; }
 
     void setFileSource(const FileSource* files) { files_ = files; }
     // Loads every frame of the atlas; false (with a message) when the atlas or its texture

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/HeadlessGame.h"
 #include "core/GameStateManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -29,17 +30,7 @@ namespace {
 // The board preview of the art pipeline stands in for the board; the menus' gradient for
 // the menus.
 std::unique_ptr<engine::Scene> backdrop(bool board) {
-    auto scene = engine::Scene::create();
-    auto bg = engine::Sprite::create(board ? "previews/board-Tiles.png" : "BG-gradient.jpg");
-    if (bg) {
-        const engine::Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) {
-            bg->setScale(480 / s.width, 800 / s.height);
-        }
-        bg->setPosition(240, 400);
-        scene->addChild(std::move(bg));
-    }
-    return scene;
+    return testsupport::pictureBackdrop(board ? "previews/board-Tiles.png" : "BG-gradient.jpg");
 }
 
 }  // namespace
@@ -51,19 +42,13 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
-    const std::filesystem::path root = SUDOKU_SOURCE_ROOT;
-    engine::FileUtils files{{root / "res", root / "data", root / "art"}};
+    engine::FileUtils files{testsupport::gameAndArtFolders()};
     engine::MemorySettingsStore store;
-    engine::DirectorOptions options;
-    options.headless = true;
-    engine::Director director(options);
-    if (!director.isValid()) {
+    auto game = testsupport::startHeadlessGame(files, store);
+    if (!game) {
         return 1;
     }
-    director.setFileSource(&files);
-    director.setSettingsStore(&store);
-    platform::LocManager::bindState(&store, &files);
-    SoundUtils::bindState(&store, &files);
+    engine::Director& director = *game;
 
     // A finished easy game, with a rank window around the player.
     core::GameStateManager state(store, files);
@@ -116,6 +101,7 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    testsupport::stopHeadlessGame(game);
     platform::LocManager::bindState(nullptr, nullptr);
     SoundUtils::bindState(nullptr, nullptr);
     return failures == 0 ? 0 : 1;

@@ -209,6 +209,23 @@ TEST_F(GameOverTest, RankWindowMarksThePlayer) {
     EXPECT_EQ(highlight->getPosition(), rank->getChildByName("sprHighlight2")->getPosition());
 }
 
+// A record whose score lacks its "_" shows no score, and never the next player's beside its
+// name.
+TEST_F(GameOverTest, RankRowsKeepEachPlayersOwnScore) {
+    finishEasyGame(0, true);
+    state.setUpdatedPlayerData("1_Alpha_5400#2_Me_5100_#");
+    state.setPlayerName("Me");
+    gui::GameOverLayer* layer = showLayer();
+    auto row = [&](const char* field, int i) {
+        return text(layer, std::string("rankInfoNode/") + field + std::to_string(i));
+    };
+    EXPECT_EQ(row("lblName", 1), "Alpha");
+    EXPECT_EQ(row("lblScore", 1), "");
+    EXPECT_EQ(row("lblName", 2), "Me");
+    EXPECT_EQ(row("lblScore", 2), "5,100");
+    EXPECT_EQ(state.getUpdatedPlayerData(), "1_Alpha__#2_Me_5100_#");
+}
+
 // The marked row's rank, name and score sit inside the highlight with room to spare.
 TEST_F(GameOverTest, PlayersRowLiesWithinItsHighlight) {
     finishEasyGame(0, true);
@@ -252,26 +269,6 @@ TEST_F(GameOverTest, ADamagedLayoutStillShowsTheResultAndTheWayOn) {
     EXPECT_EQ(events, (std::vector<std::string>{ev::EVENT_LAUNCH_NEW_GAME}));
     EXPECT_EQ(underClicks, 0);
     director->setFileSource(&files);
-}
-
-TEST(GameOverPlayersData, RecordsAndFields) {
-    struct Case {
-        const char* text;
-        std::vector<std::string> ranks, names, scores;
-    } cases[] = {
-        {"1_Alpha_5400_#2_Beta_5100_#", {"1", "2"}, {"Alpha", "Beta"}, {"5400", "5100"}},
-        {"1_Alpha_5400_#2_Beta_51", {"1"}, {"Alpha"}, {"5400"}},  // after the last '#'
-        {"1_Alpha_5400#2_Beta_5100_#", {"1", "2"}, {"Alpha", "Beta"}, {"5100"}},  // no '_'
-        {"1_Alpha_5400_extra_#", {"1"}, {"Alpha"}, {"5400"}},                     // a fourth field
-        {"", {}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto data = gui::GameOverLayer::separatePlayersData(c.text);
-        EXPECT_EQ(data.ranks, c.ranks);
-        EXPECT_EQ(data.names, c.names);
-        EXPECT_EQ(data.scores, c.scores);
-    }
 }
 
 }  // namespace

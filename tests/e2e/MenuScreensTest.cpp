@@ -345,8 +345,10 @@ TEST_F(Menus, TheDifficultyScreenDecodesTheBoardSheetAhead) {
     ASSERT_NE(openChapter(), nullptr);
     director->advance(0.1);  // begun after the screen's first frame
     engine::TextureCache* textures = director->getTextureCache();
+    // In whichever form the output takes it: whole, halved, or its shipped half-size twin.
     auto prefetched = [textures](const char* file) {
-        return textures->isPrefetched(file, true) || textures->isPrefetched(file, false);
+        return textures->isPrefetched(file, true) || textures->isPrefetched(file, false) ||
+               textures->isPrefetched(engine::halfSizeFile(file));
     };
     EXPECT_TRUE(prefetched("Sudoku_Metal.png"));
     EXPECT_FALSE(prefetched("Sudoku_Tiles.png"));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -295,6 +296,99 @@ TEST_F(RenderTest, A2xSheetOnA1xOutputIsDecodedAtHalfSize) {
     EXPECT_COLOR_NEAR(px(170, 110), 0, 0, 255);
 }
 
+// The twin RES/half/<texture> that tools/art/build-half-sheets ships (colours unlike the sheet
+// halved, to tell which was drawn): white, yellow, magenta, cyan.
+void writeHalfTwin(const std::filesystem::path& dir) {
+    writePng(dir / "sheets/half/half.png",
+             {{255, 255, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}}, 1);
+}
+
+// A 1× output loads the shipped twin, ahead and on the spot alike, and never decodes the full
+// sheet; the frames map onto it as onto a sheet halved in place.
+TEST_F(RenderTest, A2xSheetWithAHalfSizeTwinIsDrawnFromTheTwinOnA1xOutput) {
+    writeHalfSheet(dir_);
+    writeHalfTwin(dir_);
+    SpriteFrameCache* cache = director_->getSpriteFrameCache();
+    TextureCache* textures = director_->getTextureCache();
+    cache->prefetchSpriteFrames("sheets/half.plist");
+    EXPECT_TRUE(textures->isPrefetched("sheets/half/half.png"));
+    EXPECT_FALSE(textures->isPrefetched("sheets/half.png", true));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
+    EXPECT_FALSE(textures->isPrefetched("sheets/half/half.png")) << "the prefetch was used";
+    EXPECT_NE(textures->getTextureForKey("sheets/half/half.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("sheets/half.png (half)"), nullptr);
+    auto all = cache->getSpriteFrameByName("all.png");
+    auto bluePart = cache->getSpriteFrameByName("blue.png");
+    ASSERT_TRUE(all && bluePart);
+    EXPECT_EQ(all->getOriginalSize(), Size(4, 1));
+    EXPECT_EQ(bluePart->getOriginalSize(), Size(1, 1));
+
+    Scene* scene = showEmpty();
+    for (auto [name, y] : {std::pair{"all.png", 100}, std::pair{"blue.png", 200}}) {
+        Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName(name));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100, static_cast<float>(y));
+        s->setScale(20);
+    }
+    EXPECT_COLOR_NEAR(px(110, 110), 255, 255, 255);
+    EXPECT_COLOR_NEAR(px(150, 110), 255, 0, 255);
+    EXPECT_COLOR_NEAR(px(110, 210), 0, 255, 255);  // the blue frame's rectangle, halved
+}
+
+// A twin that cannot be read, or one too small for the sheet's frames (not made again with
+// its sheet), gives way to the sheet halved in place: every frame is still there.
+TEST_F(RenderTest, ADamagedOrStaleHalfSizeTwinGivesWayToTheSheetHalved) {
+    const std::function<void()> twins[] = {
+        [this] { writeFile(dir_ / "sheets/half/half.png", "not a picture"); },
+        [this] {
+            writePng(dir_ / "sheets/half/half.png", {{255, 255, 255, 255}}, 1);
+        },
+    };
+    for (const auto& writeTwin : twins) {
+        director_->getSpriteFrameCache()->removeSpriteFrames();
+        director_->getTextureCache()->removeAllTextures();
+        writeHalfSheet(dir_);
+        writeTwin();
+        SpriteFrameCache* cache = director_->getSpriteFrameCache();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
+        auto all = cache->getSpriteFrameByName("all.png");
+        ASSERT_TRUE(all && cache->getSpriteFrameByName("blue.png"));
+        EXPECT_EQ(all->texture->getPixelsWide(), 4);
+        Scene* scene = showEmpty();
+        Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("all.png"));
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100, 100);
+        s->setScale(20);
+        EXPECT_COLOR_NEAR(px(130, 110), 255, 0, 0);  // the sheet's own colours, halved
+        EXPECT_COLOR_NEAR(px(170, 110), 0, 0, 255);
+    }
+}
+
+// A loose 2× picture (here "bg.jpg", 8 × 4 red and green) and its twin "half/bg.png" (4 × 2
+// blue and yellow, unlike the picture halved, to tell which was drawn).
+void writeLooseWithTwin(const std::filesystem::path& dir) {
+    writePng(dir / "bg.jpg", {{255, 0, 0, 255}, {0, 255, 0, 255}}, 4);
+    writePng(dir / "half/bg.png", {{0, 0, 255, 255}, {255, 255, 0, 255}}, 2);
+}
+
+// On a 1× output a loose picture with a shipped twin is drawn from the twin at half a pixel
+// per design unit: the same size on screen, a quarter of the texture.
+TEST_F(RenderTest, ALoosePictureWithAHalfSizeTwinIsDrawnFromTheTwinOnA1xOutput) {
+    writeLooseWithTwin(dir_);
+    Scene* scene = showEmpty();
+    Sprite* s = scene->addChild(Sprite::create("bg.jpg"));
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(s->getContentSize(), Size(8, 4)) << "design size as of the full picture";
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    s->setScale(10);  // 80 x 40
+    EXPECT_COLOR_NEAR(px(110, 120), 0, 0, 255);
+    EXPECT_COLOR_NEAR(px(170, 120), 255, 255, 0);
+    EXPECT_EQ(director_->getTextureCache()->getTextureForKey("bg.jpg"), nullptr)
+        << "the full picture was not decoded";
+}
+
 // What a HiDPI window shows, on a headless output of two pixels per design unit: text is
 // rasterised at that density (not drawn at one pixel per unit and doubled), a 2× sheet keeps
 // every pixel, and sizes in design units stay what they are at one pixel per unit.
@@ -346,12 +440,20 @@ TEST_F(RenderTest, ATwiceDenseOutputGetsTextAndPicturesAtItsOwnDensity) {
     EXPECT_GT(detail, ink / 6) << "text rasterised at the output's density, not doubled";
 
     writeHalfSheet(dir_);
+    writeHalfTwin(dir_);
     SpriteFrameCache* cache = director_->getSpriteFrameCache();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/half.plist"));
     auto all = cache->getSpriteFrameByName("all.png");
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->texture->getPixelsWide(), 8) << "a 2x sheet is kept whole on a 2x output";
+    EXPECT_EQ(all->texture->getPixelsWide(), 8)
+        << "a 2x sheet is kept whole on a 2x output, its half-size twin left alone";
     EXPECT_EQ(all->getOriginalSize(), Size(4, 1));
+
+    writeLooseWithTwin(dir_);
+    auto loose = Sprite::create("bg.jpg");
+    ASSERT_NE(loose->getTexture(), nullptr);
+    EXPECT_EQ(loose->getTexture()->getPixelsWide(), 8) << "a loose picture is kept whole too";
+    EXPECT_EQ(loose->getContentSize(), Size(8, 4));
 }
 
 TEST_F(RenderTest, FlippedSpriteShowsTheMirroredPicture) {

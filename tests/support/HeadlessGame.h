@@ -10,6 +10,8 @@
 #include "app/Screens.h"
 #include "engine/Director.h"
 #include "engine/Font.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/files/FileUtils.h"
 #include "platform/bridge/HostBridge.h"
@@ -23,6 +25,28 @@ namespace testsupport {
 inline std::vector<std::filesystem::path> gameResourceFolders() {
     const std::filesystem::path root(SUDOKU_SOURCE_ROOT);
     return {root / "res", root / "data"};
+}
+
+// The game's resource folders and the art pipeline's output, for the pictures the docs show
+// (the board preview stands in for a board under a dialog).
+inline std::vector<std::filesystem::path> gameAndArtFolders() {
+    std::vector<std::filesystem::path> folders = gameResourceFolders();
+    folders.push_back(std::filesystem::path(SUDOKU_SOURCE_ROOT) / "art");
+    return folders;
+}
+
+// A scene showing only `picture` stretched over the 480x800 design surface.
+inline std::unique_ptr<engine::Scene> pictureBackdrop(const char* picture) {
+    auto scene = engine::Scene::create();
+    if (auto bg = engine::Sprite::create(picture)) {
+        const engine::Size s = bg->getContentSize();
+        if (s.width > 0 && s.height > 0) {
+            bg->setScale(480 / s.width, 800 / s.height);
+        }
+        bg->setPosition(240, 400);
+        scene->addChild(std::move(bg));
+    }
+    return scene;
 }
 
 // A headless director reading `files` and keeping `store`, its text set in the game's own

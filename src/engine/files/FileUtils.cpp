@@ -75,8 +75,10 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     return p ? p->string() : std::string();
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_view name) const {
-    auto path = locate(name);
+namespace {
+// The whole of a located file, as bytes or text; nullopt (with a message) when it cannot be read.
+template <class Container>
+std::optional<Container> readWhole(const std::optional<fs::path>& path) {
     if (!path) {
         return std::nullopt;
     }
@@ -85,31 +87,21 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_
         std::cerr << "files: cannot open " << path->string() << '\n';
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
+    Container whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
         std::cerr << "files: error while reading " << path->string() << '\n';
         return std::nullopt;
     }
-    return bytes;
+    return whole;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(std::string_view name) const {
+    return readWhole<std::vector<std::uint8_t>>(locate(name));
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) const {
-    auto path = locate(name);
-    if (!path) {
-        return std::nullopt;
-    }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        std::cerr << "files: cannot open " << path->string() << '\n';
-        return std::nullopt;
-    }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        std::cerr << "files: error while reading " << path->string() << '\n';
-        return std::nullopt;
-    }
-    return text;
+    return readWhole<std::string>(locate(name));
 }
 
 ValueMap FileUtils::getValueMapFromFile(std::string_view name) const {

@@ -243,34 +243,6 @@ void GameOverLayer::clearWrongAttemptsData() {
     m_state.get().dropFinishedHistory();
 }
 
-GameOverLayer::PlayersData GameOverLayer::separatePlayersData(std::string_view text) {
-    PlayersData out;
-    std::size_t start = 0;
-    for (std::size_t hash = text.find('#'); hash != std::string_view::npos;
-         hash = text.find('#', start)) {
-        const std::string_view record = text.substr(start, hash - start);
-        start = hash + 1;
-        // Only fields followed by "_" count, and only the first three.
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (std::size_t sep = record.find('_'); sep != std::string_view::npos && fields.size() < 3;
-             sep = record.find('_', from)) {
-            fields.emplace_back(record.substr(from, sep - from));
-            from = sep + 1;
-        }
-        if (fields.size() > 0) {
-            out.ranks.push_back(fields[0]);
-        }
-        if (fields.size() > 1) {
-            out.names.push_back(fields[1]);
-        }
-        if (fields.size() > 2) {
-            out.scores.push_back(fields[2]);
-        }
-    }
-    return out;
-}
-
 void GameOverLayer::initRankInfoLayerView() {
     const core::GameStateManager& state = m_state.get();
     const std::string window = state.getUpdatedPlayerData();
@@ -283,22 +255,21 @@ void GameOverLayer::initRankInfoLayerView() {
     if (engine::Node* highlight = rank->getChildByName(RANK_HIGHLIGHT)) {
         highlight->setVisible(true);
     }
-    getRangeOfRanks(separatePlayersData(window));
+    getRangeOfRanks(rank::separatePlayersData(window));
 }
 
-void GameOverLayer::getRangeOfRanks(const PlayersData& data) {
+void GameOverLayer::getRangeOfRanks(const rank::PlayersData& data) {
     const auto& names = data.names;
     const auto found = std::find(names.begin(), names.end(), m_playerName);
     const int c = found == names.end() ? 0 : static_cast<int>(found - names.begin());
-    const int count =
-        static_cast<int>(std::min({data.ranks.size(), data.names.size(), data.scores.size()}));
+    const int count = static_cast<int>(data.size());
     const int first = std::max(0, c - 2);
     const int last = std::min(count, first + RANK_ROWS);
     std::string window;
     for (int i = first, row = 1; i < last; ++i, ++row) {
         const auto k = static_cast<std::size_t>(i);
         updateTextFieldData(data.ranks[k], data.names[k], data.scores[k], row);
-        window += data.ranks[k] + "_" + data.names[k] + "_" + data.scores[k] + "_#";
+        window += rank::formatRecord(data.ranks[k], data.names[k], data.scores[k]);
     }
     m_state.get().recordLeaderboardRows(window);
 }

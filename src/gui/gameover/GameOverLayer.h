@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "gui/common/LayoutScreen.h"
 #include "gui/dialogs/DialogSupport.h"
+#include "gui/rank/PlayersData.h"
 #include "platform/analytics/AnalyticsManager.h"
 
 namespace gui {
@@ -71,15 +72,6 @@ class GameOverLayer : public engine::Node,
     // Whether play-more or home has been pressed (the layer is on its way out).
     bool isLeaving() const { return m_leaving; }
 
-    // The rank window text as three parallel field lists (the players-data format: fields
-    // each followed by "_", records each followed by "#").
-    struct PlayersData {
-        std::vector<std::string> ranks;
-        std::vector<std::string> names;
-        std::vector<std::string> scores;
-    };
-    static PlayersData separatePlayersData(std::string_view text);
-
   protected:
     void onClick(engine::Node* sender) override;
 
@@ -101,7 +93,7 @@ class GameOverLayer : public engine::Node,
     static std::string formatNumber(int value);
     void clearWrongAttemptsData();
     void initRankInfoLayerView();
-    void getRangeOfRanks(const PlayersData& data);
+    void getRangeOfRanks(const rank::PlayersData& data);
     void updateTextFieldData(const std::string& rank, const std::string& name,
                              const std::string& score, int row);
     void stopRankUpdatingAnim();

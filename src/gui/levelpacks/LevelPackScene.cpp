@@ -22,7 +22,6 @@
 namespace gui {
 
 namespace {
-constexpr const char* kHeaderFile = "bkgHeaderMask.png";
 constexpr const char* kSpacerFile = "sprDummyLevel.png";
 constexpr const char* kLoadingFile = "sprLevelLoading.png";
 constexpr const char* kTitleFrame = "sprPuzzleP.png";
@@ -36,16 +35,6 @@ constexpr int kSpinTag = 7;
 // Empty cells of every level of the three easier packs.
 constexpr std::array<const char*, 3> kFixedEmptyCells = {"33", "43", "51"};
 constexpr const char* kEmptyCellsFiles[] = {"emptycells-hard", "emptycells-expert"};
-
-std::string widgetName(const std::string& placeholder) {
-    return placeholder.size() > 4 ? placeholder.substr(0, placeholder.size() - 4) : std::string();
-}
-
-void centreItem(engine::Node* item, float listWidth) {
-    engine::Margin m = item->getLayoutMargin();
-    m.left = (listWidth - item->getContentSize().width * item->getScaleX()) / 2;
-    item->setLayoutMargin(m);
-}
 
 // The spacer after a batch ends at 50, 100, 150 or 200 levels carries 51, 101, 151 or 201.
 bool isBatchEndTag(int tag) {
@@ -163,7 +152,7 @@ void LevelPackScene::addSpacer(int tag) {
     spacer->setAnchorPoint({0.5f, 0.5f});
     spacer->setScale(levelpacks::LOOSE_SCALE);
     spacer->setTag(tag);
-    centreItem(spacer.get(), list->getContentSize().width);
+    levelpacks::centreItem(*spacer, list->getContentSize().width);
     list->pushBackCustomItem(std::move(spacer));
 }
 
@@ -197,7 +186,7 @@ void LevelPackScene::createLevels() {
         content.difficulty = difficulty;
         content.solved = marks && core::GameStateManager::isLevelCompleted(m_completedLevels, i);
         auto button = card.create(content);
-        centreItem(button.get(), list->getContentSize().width);
+        levelpacks::centreItem(*button, list->getContentSize().width);
         list->pushBackCustomItem(std::move(button));
         m_levelButtons.push_back(card);
         ++m_nextLevel;
@@ -208,15 +197,7 @@ void LevelPackScene::createLevels() {
 }
 
 void LevelPackScene::createHeader() {
-    if (engine::Node* placeholder = getChildByName("bkgHeaderMaskNode")) {
-        auto header = engine::Sprite::create(kHeaderFile);
-        header->setAnchorPoint({0.5f, 0.5f});
-        header->setPosition(placeholder->getPosition());
-        header->setScale(levelpacks::LOOSE_SCALE * placeholder->getScaleX(),
-                         levelpacks::LOOSE_SCALE * placeholder->getScaleY());
-        header->setName("bkgHeaderMask");
-        addChild(std::move(header), kHeaderZ);
-    }
+    levelpacks::addHeaderBand(*this, kHeaderZ);
     if (engine::Node* placeholder = getChildByName("sprPuzzlePackNode")) {
         auto title = engine::Sprite::createWithSpriteFrameName(kTitleFrame);
         title->setAnchorPoint({0.5f, 0.5f});
@@ -235,7 +216,7 @@ void LevelPackScene::createButtons() {
     holder->setLocalZOrder(kButtonsZ);
     const std::vector<engine::Node*> placeholders = holder->getChildren();
     for (engine::Node* placeholder : placeholders) {
-        const std::string name = widgetName(placeholder->getName());
+        const std::string name = levelpacks::widgetName(placeholder->getName());
         if (name.empty()) {
             continue;
         }

@@ -17,6 +17,31 @@ void addBackground(engine::Node& screen) {
     screen.addChild(std::move(bkg), -1);
 }
 
+bool addHeaderBand(engine::Node& screen, int z) {
+    engine::Node* placeholder = screen.getChildByName("bkgHeaderMaskNode");
+    if (!placeholder) {
+        return false;
+    }
+    auto header = engine::Sprite::create("bkgHeaderMask.png");
+    header->setAnchorPoint({0.5f, 0.5f});
+    header->setPosition(placeholder->getPosition());
+    header->setScale(LOOSE_SCALE * placeholder->getScaleX(),
+                     LOOSE_SCALE * placeholder->getScaleY());
+    header->setName("bkgHeaderMask");
+    screen.addChild(std::move(header), z);
+    return true;
+}
+
+std::string widgetName(const std::string& placeholder) {
+    return placeholder.size() > 4 ? placeholder.substr(0, placeholder.size() - 4) : std::string();
+}
+
+void centreItem(engine::Node& item, float listWidth) {
+    engine::Margin m = item.getLayoutMargin();
+    m.left = (listWidth - item.getContentSize().width * item.getScaleX()) / 2;
+    item.setLayoutMargin(m);
+}
+
 std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin, bool clipping,
                                            const char* backgroundImage) {
     engine::Director* d = engine::Director::getInstance();

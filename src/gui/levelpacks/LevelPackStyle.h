@@ -33,6 +33,13 @@ inline constexpr float LOOSE_SCALE = 0.5f;  // loose pictures are drawn at two p
 
 // The screen's soft background picture, below everything else, named "sprBkg".
 void addBackground(engine::Node& screen);
+// The header band over the list, "bkgHeaderMask", where the layout's "bkgHeaderMaskNode"
+// placeholder stands; false when the layout has none.
+bool addHeaderBand(engine::Node& screen, int z);
+// A button's name from its layout placeholder's ("btnAllNode" -> "btnAll"); "" when too short.
+std::string widgetName(const std::string& placeholder);
+// Items keep their own size; the lists are as wide as the screen, so centre them by margin.
+void centreItem(engine::Node& item, float listWidth);
 // The vertical, bouncing, inertial list both screens scroll their cards in, centred on the
 // visible area and named "scrollingNode"; `backgroundImage` may be null.
 std::unique_ptr<PackListView> makePackList(engine::Size size, float itemsMargin, bool clipping,

@@ -22,7 +22,6 @@
 namespace gui {
 
 namespace {
-constexpr const char* kHeaderFile = "bkgHeaderMask.png";
 constexpr const char* kSpacerFile = "sprDummyLevel.png";
 constexpr const char* kBackFrame = "btnback";
 constexpr const char* kBackButton = "btnBack";
@@ -35,16 +34,6 @@ constexpr float kTabDrop = 20;
 constexpr float kTopRoom = 86;
 constexpr float kBottomRoom = 90;
 
-std::string widgetName(const std::string& placeholder) {
-    return placeholder.size() > 4 ? placeholder.substr(0, placeholder.size() - 4) : std::string();
-}
-
-// Items keep their own size; the list is as wide as the screen, so centre them by margin.
-void centreItem(engine::Node* item, float listWidth) {
-    engine::Margin m = item->getLayoutMargin();
-    m.left = (listWidth - item->getContentSize().width * item->getScaleX()) / 2;
-    item->setLayoutMargin(m);
-}
 }  // namespace
 
 const ScreenDescription<TouchSceneLayer>& TouchSceneLayer::description() {
@@ -152,18 +141,9 @@ void TouchSceneLayer::createListView() {
 }
 
 void TouchSceneLayer::createHeader() {
-    engine::Node* placeholder = getChildByName("bkgHeaderMaskNode");
-    if (!placeholder) {
+    if (!levelpacks::addHeaderBand(*this, kHeaderZ)) {
         std::cerr << "level packs: the layout has no bkgHeaderMaskNode; no header band\n";
-        return;
     }
-    auto header = engine::Sprite::create(kHeaderFile);
-    header->setAnchorPoint({0.5f, 0.5f});
-    header->setPosition(placeholder->getPosition());
-    header->setScale(levelpacks::LOOSE_SCALE * placeholder->getScaleX(),
-                     levelpacks::LOOSE_SCALE * placeholder->getScaleY());
-    header->setName("bkgHeaderMask");
-    addChild(std::move(header), kHeaderZ);
 }
 
 void TouchSceneLayer::createTabs() {
@@ -175,7 +155,7 @@ void TouchSceneLayer::createTabs() {
     holder->setLocalZOrder(kButtonsZ);
     const std::vector<engine::Node*> placeholders = holder->getChildren();
     for (engine::Node* placeholder : placeholders) {
-        const std::string name = widgetName(placeholder->getName());
+        const std::string name = levelpacks::widgetName(placeholder->getName());
         if (name.empty()) {
             continue;
         }
@@ -320,7 +300,7 @@ void TouchSceneLayer::addSpacer(bool first) {
         m.bottom = kBottomRoom;
     }
     spacer->setLayoutMargin(m);
-    centreItem(spacer.get(), list->getContentSize().width);
+    levelpacks::centreItem(*spacer, list->getContentSize().width);
     list->pushBackCustomItem(std::move(spacer));
 }
 
@@ -333,7 +313,7 @@ void TouchSceneLayer::addPackButton(core::GAME_MODE mode, int packNumber,
     card.setButtonTexture(levelpacks::PACK_FRAMES[i]);
     card.setTitleLabel(packNumber);
     card.setTotalSolvedLevels(countText);
-    centreItem(button.get(), list->getContentSize().width);
+    levelpacks::centreItem(*button, list->getContentSize().width);
     list->pushBackCustomItem(std::move(button));
     m_packButtons.push_back(card);
 }

@@ -84,6 +84,17 @@ struct Board {
         return true;
     }
 
+    // Places digit d + 1 in a cell where it is the only digit left: no other digit has the cell
+    // to lose, so only its peers change.
+    void placeSingle(int cell, int d) {
+        dirty |= 1u << d;
+        lockDirty |= 1u << d;
+        for (int b = 0; b < BANDS; ++b) {
+            cand[d][b] &= ~PEERS.peers[cell][b];
+        }
+        open[cell / 27] &= ~(Band{1} << (cell % 27));
+    }
+
     bool solved() const { return (open[0] | open[1] | open[2]) == 0; }
 
     static constexpr Band BAND_ALL = (Band{1} << 27) - 1;
@@ -114,18 +125,20 @@ bool nakedSingles(Board& b, bool& progress) {
         if (b.open[band] & ~k.once) {
             return false;
         }
-        for (Band singles = b.open[band] & ~k.twice; singles; singles &= singles - 1) {
-            const int i = __builtin_ctz(singles);
-            const Band bit = Band{1} << i;
-            int d = 0;
-            while (d < 9 && !(b.cand[d][band] & bit)) {
-                ++d;
+        const Band singles = b.open[band] & ~k.twice;
+        if (!singles) {
+            continue;
+        }
+        progress = true;
+        // Digit by digit: a few masks instead of a search for each cell's digit. A single whose
+        // digit went to another single of this pass that sees it is a contradiction.
+        for (int d = 0; d < 9; ++d) {
+            for (Band m = b.cand[d][band] & singles; m; m &= m - 1) {
+                if (!(b.cand[d][band] & m & (0u - m))) {
+                    return false;
+                }
+                b.placeSingle(band * 27 + __builtin_ctz(m), d);
             }
-            // An earlier single of this pass may have taken this cell's last digit.
-            if (d == 9 || !b.place(band * 27 + i, d)) {
-                return false;
-            }
-            progress = true;
         }
     }
     return true;
@@ -183,11 +196,13 @@ bool loneCells(const std::array<Band, BANDS>& c, std::array<Band, BANDS>& lone) 
 }
 
 // A digit with one place left in a unit goes there. False on a contradiction (a unit without
-// a place for a digit, or two units forcing it into cells that see each other).
+// a place for a digit, or two units forcing it into cells that see each other). Each digit
+// that changed is looked at once; digits the placements change again wait for the naked
+// singles those placements make (cheaper per cell) and the next round.
 bool hiddenSingles(Board& b, bool& progress) {
-    while (b.dirty) {
-        const int d = __builtin_ctz(b.dirty);
-        b.dirty &= b.dirty - 1;
+    for (unsigned todo = b.dirty; todo; todo &= todo - 1) {
+        const int d = __builtin_ctz(todo);
+        b.dirty &= ~(1u << d);
         std::array<Band, BANDS> lone;
         if (!loneCells(b.cand[d], lone)) {
             return false;
