@@ -43,6 +43,9 @@ constexpr double WHOLE_SHARE = 0.6;
 // many times the output's pixels (beyond it pictures are stretched as they are drawn).
 constexpr std::uint64_t PRESCALED_KEEP_FRAMES = 240;
 constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
+// A picture is probed for opacity once it has been recorded this many frames ago: a texture
+// that is soon replaced (a label's text changing) costs no probe.
+constexpr std::uint64_t PROBE_AFTER_FRAMES = 60;
 // Opacity records kept before they are all forgotten (most belong to textures long gone).
 constexpr std::size_t OPACITY_KEPT = 4096;
 
@@ -360,17 +363,22 @@ void Renderer::usePrescaled() {
                 it->second.frame = frame_;
                 ++it->second.frames;
             }
-            t = it->second.texture;
-            q.opaque = opaqueCopies_ && it->second.opaque && q.v[0].color.a == 255;
+            Prescaled& copy = it->second;
+            t = copy.texture;
+            if (opaqueCopies_ && !copy.probed && frame_ - copy.made >= PROBE_AFTER_FRAMES) {
+                copy.probed = true;
+                copy.opaque = probeOpaque(t, {0, 0, q.fill.w, q.fill.h});
+            }
+            q.opaque = opaqueCopies_ && copy.opaque && q.v[0].color.a == 255;
         } else {
             // Made only when drawn: most pictures of a frame stay where they are.
             bool drawn = false;
             for (const SDL_Rect& d : damage_) {
                 drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
             }
-            bool opaque = false;
-            if (drawn && (t = makePrescaled(q, opaque)) != nullptr) {
-                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill), opaque});
+            if (drawn && (t = makePrescaled(q)) != nullptr) {
+                prescaled_.emplace(q.stretchKey,
+                                   Prescaled{t, frame_, 1, area(q.fill), frame_, false, false});
                 prescaledPixels_ += area(q.fill);
                 ++prescaledMade_;
             }
@@ -393,7 +401,7 @@ void Renderer::usePrescaled() {
     }
 }
 
-SDL_Texture* Renderer::makePrescaled(const Quad& q, bool& opaque) {
+SDL_Texture* Renderer::makePrescaled(const Quad& q) {
     if (prescaledPixels_ + area(q.fill) > PRESCALED_BUDGET_OUTPUTS * outW_ * outH_) {
         return nullptr;
     }
@@ -424,7 +432,6 @@ SDL_Texture* Renderer::makePrescaled(const Quad& q, bool& opaque) {
     static const int corners[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, q.texture, v, 4, corners, 6);
     SDL_RenderFlush(sdl_);
-    opaque = opaqueCopies_ && targetOpaque(q.fill.w, q.fill.h);
     SDL_SetTextureBlendMode(q.texture, mode);
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -476,9 +483,8 @@ void Renderer::markOpaque() {
         if (!drawn) {
             continue;
         }
-        auto [it, first] = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, false, false});
-        Opacity& o = it->second;
-        if (!first && !o.probed && o.frame != frame_) {
+        Opacity& o = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, false, false}).first->second;
+        if (!o.probed && frame_ - o.frame >= PROBE_AFTER_FRAMES) {
             o.probed = true;
             o.opaque = probeOpaque(q.texture, q.src);
         }

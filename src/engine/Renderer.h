@@ -106,10 +106,11 @@ class Renderer {
         std::uint64_t frame;   // the last frame that recorded it
         std::uint64_t frames;  // how many frames recorded it
         long long pixels;
+        std::uint64_t made;  // the frame that made it
+        bool probed;
         bool opaque;  // every texel of the copy is opaque
     };
-    // What is known of a part of a texture: probed once it has been drawn in two frames (a
-    // label shown once, or changing every frame, is never probed).
+    // What is known of a part of a texture drawn 1:1, probed once it has lived a while.
     struct Opacity {
         std::uint64_t frame;  // the first frame that drew it
         bool probed;
@@ -121,7 +122,7 @@ class Renderer {
     void drawDamage();
     void flushBatch();
     void usePrescaled();
-    SDL_Texture* makePrescaled(const Quad& q, bool& opaque);
+    SDL_Texture* makePrescaled(const Quad& q);
     void markOpaque();
     // The topmost opaque copy that paints all of d (quads_.size(): none).
     std::size_t topCover(const SDL_Rect& d) const;

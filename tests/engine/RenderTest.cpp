@@ -735,10 +735,10 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
         director_->drawFrame();
         return director_->captureFrame();
     };
-    // Each picture is probed once it has been drawn in two frames.
-    director_->drawFrame();
-    r->invalidate();
-    director_->drawFrame();
+    // Each picture is probed once it has been on show for a while (60 frames).
+    for (int f = 0; f < 61; ++f) {
+        director_->drawFrame();
+    }
 
     struct Change {
         const char* what;
