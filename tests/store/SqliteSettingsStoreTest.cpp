@@ -255,6 +255,28 @@ TEST_F(StoreTest, RepeatedReadsFollowTheFileAndEveryWrite) {
     EXPECT_EQ(store.getStringForKey("name", "$$$"), big);
 }
 
+// A checkpoint asked for inside a group (the run loop holds one around an input) comes at
+// its commit: the database file alone, without its journal, then holds the group's writes.
+TEST_F(StoreTest, ACheckpointInsideAGroupComesWithItsCommit) {
+    SqliteSettingsStore store(dir.path());
+    store.beginTransaction();
+    ASSERT_TRUE(store.setStringForKey("k", "v"));
+    store.checkpoint();
+    ASSERT_TRUE(store.commitTransaction());
+    const fs::path copy = dir.path() / "alone.db";
+    fs::copy_file(dbPath(), copy);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'k'", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "v");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 // Each fixture is a file a player could end up with; every one must be kept aside intact
 // and the game must start from defaults with a message.
 TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {

@@ -825,7 +825,12 @@ bool SqliteSettingsStore::commitTransaction() {
     if (--depth_ > 0) {
         return !failing_;
     }
-    return flush();
+    const bool saved = flush();
+    if (checkpointAtCommit_) {
+        checkpointAtCommit_ = false;
+        checkpoint();
+    }
+    return saved;
 }
 
 void SqliteSettingsStore::queueNotice(StoreNotice::Kind kind, std::string file) {
@@ -857,7 +862,11 @@ bool SqliteSettingsStore::retryUnsaved() {
 }
 
 void SqliteSettingsStore::checkpoint() {
-    if (!db_ || depth_ > 0) {
+    if (depth_ > 0) {
+        checkpointAtCommit_ = true;  // after the group's writes, which it should include
+        return;
+    }
+    if (!db_) {
         return;
     }
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -80,7 +80,8 @@ class SqliteSettingsStore final : public SettingsStore {
     std::optional<StoreNotice> takeNotice() override;
     void setNoticeListener(NoticeListener listener) override;
     bool retryUnsaved() override;
-    // A passive WAL checkpoint: the changes so far reach the database file itself.
+    // A passive WAL checkpoint: the changes so far reach the database file itself. Asked for
+    // inside a group, it comes when the group is committed.
     void checkpoint() override;
 
     // True while values reach the database file; false when running in memory.
@@ -152,7 +153,8 @@ class SqliteSettingsStore final : public SettingsStore {
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     // What the file holds, as far as it has been read or written (nullopt: no row).
     mutable std::map<std::string, std::optional<Value>, std::less<>> cache_;
-    int depth_ = 0;          // open groups
+    int depth_ = 0;  // open groups
+    bool checkpointAtCommit_ = false;
     bool failing_ = false;   // the player has been told that saving does not work
     bool mayReopen_ = true;  // false for a second copy and a damaged file left in place
     std::chrono::steady_clock::time_point nextReopen_{};
