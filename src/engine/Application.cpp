@@ -29,26 +29,6 @@ namespace engine {
 
 namespace {
 Application* appInstance = nullptr;
-
-// One store group for a stretch of the loop (no store: nothing).
-class StoreGroup {
-  public:
-    explicit StoreGroup(SettingsStore* store) : store_(store) {
-        if (store_) {
-            store_->beginTransaction();
-        }
-    }
-    ~StoreGroup() {
-        if (store_) {
-            store_->commitTransaction();
-        }
-    }
-    StoreGroup(const StoreGroup&) = delete;
-    StoreGroup& operator=(const StoreGroup&) = delete;
-
-  private:
-    SettingsStore* store_;
-};
 }  // namespace
 
 const char* appUsage() {
@@ -532,7 +512,10 @@ int Application::loopWindow() {
             // What the input stores is written once its frame is on screen, still in this
             // turn: the player sees the answer a store write sooner, and a move is on disk
             // before the loop sleeps again.
-            StoreGroup group(store_);
+            std::optional<StoreTransaction> group;
+            if (store_) {
+                group.emplace(*store_);
+            }
             handle(ev);
             while (SDL_PollEvent(&ev)) {
                 handle(ev);
