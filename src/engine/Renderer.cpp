@@ -372,11 +372,7 @@ void Renderer::usePrescaled() {
             q.opaque = opaqueCopies_ && copy.opaque && q.v[0].color.a == 255;
         } else {
             // Made only when drawn: most pictures of a frame stay where they are.
-            bool drawn = false;
-            for (const SDL_Rect& d : damage_) {
-                drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
-            }
-            if (drawn && (t = makePrescaled(q)) != nullptr) {
+            if (inDamage(q.bounds) && (t = makePrescaled(q)) != nullptr) {
                 prescaled_.emplace(q.stretchKey,
                                    Prescaled{t, frame_, 1, area(q.fill), frame_, false, false});
                 prescaledPixels_ += area(q.fill);
@@ -438,6 +434,11 @@ SDL_Texture* Renderer::makePrescaled(const Quad& q) {
     return t;
 }
 
+bool Renderer::inDamage(const SDL_Rect& r) const {
+    return std::any_of(damage_.begin(), damage_.end(),
+                       [&r](const SDL_Rect& d) { return SDL_HasIntersection(&r, &d); });
+}
+
 bool Renderer::targetOpaque(int w, int h) {
     readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) !=
@@ -476,11 +477,7 @@ void Renderer::markOpaque() {
         if (!q.opaqueKey) {
             continue;
         }
-        bool drawn = false;
-        for (const SDL_Rect& d : damage_) {
-            drawn = drawn || SDL_HasIntersection(&q.bounds, &d);
-        }
-        if (!drawn) {
+        if (!inDamage(q.bounds)) {
             continue;
         }
         Opacity& o = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, false, false}).first->second;

@@ -124,6 +124,8 @@ class Renderer {
     void usePrescaled();
     SDL_Texture* makePrescaled(const Quad& q);
     void markOpaque();
+    // Whether r meets a rectangle this frame redraws.
+    bool inDamage(const SDL_Rect& r) const;
     // The topmost opaque copy that paints all of d (quads_.size(): none).
     std::size_t topCover(const SDL_Rect& d) const;
     bool probeOpaque(SDL_Texture* texture, const SDL_Rect& src);
