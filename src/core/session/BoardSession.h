@@ -122,6 +122,7 @@ class BoardSession {
     // whole seconds the clock ran while the board's clock did, whether tick() is called each
     // second or not at all (the hidden clock); without one, each tick() is one second.
     void setClock(std::function<double()> now);
+    bool hasClock() const { return static_cast<bool>(m_clock); }
     void pause();   // counts the time up to now first
     void resume();  // never re-applies time already counted
     // The game time brought up to now: each second counted decays the multiplier on its

@@ -354,8 +354,7 @@ void GameplayScene::initTimer() {
     if (engine::Node* t = child(GUIIDs::TIMER_NODE)) {
         t->setVisible(shown);
     }
-    if (engine::Director* d = engine::Director::getInstance(); d && !m_clockSet) {
-        m_clockSet = true;
+    if (engine::Director* d = engine::Director::getInstance(); d && !m_session.hasClock()) {
         m_session.setClock([d] { return d->getPlayTime(); });
     }
     // The clock goes on from where it stopped: time already counted is never counted again.

@@ -377,7 +377,6 @@ class GameplayScene : public engine::Node,
     engine::Label* m_mistakesCount = nullptr;
     int m_cueHints = -1;
     bool m_gameCompleted = false;
-    bool m_clockSet = false;         // the session reads the director's play time
     bool m_clockWasRunning = false;  // when the board was covered
     bool m_animating = false;
     bool m_notesPainting = false;
