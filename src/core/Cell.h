@@ -1,6 +1,7 @@
 // One board square as a value record; copied everywhere, never aliased to the board.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace core {
@@ -47,6 +48,9 @@ class Cell {
 
     // Read-only view of the notes for hot paths that need no copy.
     const std::vector<int>& notes() const { return notes_; }
+    bool hasNote(int digit) const {
+        return std::find(notes_.begin(), notes_.end(), digit) != notes_.end();
+    }
     bool isValidPosition() const { return isRowOrColumn(rowId_) && isRowOrColumn(columnId_); }
     int getIndex() const { return cellIndex(rowId_, columnId_); }
 

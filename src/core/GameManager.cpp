@@ -23,10 +23,6 @@ char digitChar(int d) {
     return static_cast<char>('0' + d);
 }
 
-bool contains(const std::vector<int>& v, int x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
-}
-
 // The block's top-left cell index for a cell index.
 int blockOrigin(int index) {
     const int row = index / GRID_SIZE;
@@ -423,7 +419,7 @@ void GameManager::updateNote(Cell cell, int note) {
     if (!hasCell(cell) || !isDigit(note)) {
         return;
     }
-    if (contains(cell.notes(), note)) {
+    if (cell.hasNote(note)) {
         removeNote(cell, note);
         updateSelectedCellNotes(cell);
         dispatchEvent(Events::EVENT_NOTE_REMOVED, note);
@@ -488,7 +484,7 @@ std::vector<Cell> GameManager::getAutoRemovedCells(const Cell& cell) {
         return removed;
     }
     for (const Cell& entry : getRowColBlock(cell)) {
-        if (contains(entry.notes(), digit)) {
+        if (entry.hasNote(digit)) {
             removeNote(entry, digit);
             removed.push_back(boardAt(entry.getIndex()));
         }
@@ -882,7 +878,7 @@ std::vector<Cell> GameManager::getMatchingNotes(const Cell& cell) const {
         return matching;
     }
     for (const Cell& entry : board_) {
-        if (contains(entry.notes(), cell.getNumber())) {
+        if (entry.hasNote(cell.getNumber())) {
             matching.push_back(entry);
         }
     }
@@ -993,7 +989,7 @@ void GameManager::updateCellNote(Cell cell, int note, const std::vector<int>& no
         return;
     }
     cell.setNotes(notes);
-    if (contains(notes, note)) {
+    if (cell.hasNote(note)) {
         removeNote(cell, note);
         updateSelectedCellNotes(cell);
         dispatchEvent(Events::EVENT_WRONG_NOTE_REMOVED, note);

@@ -240,8 +240,7 @@ BoardSession::NoteResult BoardSession::toggleNote(const Cell& cell, int digit, b
         return {};
     }
     const Cell blocker = m_game.notAllowingNotes(cell, digit);
-    const bool has =
-        std::find(cell.notes().begin(), cell.notes().end(), digit) != cell.notes().end();
+    const bool has = cell.hasNote(digit);
     if (blocker.getNumber() == -1) {
         if (has) {
             m_writer->storeNextNoteRemoval();

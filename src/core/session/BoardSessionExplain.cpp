@@ -81,8 +81,7 @@ int BoardSession::removeExplainedNotes(
         const bool noted = !before.notes().empty();
         for (int d = 1; d <= 9; ++d) {
             const Cell cell = m_game.getCell(row, column);
-            const bool has =
-                std::find(cell.notes().begin(), cell.notes().end(), d) != cell.notes().end();
+            const bool has = cell.hasNote(d);
             const bool out = (mask & puzzles::bitOf(d)) != 0;
             const bool change =
                 noted ? out && has : !out && m_game.notAllowingNotes(cell, d).getNumber() == -1;
