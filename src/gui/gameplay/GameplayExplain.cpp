@@ -48,7 +48,8 @@ struct ExplainInk {
 };
 
 bool darkCells(int theme) {
-    return theme == 3 || theme == 6;
+    return theme == static_cast<int>(core::THEME_TYPE::CHALKBOARD) ||
+           theme == static_cast<int>(core::THEME_TYPE::NIGHT_MODE);
 }
 
 ExplainInk explainInk(int theme) {
