@@ -196,6 +196,56 @@ BENCHMARK(BM_SelectCellFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The parts of a tap that are not drawing: the press and release on a cell (routing, the
+// board's selection) and the tick after them, with no frame.
+void BM_SelectCellInput(benchmark::State& st) {
+    Env env(false);
+    gui::GameplayScene* b = env.open();
+    std::vector<int> empty;
+    for (int i = 0; i < 81; ++i) {
+        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
+            empty.push_back(i);
+        }
+    }
+    env.director->advance(1.0);
+    std::vector<engine::Node*> buttons;
+    for (int i : empty) {
+        buttons.push_back(env.emptyButton(i));
+    }
+    std::size_t k = 0;
+    for (auto _ : st) {
+        env.tapAt(buttons[k]);
+        env.director->tick(1.0f / 60);
+        k = (k + empty.size() / 2 + 1) % empty.size();
+        st.PauseTiming();
+        env.director->drawFrame();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectCellInput)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A frame of the board where nothing changed (the clock's second redraws the board this way
+// when only its label changes): the walk over the shown tree, the quads recorded and the
+// search for what differs, with nothing to draw.
+void BM_BoardFrameUnchanged(benchmark::State& st) {
+    Env env(false);
+    env.open();
+    env.director->advance(1.0);
+    for (auto _ : st) {
+        env.director->drawFrame();
+    }
+    frameCounters(st, env);
+}
+BENCHMARK(BM_BoardFrameUnchanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Whether writing cell i leaves its row, column or block full (a spin would follow).
 bool completesASet(gui::GameplayScene* b, int i) {
     auto empty = [b](int r, int c) { return b->gameManager().getCell(r, c).getNumber() == 0; };
