@@ -70,10 +70,18 @@ bool InputDispatcher::alive(const EventListener* l) const {
 
 template <class L>
 std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(Node* scene) const {
-    const std::uint64_t stamp = Node::newDrawRankStamp();
-    if (scene) {
-        scene->rankDrawOrder(stamp, 0);
+    // Ranking walks every shown node: done again only when the shown tree changed.
+    NodeHandle shown(scene);
+    if (!shown.sameAs(rankedScene_) || rankedGeneration_ != Node::treeGeneration() ||
+        rankStamp_ == 0) {
+        rankStamp_ = Node::newDrawRankStamp();
+        rankedScene_ = shown;
+        rankedGeneration_ = Node::treeGeneration();
+        if (scene) {
+            scene->rankDrawOrder(rankStamp_, 0);
+        }
     }
+    const std::uint64_t stamp = rankStamp_;
     struct Item {
         const Entry* e;
         int group;         // 0: fixed < 0, 1: scene graph, 2: fixed > 0

@@ -81,6 +81,11 @@ class InputDispatcher {
     std::vector<Claim> claims_;
     std::vector<std::unique_ptr<Touch>> touches_;
     std::uint64_t nextOrder_ = 1;
+    // The last ranking of the drawing order: kept while the same scene is shown and no node
+    // came, went, moved in z or was shown or hidden (Node::treeGeneration).
+    mutable NodeHandle rankedScene_;
+    mutable std::uint64_t rankedGeneration_ = 0;
+    mutable std::uint64_t rankStamp_ = 0;
     NodeHandle lastClaimer_;
     bool lastKeyStopped_ = false;
 };

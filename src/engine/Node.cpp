@@ -35,6 +35,7 @@ Node::~Node() {
         d->getActionManager()->removeAllActionsFromTarget(this);
         d->getScheduler()->unscheduleAllForTarget(this);
     }
+    treeChanged();
     // Children go first, while this node is still whole.
     for (auto& c : children_) {
         c->parent_ = nullptr;
@@ -70,6 +71,7 @@ void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
     children_.push_back(std::move(child));
     childrenSorted_ = false;
     shownValid_ = false;
+    treeChanged();
     markDirty();
     if (running_) {
         raw->onEnter();
@@ -94,6 +96,7 @@ Node* Node::addProtectedChild(std::unique_ptr<Node> child, int z) {
     std::stable_sort(
         protectedChildren_.begin(), protectedChildren_.end(),
         [](const auto& a, const auto& b) { return a->localZOrder_ < b->localZOrder_; });
+    treeChanged();
     markDirty();
     if (running_) {
         raw->onEnter();
@@ -112,6 +115,7 @@ void Node::removeProtectedChild(Node* child) {
     }
     std::unique_ptr<Node> owned = std::move(*it);
     protectedChildren_.erase(it);
+    treeChanged();
     if (owned->running_) {
         owned->onExit();
     }
@@ -219,6 +223,7 @@ std::unique_ptr<Node> Node::takeChild(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     shownValid_ = false;
+    treeChanged();
     if (owned->running_) {
         owned->onExit();
     }
@@ -342,6 +347,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     localZOrder_ = z;
+    treeChanged();
     if (parent_) {
         parent_->childrenSorted_ = false;
         parent_->shownValid_ = false;
@@ -365,6 +371,7 @@ void Node::setVisible(bool v) {
         return;
     }
     visible_ = v;
+    treeChanged();
     if (parent_) {
         parent_->shownValid_ = false;
     }
@@ -690,18 +697,20 @@ std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
     if (!visible_) {
         return next;
     }
-    sortChildren();
+    // The shown list, as the walk draws it: the hidden nodes (most of a board) are not
+    // touched.
+    refreshShown();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        next = children_[i]->rankDrawOrder(stamp, next);
+    for (; i < shownBelow_; ++i) {
+        next = shown_[i]->rankDrawOrder(stamp, next);
     }
     rankStamp_ = stamp;
     drawRank_ = next++;
     for (const auto& c : protectedChildren_) {
         next = c->rankDrawOrder(stamp, next);
     }
-    for (; i < children_.size(); ++i) {
-        next = children_[i]->rankDrawOrder(stamp, next);
+    for (; i < shown_.size(); ++i) {
+        next = shown_[i]->rankDrawOrder(stamp, next);
     }
     return next;
 }

@@ -250,9 +250,12 @@ class Node {
     const std::shared_ptr<NodeLife>& life() const { return life_; }
     // Numbers this node and its visible descendants (inner parts included) in drawing order
     // from `next`, under `stamp` (a fresh newDrawRankStamp()); answers the next number. No
-    // allocation: input routing does it at every press and pointer move.
+    // allocation. Input routing ranks again only when treeGeneration() has moved.
     std::size_t rankDrawOrder(std::uint64_t stamp, std::size_t next) const;
     static std::uint64_t newDrawRankStamp();
+    // Moves whenever some node's drawing order may have changed: a child added or removed
+    // (inner parts too), a z-order changed, a node shown or hidden. Main thread only.
+    static std::uint64_t treeGeneration() { return treeGeneration_; }
     // The node's number in the walk of `stamp`; false when that walk did not reach it
     // (hidden, itself or an ancestor, or not in the walked tree).
     bool drawRank(std::uint64_t stamp, std::size_t* rank) const {
@@ -283,6 +286,8 @@ class Node {
     virtual Vec2 getChildrenOffset() const { return Vec2::ZERO; }
 
   private:
+    static void treeChanged() { ++treeGeneration_; }
+    static inline std::uint64_t treeGeneration_ = 1;
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
     void refreshShown() const;

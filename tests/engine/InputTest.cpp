@@ -2,6 +2,8 @@
 // nodes, buttons (ended inside, cancelled outside, disabled), list views taking a drag over.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTestSupport.h"
 #include "engine/Button.h"
 #include "engine/DrawNode.h"
@@ -114,6 +116,68 @@ TEST_F(InputTest, HiddenNodesAndHiddenAncestorsDoNotHear) {
     parent->setVisible(false);
     tap({10, 10});
     EXPECT_TRUE(log_.empty());
+}
+
+// The drawing order is ranked again only when the tree changed since the last event: each
+// change below, made between two taps (or by the first tap's own handler), must bring the
+// lower group on top for the second tap.
+TEST_F(InputTest, TheOrderFollowsEveryTreeChangeBetweenTwoEvents) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* low, Node* high, Node* highListener)> change;
+    };
+    const Case cases[] = {
+        {"the upper group moved under", [](Node*, Node* high, Node*) { high->setLocalZOrder(-1); }},
+        {"the lower group raised", [](Node* low, Node*, Node*) { low->setLocalZOrder(5); }},
+        {"the upper group hidden", [](Node*, Node* high, Node*) { high->setVisible(false); }},
+        {"the upper listener's node removed",
+         [](Node*, Node*, Node* listener) { listener->removeFromParent(); }},
+        {"the lower group moved to the end (added again)",
+         [](Node* low, Node*, Node*) {
+             Node* parent = low->getParent();
+             parent->addChild(parent->detachChild(low));
+         }},
+        {"a deeper node over the upper group's listener",
+         [](Node*, Node* high, Node* listener) {
+             // Drawn above the listener inside its group, but it does not listen: the
+             // listener still hears first. Then the groups swap.
+             high->addChild(Node::create(), 10);
+             listener->setLocalZOrder(-3);
+             high->setLocalZOrder(-1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildren();
+        director_->drainReleased();
+        log_.clear();
+        Node* low = scene_->addChild(Node::create());
+        Node* high = scene_->addChild(Node::create());  // on top: added later
+        listening(low, "low", {0, 0}, true, true);
+        Node* highListener = listening(high, "high", {0, 0}, true, true);
+        tap({10, 10});
+        director_->handleMouseMove({20, 20});
+        EXPECT_EQ(log_, (Log{"high:began", "high:ended"}));
+        log_.clear();
+        c.change(low, high, highListener);
+        tap({10, 10});
+        EXPECT_EQ(log_, (Log{"low:began", "low:ended"}));
+    }
+}
+
+TEST_F(InputTest, AChangeMadeByATouchHandlerCountsForTheNextTouch) {
+    listening(scene_, "low", {0, 0}, true, true, 0);
+    Node* high = listening(scene_, "high", {0, 0}, true, true, 1);
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this, high](Touch*, Event*) {
+        log_.push_back("sink");
+        high->setLocalZOrder(-1);  // from inside the routing of this touch
+        return false;
+    };
+    director_->getInputDispatcher()->addEventListenerWithFixedPriority(l, -1);
+    tap({10, 10});
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"sink", "high:began", "high:ended", "sink", "low:began", "low:ended"}));
 }
 
 TEST_F(InputTest, ListenersGoWithTheirNodeEvenInTheMiddleOfATouch) {
