@@ -6,21 +6,50 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
+#include "engine/Damage.h"
 #include "engine/Texture.h"
 
 namespace engine {
 
 namespace {
 
-std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h = (h ^ p[i]) * 0x100000001b3ULL;  // FNV-1a
+// A quad's key is hashed eight bytes at a time: byte-wise FNV over its hundred-odd bytes was
+// a fifth of a frame's walk on the board. Each step (xor a word, multiply by an odd number,
+// fold the high half down) is a bijection of the state, so two inputs that differ in one
+// word never share a key.
+class KeyHash {
+  public:
+    explicit KeyHash(std::uint64_t seed) : h_(seed) {}
+    void word(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0x9e3779b97f4a7c15ULL;
+        h_ ^= h_ >> 32;
     }
-    return h;
-}
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (n > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, n);
+            word(w ^ (static_cast<std::uint64_t>(n) << 59));
+        }
+    }
+    template <class T>
+    void value(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    std::uint64_t get() const { return h_; }
+
+  private:
+    std::uint64_t h_;
+};
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -30,13 +59,7 @@ long long area(const SDL_Rect& r) {
     return static_cast<long long>(r.w) * r.h;
 }
 
-// Rectangles closer than this are drawn as one, when joining them adds no more than
-// JOIN_WASTE pixels neither covers: fewer passes over the quads.
-constexpr int MERGE_GAP = 16;
-constexpr long long JOIN_WASTE = 4096;
-// At most this many rectangles (the closest are joined); beyond this share of the output the
-// frame is drawn whole.
-constexpr std::size_t MAX_RECTS = 12;
+// Beyond this share of the output the frame is drawn whole.
 constexpr double WHOLE_SHARE = 0.6;
 
 // Stretched copies not recorded for this many frames go; all of them together stay under this
@@ -48,11 +71,6 @@ constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
 constexpr std::uint64_t PROBE_AFTER_FRAMES = 60;
 // Opacity records kept before they are all forgotten (most belong to textures long gone).
 constexpr std::size_t OPACITY_KEPT = 4096;
-
-bool near(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
-           a.y - MERGE_GAP < b.y + b.h && b.y - MERGE_GAP < a.y + a.h;
-}
 
 }  // namespace
 
@@ -178,16 +196,18 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     }
     // What the quad puts on the output: its picture, place, colour and clip, and the quad
     // drawn before it (so a change of drawing order counts as a change too).
-    std::uint64_t h = 0xcbf29ce484222325ULL;
+    KeyHash content(0xcbf29ce484222325ULL);
     const std::uint64_t serial = texture ? texture->serial() : 0;
-    h = hashBytes(h, &q.texture, sizeof q.texture);
-    h = hashBytes(h, &serial, sizeof serial);
-    h = hashBytes(h, q.v, sizeof q.v);
+    content.value(q.texture);
+    content.word(serial);
+    content.value(q.v);
     if (q.clip >= 0) {
-        h = hashBytes(h, &clipRects_[q.clip], sizeof(SDL_Rect));
+        content.value(clipRects_[q.clip]);
     }
-    q.key = hashBytes(h, &lastContent_, sizeof lastContent_);
-    lastContent_ = h;
+    KeyHash key = content;
+    key.word(lastContent_);
+    q.key = key.get();
+    lastContent_ = content.get();
     // A picture drawn upright at another size than its texels (u along x, v along y) is
     // copied from a stretched copy of itself.
     const SDL_Vertex* v = q.v;  // top-left, top-right, bottom-right, bottom-left
@@ -204,12 +224,14 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
         if (pixels > 0 && pixels <= 4 * area(out) &&
             (std::fabs(texelsWide - static_cast<float>(q.fill.w)) > 0.01f ||
              std::fabs(texelsHigh - static_cast<float>(q.fill.h)) > 0.01f)) {
-            std::uint64_t k = hashBytes(0xcbf29ce484222325ULL, &serial, sizeof serial);
+            KeyHash k(0xcbf29ce484222325ULL);
+            k.word(serial);
             for (const SDL_Vertex& corner : q.v) {
-                k = hashBytes(k, &corner.tex_coord, sizeof corner.tex_coord);
+                k.value(corner.tex_coord);
             }
-            k = hashBytes(k, &q.fill.w, sizeof q.fill.w);
-            q.stretchKey = hashBytes(k, &q.fill.h, sizeof q.fill.h) | 1;
+            k.word(static_cast<std::uint32_t>(q.fill.w) |
+                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(q.fill.h)) << 32);
+            q.stretchKey = k.get() | 1;
         } else if (pixels > 0 && color.a == 255 &&
                    std::fabs(texelsWide - static_cast<float>(q.fill.w)) <= 0.01f &&
                    std::fabs(texelsHigh - static_cast<float>(q.fill.h)) <= 0.01f &&
@@ -219,8 +241,10 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
                      static_cast<int>(std::lround(v[0].tex_coord.y *
                                                   static_cast<float>(texture->getPixelsHigh()))),
                      q.fill.w, q.fill.h};
-            std::uint64_t k = hashBytes(0x84222325cbf29ce4ULL, &serial, sizeof serial);
-            q.opaqueKey = hashBytes(k, &q.src, sizeof q.src) | 1;
+            KeyHash k(0x84222325cbf29ce4ULL);
+            k.word(serial);
+            k.value(q.src);
+            q.opaqueKey = k.get() | 1;
         }
     }
     quads_.push_back(q);
@@ -299,46 +323,7 @@ void Renderer::findDamage() {
     if (rects.empty()) {
         return;
     }
-    // Join rectangles that overlap or nearly touch while their union adds little that
-    // neither covers (a row and a column that cross stay two: their union is the board).
-    auto waste = [](const SDL_Rect& a, const SDL_Rect& b) {
-        SDL_Rect u, both;
-        SDL_UnionRect(&a, &b, &u);
-        long long shared = SDL_IntersectRect(&a, &b, &both) ? area(both) : 0;
-        return area(u) - area(a) - area(b) + shared;
-    };
-    auto join = [&rects](std::size_t a, std::size_t b) {
-        SDL_UnionRect(&rects[a], &rects[b], &rects[a]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
-    };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t a = 0; a < rects.size() && !joined; ++a) {
-            for (std::size_t b = a + 1; b < rects.size(); ++b) {
-                if (near(rects[a], rects[b]) && waste(rects[a], rects[b]) <= JOIN_WASTE) {
-                    join(a, b);
-                    joined = true;
-                    break;
-                }
-            }
-        }
-    }
-    // Too many: join the pairs that waste least.
-    while (rects.size() > MAX_RECTS) {
-        std::size_t bestA = 0, bestB = 1;
-        long long best = -1;
-        for (std::size_t a = 0; a < rects.size(); ++a) {
-            for (std::size_t b = a + 1; b < rects.size(); ++b) {
-                const long long w = waste(rects[a], rects[b]);
-                if (best < 0 || w < best) {
-                    best = w;
-                    bestA = a;
-                    bestB = b;
-                }
-            }
-        }
-        join(bestA, bestB);
-    }
+    joinDamage(rects);
     long long total = 0;
     for (const SDL_Rect& r : rects) {
         total += area(r);
