@@ -3,6 +3,7 @@
 // player waits for: a tap on a cell or on a number key to the frame drawn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -231,18 +232,30 @@ BENCHMARK(BM_SelectCellInput)
 // A frame of the board where nothing changed (the clock's second redraws the board this way
 // when only its label changes): the walk over the shown tree, the quads recorded and the
 // search for what differs, with nothing to draw.
+// Argument 1 runs it with cold caches, as in a window where the game slept between inputs
+// while other programs ran: 64 MB are written over before each frame.
 void BM_BoardFrameUnchanged(benchmark::State& st) {
     Env env(false);
     env.open();
     env.director->advance(1.0);
+    std::vector<char> evict(st.range(0) != 0 ? 64u << 20 : 0);
+    char stamp = 0;
     for (auto _ : st) {
+        if (!evict.empty()) {
+            st.PauseTiming();
+            std::fill(evict.begin(), evict.end(), ++stamp);
+            benchmark::DoNotOptimize(evict.data());
+            st.ResumeTiming();
+        }
         env.director->drawFrame();
     }
     frameCounters(st, env);
 }
 BENCHMARK(BM_BoardFrameUnchanged)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(500)
+    ->Iterations(300)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
