@@ -715,6 +715,18 @@ std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
     return next;
 }
 
+void Node::prefetchNode(const Node* n) {
+#if defined(__GNUC__) || defined(__clang__)
+    // The fields a walk reads span the node's first two or three cache lines.
+    const char* p = reinterpret_cast<const char*>(n);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+#else
+    (void)n;
+#endif
+}
+
 void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color3B parentColor,
@@ -728,8 +740,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
     std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
     refreshShown();
+    // The next sibling is fetched while this one's subtree is drawn: in a window the walk
+    // meets cold caches, and most of its time is waiting for nodes to arrive.
+    auto ahead = [this](std::size_t next) {
+        if (next < shown_.size()) {
+            prefetchNode(shown_[next]);
+        }
+    };
     std::size_t i = 0;
     for (; i < shownBelow_; ++i) {
+        ahead(i + 1);
         shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
     draw(renderer, world, Color4B(color, opacity));
@@ -738,6 +758,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     }
     // A child's call-backs never run while drawing, so the list holds.
     for (; i < shown_.size(); ++i) {
+        ahead(i + 1);
         shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
 }

@@ -287,6 +287,7 @@ class Node {
 
   private:
     static void treeChanged() { ++treeGeneration_; }
+    static void prefetchNode(const Node* n);
     static inline std::uint64_t treeGeneration_ = 1;
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
@@ -295,46 +296,46 @@ class Node {
     void cleanupSubtree();
     void exitKeepingChildren();
 
+    // What a frame's walk and the input ranking read comes first, together: in a window the
+    // game sleeps between inputs and the walk over some 430 nodes meets cold caches, so the
+    // cache lines each node costs count more than the instructions.
     Node* parent_ = nullptr;
-    mutable std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Node>> protectedChildren_;
-    mutable bool childrenSorted_ = true;
     // The children shown, in drawing order, and how many of them lie under the node
     // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
     // frame does not touch the hidden ones (a board holds over a thousand).
     mutable std::vector<Node*> shown_;
-    mutable std::size_t shownBelow_ = 0;
-    mutable bool shownValid_ = false;
-    std::uint64_t orderOfArrival_ = 0;
-
-    std::string name_;
-    int tag_ = -1;
-    void* userData_ = nullptr;
-
+    std::vector<std::unique_ptr<Node>> protectedChildren_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
-    int localZOrder_ = 0;
-    Margin margin_;
-
-    bool visible_ = true;
+    mutable std::uint32_t shownBelow_ = 0;
     Color3B color_;
     std::uint8_t opacity_ = 255;
+    bool visible_ = true;
     bool cascadeColor_ = true;
     bool cascadeOpacity_ = true;
-
+    mutable bool shownValid_ = false;
+    mutable bool childrenSorted_ = true;
     bool running_ = false;
     bool entered_ = false;
+    mutable std::uint64_t rankStamp_ = 0;
+    mutable std::size_t drawRank_ = 0;
+    int localZOrder_ = 0;
+
+    mutable std::vector<std::unique_ptr<Node>> children_;
+    std::uint64_t orderOfArrival_ = 0;
+    std::string name_;
+    int tag_ = -1;
+    void* userData_ = nullptr;
+    Margin margin_;
     std::function<void()> onEnterCb_;
     std::function<void()> onEnteredCb_;
     std::function<void()> onExitCb_;
 
     std::shared_ptr<NodeLife> life_;
-    mutable std::uint64_t rankStamp_ = 0;
-    mutable std::size_t drawRank_ = 0;
 };
 
 template <class T>
