@@ -290,24 +290,23 @@ const std::vector<SDL_Rect>& Renderer::endFrame() {
 
 void Renderer::findDamage() {
     damage_.clear();
+    // This frame's keys, sorted, are kept for the next frame's comparison: the last frame's
+    // quads are not read again (in a window they have left the cache meanwhile).
+    std::vector<std::pair<std::uint64_t, int>> before = std::move(sortedKeys_);
+    std::vector<std::pair<std::uint64_t, int>>& now = sortedKeys_;
+    now.clear();
+    now.reserve(quads_.size());
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        now.emplace_back(quads_[i].key, static_cast<int>(i));
+    }
+    std::sort(now.begin(), now.end());
     const SDL_Rect whole{0, 0, outW_, outH_};
     if (whole_ || !partial_ || outW_ != previousW_ || outH_ != previousH_ ||
-        !(clear_ == previousClear_)) {
+        !(clear_ == previousClear_) || before.size() != previous_.size()) {
         damage_.push_back(whole);
         return;
     }
     // Quads of one frame without an equal in the other mark where the output changes.
-    std::vector<std::pair<std::uint64_t, int>> before, now;
-    before.reserve(previous_.size());
-    now.reserve(quads_.size());
-    for (std::size_t i = 0; i < previous_.size(); ++i) {
-        before.emplace_back(previous_[i].key, static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < quads_.size(); ++i) {
-        now.emplace_back(quads_[i].key, static_cast<int>(i));
-    }
-    std::sort(before.begin(), before.end());
-    std::sort(now.begin(), now.end());
     std::vector<SDL_Rect> rects;
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Types.h"
@@ -150,6 +151,8 @@ class Renderer {
 
     std::vector<Quad> quads_;     // this frame, as recorded
     std::vector<Quad> previous_;  // the frame on the output
+    // The keys of the last recorded frame with their quads' places, sorted (findDamage).
+    std::vector<std::pair<std::uint64_t, int>> sortedKeys_;
     std::vector<SDL_Rect> clipRects_;
     std::vector<int> clipStack_;
     std::uint64_t lastContent_ = 0;
