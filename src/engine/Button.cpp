@@ -142,7 +142,18 @@ void Button::refresh() {
         want = NORMAL;
     }
     const Size& s = getContentSize();
-    if (want != shown_) {
+    if (want != shown_ && shown_ >= 0 && picture_ && frames_[want]) {
+        // A state change (pressed, released, enabled): the picture node takes the state's
+        // frame. A new node for each press cost its creation, entering and destruction, and
+        // made the input routing rank the tree again.
+        shown_ = want;
+        if (auto* nine = dynamic_cast<Scale9Sprite*>(picture_)) {
+            nine->setSpriteFrame(frames_[want]);
+            nine->setContentSize(s);
+        } else if (auto* plain = dynamic_cast<Sprite*>(picture_)) {
+            plain->setSpriteFrame(frames_[want]);
+        }
+    } else if (want != shown_) {
         shown_ = want;
         if (picture_) {
             removeProtectedChild(picture_);

@@ -70,6 +70,25 @@ TEST_F(WidgetTest, AButtonShowsThePictureOfItsStateAndShrinksWhileHeld) {
     EXPECT_TRUE(plain->isHighlighted());
     EXPECT_EQ(plain->getCurrentPictureName(), "btn.png");
     director_->handleTouchEnded(0, {100, 100});
+
+    // A nine-sliced button keeps its size through its states, pressed and released again.
+    auto n = Button::create("btn.png", "btn-pressed.png", "", TextureResType::PLIST);
+    n->setScale9Enabled(true);
+    n->ignoreContentAdaptWithSize(false);
+    n->setContentSize({120, 60});
+    n->setPosition(240, 650);
+    Button* nine = scene_->addChild(std::move(n));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        director_->handleTouchBegan(0, {240, 650});
+        EXPECT_EQ(nine->getCurrentPictureName(), "btn-pressed.png");
+        EXPECT_COLOR_NEAR(px(240, 650), 0, 255, 0);
+        EXPECT_COLOR_NEAR(px(295, 675), 0, 255, 0);  // near the corner: still the whole size
+        director_->handleTouchEnded(0, {240, 650});
+        EXPECT_EQ(nine->getCurrentPictureName(), "btn.png");
+        EXPECT_COLOR_NEAR(px(240, 650), 255, 0, 0);
+        EXPECT_COLOR_NEAR(px(295, 675), 255, 0, 0);
+    }
 }
 
 TEST_F(WidgetTest, ButtonTitleIsDrawnCentredAndReportedInTheTree) {
