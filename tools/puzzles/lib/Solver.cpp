@@ -6,6 +6,8 @@
 // fewest digits.
 #include "Solver.h"
 
+#include <algorithm>
+
 namespace puzzles {
 namespace {
 
@@ -368,11 +370,6 @@ class Search {
         std::array<std::array<Band, BANDS>, 9> two;
     };
 
-    struct Best {
-        int cell = -1;
-        std::uint64_t score = 0;
-    };
-
     // The open cell with two digits whose branches reach furthest, -1 when there is none. Each
     // digit of the cell scores one for every open peer that holds it and five for a peer with
     // two digits, which that branch leaves a single. Among equals the last found goes.
@@ -392,16 +389,18 @@ class Search {
                 s.two[d][band] = b.cand[d][band] & two[band];
             }
         }
-        Best best;
+        // Score and cell in one key, so the best is a maximum without a branch, and among equal
+        // scores the cell found last (the highest) wins.
+        std::uint64_t best = 0;
         scoreBand<0>(s, two[0], best);
         scoreBand<1>(s, two[1], best);
         scoreBand<2>(s, two[2], best);
-        return best.cell;
+        return static_cast<int>(best & 127);
     }
 
     // Scores the cells `cells` of band `band` (each with two digits) into `best`.
     template <int band>
-    static void scoreBand(const Spread& s, Band cells, Best& best) {
+    static void scoreBand(const Spread& s, Band cells, std::uint64_t& best) {
         // The other two bands hold only the cell's column, so their peers share one word.
         constexpr int o1 = band == 0 ? 1 : 0;
         constexpr int o2 = band == 2 ? 1 : 2;
@@ -422,9 +421,7 @@ class Search {
                                           digitScore(__builtin_ctz(digits & (digits - 1)))) *
                                          0x0101010101010101ull) >>
                                         56;
-            if (score >= best.score) {
-                best = {cell, score};
-            }
+            best = std::max(best, score << 7 | static_cast<std::uint64_t>(cell));
         }
     }
 
