@@ -135,7 +135,12 @@ bool nakedSingles(Board& b, bool& progress) {
         progress = true;
         // Digit by digit: a few masks instead of a search for each cell's digit. A single whose
         // digit went to another single of this pass that sees it is a contradiction.
+        unsigned digits = 0;
         for (int d = 0; d < 9; ++d) {
+            digits |= ((b.cand[d][band] & singles) != 0) << d;
+        }
+        for (; digits; digits &= digits - 1) {
+            const int d = __builtin_ctz(digits);
             for (Band m = b.cand[d][band] & singles; m; m &= m - 1) {
                 if (!(b.cand[d][band] & m & (0u - m))) {
                     return false;
@@ -221,11 +226,17 @@ bool hiddenSingles(Board& b, bool& progress) {
             return false;
         }
         for (int band = 0; band < BANDS; ++band) {
-            for (Band m = lone[band] & b.open[band]; m; m &= m - 1) {
+            lone[band] &= b.open[band];
+        }
+        if ((lone[0] | lone[1] | lone[2]) == 0) {
+            continue;
+        }
+        progress = true;
+        for (int band = 0; band < BANDS; ++band) {
+            for (Band m = lone[band]; m; m &= m - 1) {
                 if (!b.place(band * 27 + __builtin_ctz(m), d)) {
                     return false;
                 }
-                progress = true;
             }
         }
     }
@@ -279,10 +290,8 @@ bool lockedCandidates(Board& b) {
     bool changed = false;
     const unsigned todo = b.lockDirty;
     b.lockDirty = 0;
-    for (int d = 0; d < 9; ++d) {
-        if (!(todo & (1u << d))) {
-            continue;
-        }
+    for (unsigned left = todo; left; left &= left - 1) {
+        const int d = __builtin_ctz(left);
         auto& c = b.cand[d];
         const auto before = c;
         std::array<Band, BANDS> any{};
