@@ -425,7 +425,8 @@ class Search {
                 return byteCounts(among(s.open[d])) + (byteCounts(among(s.two[d])) << 2);
             };
             const unsigned digits = digitsAt(s.two, band, i);
-            // Byte counts of both digits, at most 180 in all, so the product's top byte sums them.
+            // Byte counts of both digits: at most 200 in all (twenty peers, five each for each
+            // digit), so the product's top byte sums them.
             const std::uint64_t score = ((digitScore(__builtin_ctz(digits)) +
                                           digitScore(__builtin_ctz(digits & (digits - 1)))) *
                                          0x0101010101010101ull) >>
