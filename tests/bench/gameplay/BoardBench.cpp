@@ -170,17 +170,23 @@ void tapAndDraw(Env& env, engine::Node* n) {
     env.director->drawFrame();
 }
 
-// A tap on an empty cell (the selection moves from one cell to another far from it).
-void BM_SelectCellFrame(benchmark::State& st) {
-    Env env(false);
-    chooseCopies(st, env);
-    gui::GameplayScene* b = env.open();
+// The board's empty cells, 0..80 in reading order.
+std::vector<int> emptyCells(gui::GameplayScene* b) {
     std::vector<int> empty;
     for (int i = 0; i < 81; ++i) {
         if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
             empty.push_back(i);
         }
     }
+    return empty;
+}
+
+// A tap on an empty cell (the selection moves from one cell to another far from it).
+void BM_SelectCellFrame(benchmark::State& st) {
+    Env env(false);
+    chooseCopies(st, env);
+    gui::GameplayScene* b = env.open();
+    const std::vector<int> empty = emptyCells(b);
     env.director->advance(1.0);
     std::size_t k = 0;
     for (auto _ : st) {
@@ -202,12 +208,7 @@ BENCHMARK(BM_SelectCellFrame)
 void BM_SelectCellInput(benchmark::State& st) {
     Env env(false);
     gui::GameplayScene* b = env.open();
-    std::vector<int> empty;
-    for (int i = 0; i < 81; ++i) {
-        if (b->gameManager().getCell(i / 9, i % 9).getNumber() == 0) {
-            empty.push_back(i);
-        }
-    }
+    const std::vector<int> empty = emptyCells(b);
     env.director->advance(1.0);
     std::vector<engine::Node*> buttons;
     for (int i : empty) {
