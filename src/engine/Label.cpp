@@ -174,13 +174,22 @@ SDL_Rect coveredPixels(SDL_Surface* surface) {
     }
     int left = surface->w, right = -1, top = surface->h, bottom = -1;
     const SDL_PixelFormat* f = surface->format;
+    // SDL_ttf's surfaces keep a whole byte of alpha: read it straight from the pixel (a call
+    // of SDL_GetRGBA for each pixel was most of a short label's rasterising, the score's
+    // at every digit).
+    const bool byteAlpha = f->Amask != 0 && f->Aloss == 0;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 pixel = 0;
             std::memcpy(&pixel, row + x * 4, 4);
-            Uint8 r = 0, g = 0, b = 0, a = 0;
-            SDL_GetRGBA(pixel, f, &r, &g, &b, &a);
+            Uint8 a = 0;
+            if (byteAlpha) {
+                a = static_cast<Uint8>((pixel & f->Amask) >> f->Ashift);
+            } else {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGBA(pixel, f, &r, &g, &b, &a);
+            }
             if (a >= kShows) {
                 left = std::min(left, x);
                 right = std::max(right, x);
