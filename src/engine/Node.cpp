@@ -702,6 +702,7 @@ std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
     refreshShown();
     std::size_t i = 0;
     for (; i < shownBelow_; ++i) {
+        prefetchSibling(i + 1);
         next = shown_[i]->rankDrawOrder(stamp, next);
     }
     rankStamp_ = stamp;
@@ -710,20 +711,24 @@ std::size_t Node::rankDrawOrder(std::uint64_t stamp, std::size_t next) const {
         next = c->rankDrawOrder(stamp, next);
     }
     for (; i < shown_.size(); ++i) {
+        prefetchSibling(i + 1);
         next = shown_[i]->rankDrawOrder(stamp, next);
     }
     return next;
 }
 
-void Node::prefetchNode(const Node* n) {
+void Node::prefetchSibling(std::size_t i) const {
 #if defined(__GNUC__) || defined(__clang__)
+    if (i >= shown_.size()) {
+        return;
+    }
     // The fields a walk reads span the node's first two or three cache lines.
-    const char* p = reinterpret_cast<const char*>(n);
+    const char* p = reinterpret_cast<const char*>(shown_[i]);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
     __builtin_prefetch(p + 128);
 #else
-    (void)n;
+    (void)i;
 #endif
 }
 
@@ -742,14 +747,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     refreshShown();
     // The next sibling is fetched while this one's subtree is drawn: in a window the walk
     // meets cold caches, and most of its time is waiting for nodes to arrive.
-    auto ahead = [this](std::size_t next) {
-        if (next < shown_.size()) {
-            prefetchNode(shown_[next]);
-        }
-    };
     std::size_t i = 0;
     for (; i < shownBelow_; ++i) {
-        ahead(i + 1);
+        prefetchSibling(i + 1);
         shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
     draw(renderer, world, Color4B(color, opacity));
@@ -758,7 +758,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     }
     // A child's call-backs never run while drawing, so the list holds.
     for (; i < shown_.size(); ++i) {
-        ahead(i + 1);
+        prefetchSibling(i + 1);
         shown_[i]->visit(renderer, world, passColor, passOpacity);
     }
 }

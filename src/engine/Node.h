@@ -287,7 +287,8 @@ class Node {
 
   private:
     static void treeChanged() { ++treeGeneration_; }
-    static void prefetchNode(const Node* n);
+    // Asks for the shown child i's memory ahead of its walk.
+    void prefetchSibling(std::size_t i) const;
     static inline std::uint64_t treeGeneration_ = 1;
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
