@@ -230,9 +230,7 @@ SDL_Surface* compose(SDL_Surface* under, int ux, int uy, SDL_Surface* over, int 
     SDL_BlitSurface(over, nullptr, out, &dov);
     return out;
 }
-}  // namespace
 
-namespace {
 // Same pixels, where they show and how much (what a see-through pixel holds is not drawn).
 bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
     if (a->w != b->w || a->h != b->h) {
@@ -305,11 +303,15 @@ bool Label::prepareGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wr
         TTF_RenderUTF8_Blended(font, probe.c_str(), color));
     glyphsUsable_ = mine && theirs && theirs->format->format == SDL_PIXELFORMAT_ARGB8888 &&
                     samePixels(mine.get(), theirs.get());
-    // And a line in this label's wrapping width lands where SDL_ttf puts it.
-    if (glyphsUsable_ && wrap > 0) {
-        mine.reset(composeRun(glyphSet_, color, wrap, ignored));
+    // And lines in this label's wrapping width land where SDL_ttf puts them: a few short
+    // ones of the set's first and last characters in turn, of widths odd and even against
+    // it (centring rounds).
+    std::string line;
+    for (int n = 0; glyphsUsable_ && wrap > 0 && n < 3; ++n) {
+        line += n % 2 == 0 ? glyphSet_.front() : glyphSet_.back();
+        mine.reset(composeRun(line, color, wrap, ignored));
         if (mine) {
-            theirs.reset(TTF_RenderUTF8_Blended_Wrapped(font, glyphSet_.c_str(), color,
+            theirs.reset(TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), color,
                                                         static_cast<Uint32>(wrap)));
             glyphsUsable_ = theirs && theirs->format->format == SDL_PIXELFORMAT_ARGB8888 &&
                             samePixels(mine.get(), theirs.get());
