@@ -48,6 +48,10 @@ constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
 // probe. Frames come only with changes: a wait of 60 left a board's first minute of
 // selections blended.
 constexpr std::uint64_t PROBE_AFTER_FRAMES = 2;
+// See-through pictures up to this size are drawn from composites, which stay under this many
+// times the output's pixels.
+constexpr long long COMPOSITE_MAX_PIXELS = 128 * 128;
+constexpr long long COMPOSITE_BUDGET_OUTPUTS = 2;
 // Opacity records kept before they are all forgotten (most belong to textures long gone).
 constexpr std::size_t OPACITY_KEPT = 4096;
 
@@ -80,6 +84,15 @@ std::pair<int, int> longestRun(const std::vector<bool>& ok) {
     return best;
 }
 
+bool inside(const SDL_Rect& in, const SDL_Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+           in.y + in.h <= out.y + out.h;
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool near(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x - MERGE_GAP < b.x + b.w && b.x - MERGE_GAP < a.x + a.w &&
            a.y - MERGE_GAP < b.y + b.h && b.y - MERGE_GAP < a.y + a.h;
@@ -103,6 +116,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
 Renderer::~Renderer() {
     dropPrescaled(UINT64_MAX);
     dropOpacity();
+    dropComposites(UINT64_MAX);
 }
 
 void Renderer::setPrescaling(bool on) {
@@ -110,6 +124,7 @@ void Renderer::setPrescaling(bool on) {
         prescale_ = on;
         dropPrescaled(UINT64_MAX);
         dropOpacity();
+        dropComposites(UINT64_MAX);
         whole_ = true;
     }
 }
@@ -119,12 +134,14 @@ void Renderer::setOutputFormat(Uint32 format) {
         outFormat_ = format;
         dropPrescaled(UINT64_MAX);
         dropOpacity();
+        dropComposites(UINT64_MAX);
         whole_ = true;
     }
 }
 
 void Renderer::trimPrescaled() {
     trim_ = true;
+    trimComposites_ = true;
 }
 
 void Renderer::dropPrescaled(std::uint64_t usedSince) {
@@ -230,6 +247,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
         h = hashBytes(h, &clipRects_[q.clip], sizeof(SDL_Rect));
     }
     q.key = hashBytes(h, &lastContent_, sizeof lastContent_);
+    q.content = h;
     lastContent_ = h;
     // A picture drawn upright at another size than its texels (u along x, v along y) is
     // copied from a stretched copy of itself.
@@ -709,11 +727,13 @@ void Renderer::drawDamage() {
         usePrescaled();
         if (opaqueCopies_) {
             markOpaque();
+            markComposites();
         }
     }
     batches_ = 0;
     int drawn = 0;
     int parted = 0;
+    int composited = 0;
     opaqueLast_ = 0;
     long long total = 0;
     for (const SDL_Rect& d : damage_) {
@@ -748,6 +768,18 @@ void Renderer::drawDamage() {
                 ++parted;
                 continue;
             }
+            if (q.underKey) {
+                if (auto it = composites_.find(q.underKey);
+                    it != composites_.end() && it->second.texture) {
+                    flushBatch();
+                    if (SDL_RenderCopy(sdl_, it->second.texture, nullptr, &q.fill) != 0) {
+                        reportDrawingFailure();
+                    }
+                    ++drawn;
+                    ++composited;
+                    continue;
+                }
+            }
             if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
                 flushBatch();
                 batchTexture_ = q.texture;
@@ -760,6 +792,10 @@ void Renderer::drawDamage() {
             }
             ++drawn;
             opaqueLast_ += q.opaque ? 1 : 0;
+            // All that lies under it in its rectangle has just been drawn, and nothing over it.
+            if (q.underKey && inside(q.fill, clip)) {
+                capture(q);
+            }
         }
         flushBatch();
     }
@@ -767,10 +803,90 @@ void Renderer::drawDamage() {
     batchesLast_ = batches_;
     quadsDrawnLast_ = drawn;
     partedLast_ = parted;
+    compositedLast_ = composited;
     redrawnShare_ =
         area({0, 0, outW_, outH_}) > 0
             ? static_cast<double>(total) / static_cast<double>(area({0, 0, outW_, outH_}))
             : 0.0;
+}
+
+// A see-through picture drawn 1:1 (its rectangle exact) over a stack that does not change,
+// as the board's cells over its background, is drawn by copying what the stack and it left
+// on the output the last time: a copy instead of a blend, the same pixels. The key holds the
+// clear colour, what each quad that may paint in the rectangle puts on the output (picture,
+// place, colour, clip), in drawing order, and the picture's own.
+void Renderer::markComposites() {
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        Quad& q = quads_[i];
+        if (!q.texture || q.opaque || q.parts || q.src.w <= 0 || q.src.h <= 0 ||
+            area(q.fill) > COMPOSITE_MAX_PIXELS ||
+            (q.clip >= 0 && !inside(q.fill, clipRects_[q.clip])) || !inDamage(q.bounds)) {
+            continue;
+        }
+        std::uint64_t h = hashBytes(0x9e3779b97f4a7c15ULL, &clear_, sizeof clear_);
+        for (std::size_t j = 0; j < i; ++j) {
+            // A picture drawn 1:1 paints its rectangle exactly; others may reach their bounds.
+            const Quad& u = quads_[j];
+            const bool exact = u.texture && u.src.w > 0 && u.clip < 0;
+            if (overlap(exact ? u.fill : u.bounds, q.fill)) {
+                h = hashBytes(h, &u.content, sizeof u.content);
+            }
+        }
+        q.underKey = hashBytes(h, &q.content, sizeof q.content) | 1;
+        if (auto it = composites_.find(q.underKey); it != composites_.end()) {
+            it->second.used = frame_;
+        }
+    }
+    if (trimComposites_) {
+        trimComposites_ = false;
+        dropComposites(frame_);
+    } else {
+        dropComposites(frame_ > PRESCALED_KEEP_FRAMES ? frame_ - PRESCALED_KEEP_FRAMES : 0);
+    }
+}
+
+void Renderer::capture(const Quad& q) {
+    auto [it, fresh] = composites_.try_emplace(q.underKey, Composite{nullptr, frame_, 0});
+    const long long pixels = area(q.fill);
+    // A stack seen once (most change again soon) is taken when it is drawn a second time.
+    if (fresh || it->second.texture ||
+        compositePixels_ + pixels > COMPOSITE_BUDGET_OUTPUTS * outW_ * outH_) {
+        return;
+    }
+    flushBatch();
+    const int pitch = q.fill.w * SDL_BYTESPERPIXEL(outFormat_);
+    readBack_.resize((static_cast<std::size_t>(pitch) * static_cast<std::size_t>(q.fill.h) + 3) /
+                     4);
+    if (SDL_RenderReadPixels(sdl_, &q.fill, outFormat_, readBack_.data(), pitch) != 0) {
+        return;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, outFormat_, SDL_TEXTUREACCESS_STREAMING, q.fill.w, q.fill.h);
+    if (!t) {
+        return;
+    }
+    if (SDL_UpdateTexture(t, nullptr, readBack_.data(), pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    it->second.texture = t;
+    it->second.pixels = pixels;
+    compositePixels_ += pixels;
+}
+
+void Renderer::dropComposites(std::uint64_t usedSince) {
+    for (auto it = composites_.begin(); it != composites_.end();) {
+        if (it->second.used < usedSince) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                compositePixels_ -= it->second.pixels;
+            }
+            it = composites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The opaque parts are copied from the copy in the output's format, the rest blended from

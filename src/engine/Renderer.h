@@ -88,6 +88,10 @@ class Renderer {
     // opaque parts copied, the rest blended).
     int opaqueCopiesLastFrame() const { return opaqueLast_; }
     int partedLastFrame() const { return partedLast_; }
+    // See-through pictures of the last frame drawn from a copy of what they and all under them
+    // left on the output, and how many such copies are kept.
+    int compositedLastFrame() const { return compositedLast_; }
+    int compositeCount() const { return static_cast<int>(composites_.size()); }
 
   private:
     // A rectangle of a picture drawn 1:1 (texels from the picture's top-left), drawn on its own.
@@ -111,6 +115,7 @@ class Renderer {
         int clip;         // index into clipRects_, -1 when not clipped
         SDL_Rect bounds;  // output pixels the quad may touch
         std::uint64_t key;
+        std::uint64_t content;  // the key without the quad drawn before it
         // A scaled, axis-aligned picture: its stretched copy's key (0: drawn as it is) and
         // the output rectangle it fills exactly.
         std::uint64_t stretchKey;
@@ -124,6 +129,15 @@ class Renderer {
         // blended from the texture's src.
         const std::vector<Part>* parts;
         SDL_Texture* twin;
+        // A see-through picture drawn 1:1: the key of it and of every quad under it (0: none).
+        std::uint64_t underKey;
+    };
+    // What a see-through picture and everything under it leave in its rectangle, copied from
+    // the output once the same stack is drawn a second time (null until then).
+    struct Composite {
+        SDL_Texture* texture;
+        std::uint64_t used;  // the last frame that drew it
+        long long pixels;
     };
     struct Prescaled {
         SDL_Texture* texture;
@@ -163,6 +177,9 @@ class Renderer {
     // Draws q as it is recorded (q.opaque: copied) or in parts, from what solid found.
     void useSolid(Quad& q, const Solid& solid);
     void drawParts(const Quad& q, const SDL_Rect& clip);
+    void markComposites();
+    void capture(const Quad& q);
+    void dropComposites(std::uint64_t usedSince);
     static std::vector<Part> partsOf(const Uint32* argb, int w, int h);
     void dropPrescaled(std::uint64_t usedSince);
 
@@ -206,6 +223,10 @@ class Renderer {
     int partedLast_ = 0;
     std::unordered_map<std::uint64_t, Opacity> opacity_;
     std::vector<std::uint64_t> twinned_;  // keys of opacity_ that hold a twin
+    std::unordered_map<std::uint64_t, Composite> composites_;
+    long long compositePixels_ = 0;
+    bool trimComposites_ = false;
+    int compositedLast_ = 0;
     std::vector<Uint32> readBack_;
     long long prescaledPixels_ = 0;
     std::uint64_t frame_ = 0;

@@ -709,16 +709,19 @@ void writeRoundedAtlas(const std::filesystem::path& p) {
     SDL_FreeSurface(s);
 }
 
-// Pictures found opaque are copied without blending, and mostly opaque ones (rounded corners)
-// copied where they are opaque and blended elsewhere: the output must be the one blending
-// gives, whether a picture is whole, a part of a texture, stretched, tinted or faded, and a
-// picture with any see-through texel in the part drawn must still be blended there.
+// Pictures found opaque are copied without blending, mostly opaque ones (rounded corners)
+// copied where they are opaque and blended elsewhere, and see-through ones over what did not
+// change drawn from the composite taken before: the output must be the one blending gives,
+// whether a picture is whole, a part of a texture, stretched, tinted or faded, and a picture
+// with any see-through texel in the part drawn must still be blended there.
 TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     writePng(dir_ / "opaque.png", {{200, 30, 30, 255}, {30, 200, 30, 255}}, 20);
     writePng(dir_ / "holed.png", {{200, 30, 30, 255}, {30, 30, 200, 0}, {30, 30, 200, 128}}, 20);
     writeRoundedAtlas(dir_ / "rounded.png");
     Scene* scene = showEmpty();
     addBlock(scene, {40, 60, 80}, {0, 0}, {480, 800});
+    // Under the see-through picture at (160, 60), which is drawn from its composite once seen.
+    LayerColor* underGlass = addBlock(scene, {90, 140, 40}, {150, 55}, {30, 10});
     struct Shown {
         const char* file;
         Vec2 at;
@@ -799,7 +802,12 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
          }},
         {"changed over a rounded corner", [&] { corner->setPosition(262, 618); }},
         {"rounded one moved", [&] { sprites[10]->setPosition(306, 653); }},
+        {"changed under a see-through picture",
+         [&] {
+             underGlass->setColor({200, 40, 140});
+         }},
     };
+    int composited = 0;
     for (const Change& c : changes) {
         c.apply();
         director_->requestRedraw();
@@ -807,8 +815,10 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
         SDL_Surface* copied = capture(true, true);
         EXPECT_GT(r->opaqueCopiesLastFrame(), 0) << c.what;
         EXPECT_EQ(r->partedLastFrame(), 2) << c.what;
+        composited += r->compositedLastFrame();
         SDL_Surface* blended = capture(false, true);
         EXPECT_EQ(r->opaqueCopiesLastFrame(), 0) << c.what;
+        EXPECT_EQ(r->compositedLastFrame(), 0) << c.what;
         ASSERT_TRUE(partial && copied && blended);
         const std::size_t bytes = static_cast<std::size_t>(blended->pitch) * blended->h;
         EXPECT_EQ(std::memcmp(copied->pixels, blended->pixels, bytes), 0) << c.what;
@@ -819,6 +829,7 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
         r->setOpaqueCopies(true);
         director_->drawFrame();
     }
+    EXPECT_GT(composited, 0);
 }
 
 TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
