@@ -114,6 +114,10 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
 }
 
 Renderer::~Renderer() {
+    dropCopies();
+}
+
+void Renderer::dropCopies() {
     dropPrescaled(UINT64_MAX);
     dropOpacity();
     dropComposites(UINT64_MAX);
@@ -122,9 +126,7 @@ Renderer::~Renderer() {
 void Renderer::setPrescaling(bool on) {
     if (prescale_ != on) {
         prescale_ = on;
-        dropPrescaled(UINT64_MAX);
-        dropOpacity();
-        dropComposites(UINT64_MAX);
+        dropCopies();
         whole_ = true;
     }
 }
@@ -132,9 +134,7 @@ void Renderer::setPrescaling(bool on) {
 void Renderer::setOutputFormat(Uint32 format) {
     if (outFormat_ != format) {
         outFormat_ = format;
-        dropPrescaled(UINT64_MAX);
-        dropOpacity();
-        dropComposites(UINT64_MAX);
+        dropCopies();
         whole_ = true;
     }
 }

@@ -180,6 +180,8 @@ class Renderer {
     void markComposites();
     void capture(const Quad& q);
     void dropComposites(std::uint64_t usedSince);
+    // Every stretched copy, probe, output-format copy and composite.
+    void dropCopies();
     static std::vector<Part> partsOf(const Uint32* argb, int w, int h);
     void dropPrescaled(std::uint64_t usedSince);
 
