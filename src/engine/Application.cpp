@@ -333,7 +333,11 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
                     d.refreshWindow();
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
+                    state.leftWhileDown = state.mouseDown;
                     showHand(d.handleMouseMove({-1, -1}));  // no hover outside
+                    break;
+                case SDL_WINDOWEVENT_ENTER:
+                    state.leftWhileDown = false;
                     break;
                 default:
                     d.requestRedraw();  // resized, moved, ...
@@ -344,6 +348,7 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
             if (ev.button.button == SDL_BUTTON_LEFT) {
                 state.answerNow = true;
                 state.mouseDown = true;
+                state.leftWhileDown = false;
                 d.handleTouchBegan(0, d.windowToDesign(ev.button.x, ev.button.y));
             }
             break;
@@ -358,7 +363,12 @@ void Application::handleWindowEvent(const SDL_Event& ev, WindowState& state) {
             if (ev.button.button == SDL_BUTTON_LEFT && state.mouseDown) {
                 state.answerNow = true;
                 state.mouseDown = false;
-                d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
+                if (state.leftWhileDown) {
+                    state.leftWhileDown = false;
+                    d.handleTouchCancelled(0);
+                } else {
+                    d.handleTouchEnded(0, d.windowToDesign(ev.button.x, ev.button.y));
+                }
             } else if (ev.button.button == SDL_BUTTON_RIGHT) {
                 state.answerNow = true;
                 d.handleSecondaryClick(d.windowToDesign(ev.button.x, ev.button.y));

@@ -63,6 +63,10 @@ class Application {
     struct WindowState {
         bool background = false;
         bool mouseDown = false;
+        // The pointer left the window while a button was held. Without SDL's mouse capture
+        // (off under X11) SDL pins the pointer to the window's edge there, so a release
+        // after it would land on whatever sits at the edge: it cancels the touch instead.
+        bool leftWhileDown = false;
         // A new window may report itself hidden and shown again before it is first on
         // screen (X11 without a window manager, Xvfb): that is no trip to the background.
         // Visibility counts once the window has been exposed.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Action.h"
@@ -92,6 +93,16 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             std::fprintf(stderr, "engine: SDL video init failed: %s\n", SDL_GetError());
         } else {
+            // SDL captures the mouse while a button is held so the release reaches us outside
+            // the window; under X11 that costs three round trips to the server on each
+            // release (an ungrab of the pointer, one of the keyboard, a sync) before the
+            // click can be answered, and two on each press. The X server already holds the
+            // pointer for the pressed window until the release (its implicit grab), so there
+            // the capture adds nothing.
+            const char* video = SDL_GetCurrentVideoDriver();
+            if (video && std::strcmp(video, "x11") == 0) {
+                SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_DEFAULT);
+            }
             window_ = SDL_CreateWindow(
                 options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                 options_.windowWidth, options_.windowHeight,

@@ -1,6 +1,8 @@
 // Solver: golden puzzles, malformed input, and agreement with a plain backtracking count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Fixtures.h"
 #include "Generator.h"
 #include "Solver.h"
@@ -69,6 +71,7 @@ int referenceCount(Digits& g, int limit) {
 TEST(Solver, AgreesWithReferenceBacktracking) {
     Rng rng(42);
     int seen[3] = {0, 0, 0};
+    int few = 0;  // grids with three to seven solutions
     for (int i = 0; i < 300; ++i) {
         Digits g = randomSolution(Digits{}, rng.next()).solution;
         ASSERT_TRUE(isCompleteSolution(g));
@@ -86,11 +89,15 @@ TEST(Solver, AgreesWithReferenceBacktracking) {
             EXPECT_EQ(countSolutions(g, 2).count, 0);
             continue;
         }
+        // Counted past two as well: a branch that does not split the solutions in two (one
+        // explored twice, or one lost) shows in the exact count of a grid with a few.
         Digits copy = g;
-        int expected = referenceCount(copy, 2);
+        int expected = referenceCount(copy, 8);
+        ASSERT_EQ(countSolutions(g, 8).count, expected) << formatGrid(g);
         SolveResult got = countSolutions(g, 2);
-        ASSERT_EQ(got.count, expected) << formatGrid(g);
-        ++seen[expected];
+        ASSERT_EQ(got.count, std::min(expected, 2)) << formatGrid(g);
+        ++seen[std::min(expected, 2)];
+        few += expected > 2 && expected < 8;
         if (got.count >= 1) {
             ASSERT_TRUE(isCompleteSolution(got.solution));
             for (int c = 0; c < CELLS; ++c) {
@@ -102,6 +109,7 @@ TEST(Solver, AgreesWithReferenceBacktracking) {
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
+    EXPECT_GT(few, 0);
 }
 
 // Emptying one clue keeps a single solution exactly when no other digit fits that cell. The

@@ -1,9 +1,12 @@
 // Exact solver over band bitboards: for each digit, the cells where it may stand as three 27-bit
 // bands (rows 0-2, 3-5, 6-8). Naked and hidden singles and box-line locks propagate on whole
-// bands at once. The search branches on a cell with two digits, the one whose digits have fewest
-// places in its units (each branch then propagates furthest); failing that, on a digit with two
-// places in a unit; failing that, on the cell with fewest digits.
+// bands at once. The search branches on a cell with two digits, the one whose digits stand in most
+// of its peers, counting a peer with two digits five times (each branch leaves such peers a
+// single); failing that, on a digit with two places in a unit; failing that, on the cell with
+// fewest digits.
 #include "Solver.h"
+
+#include <algorithm>
 
 namespace puzzles {
 namespace {
@@ -132,7 +135,12 @@ bool nakedSingles(Board& b, bool& progress) {
         progress = true;
         // Digit by digit: a few masks instead of a search for each cell's digit. A single whose
         // digit went to another single of this pass that sees it is a contradiction.
+        unsigned digits = 0;
         for (int d = 0; d < 9; ++d) {
+            digits |= ((b.cand[d][band] & singles) != 0) << d;
+        }
+        for (; digits; digits &= digits - 1) {
+            const int d = __builtin_ctz(digits);
             for (Band m = b.cand[d][band] & singles; m; m &= m - 1) {
                 if (!(b.cand[d][band] & m & (0u - m))) {
                     return false;
@@ -163,6 +171,16 @@ inline constexpr auto BOX_TOUCHED = boxTable(false);
 
 inline Band lone9(Band m) {
     return oneBit(m) ? m : 0;
+}
+
+// Bit d set when digit d + 1 may stand at bit i of `band`. No branch: which digits a cell holds
+// is not predictable, and mispredicted branches cost more than these few instructions.
+inline unsigned digitsAt(const std::array<std::array<Band, BANDS>, 9>& cand, int band, int i) {
+    unsigned digits = 0;
+    for (int d = 0; d < 9; ++d) {
+        digits |= ((cand[d][band] >> i) & 1) << d;
+    }
+    return digits;
 }
 
 // The cells where a digit has its only place in a row, a column or a box, from its bitboard.
@@ -208,11 +226,17 @@ bool hiddenSingles(Board& b, bool& progress) {
             return false;
         }
         for (int band = 0; band < BANDS; ++band) {
-            for (Band m = lone[band] & b.open[band]; m; m &= m - 1) {
+            lone[band] &= b.open[band];
+        }
+        if ((lone[0] | lone[1] | lone[2]) == 0) {
+            continue;
+        }
+        progress = true;
+        for (int band = 0; band < BANDS; ++band) {
+            for (Band m = lone[band]; m; m &= m - 1) {
                 if (!b.place(band * 27 + __builtin_ctz(m), d)) {
                     return false;
                 }
-                progress = true;
             }
         }
     }
@@ -266,10 +290,8 @@ bool lockedCandidates(Board& b) {
     bool changed = false;
     const unsigned todo = b.lockDirty;
     b.lockDirty = 0;
-    for (int d = 0; d < 9; ++d) {
-        if (!(todo & (1u << d))) {
-            continue;
-        }
+    for (unsigned left = todo; left; left &= left - 1) {
+        const int d = __builtin_ctz(left);
         auto& c = b.cand[d];
         const auto before = c;
         std::array<Band, BANDS> any{};
@@ -344,23 +366,73 @@ class Search {
         return true;
     }
 
-    // A digit of the cell counts 2 when it has two places in one of the cell's units and 3
-    // otherwise (propagation left none with one): the lower the sum, the more each branch places.
-    static int tightness(const Board& b, int cell) {
-        const int band = cell / 27;
-        const int i = cell % 27;
-        const Band row = ROW << (9 * (i / 9));
-        const Band box = BOX << (3 * (i % 9 / 3));
-        const Band col = COLUMN << (i % 9);
-        int score = 0;
-        for (const auto& c : b.cand) {
-            if ((c[band] >> i) & 1) {
-                const bool pair = twoBits(c[band] & row) || twoBits(c[band] & box) ||
-                                  twoBits((c[0] & col) | (c[1] & col) << 1 | (c[2] & col) << 2);
-                score += pair ? 2 : 3;
+    // Per byte, the number of bits set in that byte of x.
+    static std::uint64_t byteCounts(std::uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    }
+
+    // Where each digit stands among the open cells and among the open cells with two digits.
+    struct Spread {
+        std::array<std::array<Band, BANDS>, 9> open;
+        std::array<std::array<Band, BANDS>, 9> two;
+    };
+
+    // The open cell with two digits whose branches reach furthest, -1 when there is none. Each
+    // digit of the cell scores one for every open peer that holds it and five for a peer with
+    // two digits, which that branch leaves a single. Among equals the last found goes.
+    static int bestBivalue(const Board& b) {
+        std::array<Band, BANDS> two;
+        for (int band = 0; band < BANDS; ++band) {
+            // Propagation left no open cell with one digit.
+            two[band] = b.open[band] & ~countBand(b, band).thrice;
+        }
+        if ((two[0] | two[1] | two[2]) == 0) {
+            return -1;
+        }
+        Spread s;
+        for (int d = 0; d < 9; ++d) {
+            for (int band = 0; band < BANDS; ++band) {
+                s.open[d][band] = b.cand[d][band] & b.open[band];
+                s.two[d][band] = b.cand[d][band] & two[band];
             }
         }
-        return score;
+        // Score and cell in one key, so the best is a maximum without a branch, and among equal
+        // scores the cell found last (the highest) wins.
+        std::uint64_t best = 0;
+        scoreBand<0>(s, two[0], best);
+        scoreBand<1>(s, two[1], best);
+        scoreBand<2>(s, two[2], best);
+        return static_cast<int>(best & 127);
+    }
+
+    // Scores the cells `cells` of band `band` (each with two digits) into `best`.
+    template <int band>
+    static void scoreBand(const Spread& s, Band cells, std::uint64_t& best) {
+        // The other two bands hold only the cell's column, so their peers share one word.
+        constexpr int o1 = band == 0 ? 1 : 0;
+        constexpr int o2 = band == 2 ? 1 : 2;
+        for (; cells; cells &= cells - 1) {
+            const int i = __builtin_ctz(cells);
+            const int cell = band * 27 + i;
+            const auto& p = PEERS.peers[cell];
+            auto among = [&](const std::array<Band, BANDS>& m) {
+                return (m[band] & p[band]) | std::uint64_t{(m[o1] & p[o1]) | (m[o2] & p[o2]) << 1}
+                                                 << 32;
+            };
+            auto digitScore = [&](int d) {
+                return byteCounts(among(s.open[d])) + (byteCounts(among(s.two[d])) << 2);
+            };
+            const unsigned digits = digitsAt(s.two, band, i);
+            // Byte counts of both digits: at most 200 in all (twenty peers, five each for each
+            // digit), so the product's top byte sums them.
+            const std::uint64_t score = ((digitScore(__builtin_ctz(digits)) +
+                                          digitScore(__builtin_ctz(digits & (digits - 1)))) *
+                                         0x0101010101010101ull) >>
+                                        56;
+            best = std::max(best, score << 7 | static_cast<std::uint64_t>(cell));
+        }
     }
 
     // Searches from `b`, which must not have been propagated yet.
@@ -402,27 +474,9 @@ class Search {
             record(b);
             return;
         }
-        {
-            int bestCell = -1;
-            int bestScore = 100;
-            // Four is the least: both digits with two places in a unit. Among equals the last
-            // found goes (measured: fewer guesses on the minimal set, worst case 16 against 42).
-            for (int band = 0; band < BANDS && bestScore > 4; ++band) {
-                // Propagation left no open cell with one digit, so these have exactly two.
-                for (Band two = b.open[band] & ~countBand(b, band).thrice; two && bestScore > 4;
-                     two &= two - 1) {
-                    const int cell = band * 27 + __builtin_ctz(two);
-                    const int score = tightness(b, cell);
-                    if (score <= bestScore) {
-                        bestScore = score;
-                        bestCell = cell;
-                    }
-                }
-            }
-            if (bestCell >= 0) {
-                branchOnCell(b, bestCell);
-                return;
-            }
+        if (const int cell = bestBivalue(b); cell >= 0) {
+            branchOnCell(b, cell);
+            return;
         }
         if (branchOnPair(b)) {
             return;
@@ -446,9 +500,9 @@ class Search {
     }
 
     void branchOnCell(const Board& b, int cell) {
-        const Band bit = Band{1} << (cell % 27);
-        for (int d = 0; d < 9; ++d) {
-            if ((b.cand[d][cell / 27] & bit) && branch(b, cell, d)) {
+        for (unsigned digits = digitsAt(b.cand, cell / 27, cell % 27); digits;
+             digits &= digits - 1) {
+            if (branch(b, cell, __builtin_ctz(digits))) {
                 return;
             }
         }
