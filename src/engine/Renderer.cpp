@@ -52,6 +52,7 @@ constexpr std::uint64_t PROBE_AFTER_FRAMES = 2;
 // times the output's pixels.
 constexpr long long COMPOSITE_MAX_PIXELS = 128 * 128;
 constexpr long long COMPOSITE_BUDGET_OUTPUTS = 2;
+constexpr std::size_t COMPOSITES_KEPT = 4096;
 // Opacity records kept before they are all forgotten (most belong to textures long gone).
 constexpr std::size_t OPACITY_KEPT = 4096;
 
@@ -837,10 +838,12 @@ void Renderer::markComposites() {
             it->second.used = frame_;
         }
     }
-    if (trimComposites_) {
+    // Stacks seen once pile up while things move (a slide makes new ones at every frame):
+    // the old are looked for now and then, and all but this frame's go past a bound.
+    if (trimComposites_ || composites_.size() > COMPOSITES_KEPT) {
         trimComposites_ = false;
         dropComposites(frame_);
-    } else {
+    } else if (frame_ % 32 == 0) {
         dropComposites(frame_ > PRESCALED_KEEP_FRAMES ? frame_ - PRESCALED_KEEP_FRAMES : 0);
     }
 }

@@ -924,3 +924,25 @@ TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
     director_->drawFrame();
     EXPECT_EQ(r->prescaledCount(), 2) << "only the two sizes still drawn";
 }
+
+// A see-through picture over what does not change is drawn from its composite from the third
+// time its stack is drawn, and the composite goes once a screen is released and the next
+// frame does not draw the picture.
+TEST_F(RenderTest, ASeeThroughPicturesCompositeIsUsedThenDropped) {
+    writePng(dir_ / "glass.png", {{250, 250, 250, 60}}, 20);
+    Scene* scene = showEmpty();
+    addBlock(scene, {40, 60, 80}, {0, 0}, {480, 800});
+    Sprite* glass = scene->addChild(Sprite::create("glass.png"));
+    glass->setPosition(100, 100);
+    Renderer* r = director_->getRenderer();
+    for (int drawn : {0, 0, 1}) {
+        r->invalidate();
+        director_->drawFrame();
+        EXPECT_EQ(r->compositedLastFrame(), drawn);
+    }
+    EXPECT_EQ(r->compositeCount(), 1);
+    glass->removeFromParent();
+    r->trimPrescaled();
+    director_->drawFrame();
+    EXPECT_EQ(r->compositeCount(), 0);
+}
