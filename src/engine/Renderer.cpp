@@ -762,13 +762,6 @@ void Renderer::drawDamage() {
                 SDL_RenderSetClipRect(sdl_, &clip);
                 current = clip;
             }
-            if (q.parts) {
-                flushBatch();
-                drawParts(q, clip);
-                ++drawn;
-                ++parted;
-                continue;
-            }
             if (q.underKey) {
                 if (auto it = composites_.find(q.underKey);
                     it != composites_.end() && it->second.texture) {
@@ -780,6 +773,16 @@ void Renderer::drawDamage() {
                     ++composited;
                     continue;
                 }
+            }
+            if (q.parts) {
+                flushBatch();
+                drawParts(q, clip);
+                ++drawn;
+                ++parted;
+                if (q.underKey && inside(q.fill, clip)) {
+                    capture(q);
+                }
+                continue;
             }
             if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
                 flushBatch();
@@ -819,7 +822,7 @@ void Renderer::drawDamage() {
 void Renderer::markComposites() {
     for (std::size_t i = 0; i < quads_.size(); ++i) {
         Quad& q = quads_[i];
-        if (!q.texture || q.opaque || q.parts || q.src.w <= 0 || q.src.h <= 0 ||
+        if (!q.texture || q.opaque || q.src.w <= 0 || q.src.h <= 0 ||
             area(q.fill) > COMPOSITE_MAX_PIXELS ||
             (q.clip >= 0 && !inside(q.fill, clipRects_[q.clip])) || !inDamage(q.bounds)) {
             continue;
