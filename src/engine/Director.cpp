@@ -381,10 +381,13 @@ void Director::tick(float dt) {
     if (paused_) {
         return;
     }
+    // What dt runs up to: the scene change and layouts below take time before the timers
+    // run, and a schedule they make counts from when it was made.
+    const double frameStart = clock_->now();
     ++framesTicked_;
     applyPendingScene();
     flushLayouts();
-    scheduler_->update(dt);
+    scheduler_->update(dt, frameStart);
     bool animating = actions_->hasActiveActions();
     actions_->update(dt);
     finishTransitionIfDone();

@@ -53,6 +53,16 @@ void Label::setString(std::string_view text) {
     invalidate();
 }
 
+void Label::setGlyphSet(std::string_view chars) {
+    if (chars == glyphSet_) {
+        return;
+    }
+    glyphSet_ = std::string(chars);
+    glyphs_.clear();
+    glyphsMade_ = false;
+    invalidate();
+}
+
 void Label::setTTFConfig(const TTFConfig& config) {
     config_ = config;
     invalidate();
@@ -174,13 +184,21 @@ SDL_Rect coveredPixels(SDL_Surface* surface) {
     }
     int left = surface->w, right = -1, top = surface->h, bottom = -1;
     const SDL_PixelFormat* f = surface->format;
+    // The alpha straight from its bits (what SDL_GetRGBA would answer for 8 bits of it),
+    // without a library call per pixel.
+    const bool alphaBits = f->Amask != 0 && f->Aloss == 0;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             Uint32 pixel = 0;
             std::memcpy(&pixel, row + x * 4, 4);
-            Uint8 r = 0, g = 0, b = 0, a = 0;
-            SDL_GetRGBA(pixel, f, &r, &g, &b, &a);
+            Uint8 a = 0;
+            if (alphaBits) {
+                a = static_cast<Uint8>((pixel & f->Amask) >> f->Ashift);
+            } else {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGBA(pixel, f, &r, &g, &b, &a);
+            }
             if (a >= kShows) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -212,7 +230,171 @@ SDL_Surface* compose(SDL_Surface* under, int ux, int uy, SDL_Surface* over, int 
     SDL_BlitSurface(over, nullptr, out, &dov);
     return out;
 }
+
+// Same pixels, where they show and how much (what a see-through pixel holds is not drawn).
+bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) {
+        return false;
+    }
+    for (int y = 0; y < a->h; ++y) {
+        const auto* pa =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* pb =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if (pa[x] != pb[x] && ((pa[x] | pb[x]) & 0xff000000u) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 }  // namespace
+
+bool Label::prepareGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap) {
+    if (glyphsMade_ && glyphPixels_ == pixelSize && glyphFont_ == config_.fontFilePath &&
+        glyphColor_.r == color.r && glyphColor_.g == color.g && glyphColor_.b == color.b &&
+        glyphWrap_ == wrap && glyphAlign_ == hAlign_) {
+        return glyphsUsable_;
+    }
+    glyphsMade_ = true;
+    glyphsUsable_ = false;
+    glyphPixels_ = pixelSize;
+    glyphWrap_ = wrap;
+    glyphAlign_ = hAlign_;
+    glyphFont_ = config_.fontFilePath;
+    glyphColor_ = color;
+    glyphs_.clear();
+    glyphs_.reserve(glyphSet_.size());
+    for (char c : glyphSet_) {
+        const auto code = static_cast<Uint32>(static_cast<unsigned char>(c));
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        // Characters are laid side by side at their advances: that is the whole text's own
+        // layout only when no glyph reaches left of its pen position.
+        if (code >= 0x80 || !TTF_GlyphIsProvided32(font, code) ||
+            TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) != 0 || minx < 0) {
+            glyphs_.clear();
+            return false;
+        }
+        const char one[2] = {c, '\0'};
+        Glyph g;
+        g.picture.reset(TTF_RenderUTF8_Blended(font, one, color));
+        if (!g.picture || g.picture->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            glyphs_.clear();
+            return false;
+        }
+        g.advance = advance;
+        g.ink = coveredPixels(g.picture.get());
+        glyphs_.push_back(std::move(g));
+    }
+    // Kerning or advances of a pixel's fraction would place the characters elsewhere than
+    // the font's own layout does: every pair of the set, put together and rasterised whole,
+    // must come out the same, or this font's text is always rasterised whole.
+    std::string probe;
+    for (char a : glyphSet_) {
+        for (char b : glyphSet_) {
+            probe += a;
+            probe += b;
+        }
+    }
+    SDL_Rect ignored;
+    std::unique_ptr<SDL_Surface, SurfaceFree> mine(composeRun(probe, color, 0, ignored));
+    std::unique_ptr<SDL_Surface, SurfaceFree> theirs(
+        TTF_RenderUTF8_Blended(font, probe.c_str(), color));
+    glyphsUsable_ = mine && theirs && theirs->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                    samePixels(mine.get(), theirs.get());
+    // And lines in this label's wrapping width land where SDL_ttf puts them: a few short
+    // ones of the set's first and last characters in turn, of widths odd and even against
+    // it (centring rounds).
+    std::string line;
+    for (int n = 0; glyphsUsable_ && wrap > 0 && n < 3; ++n) {
+        line += n % 2 == 0 ? glyphSet_.front() : glyphSet_.back();
+        mine.reset(composeRun(line, color, wrap, ignored));
+        if (mine) {
+            theirs.reset(TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), color,
+                                                        static_cast<Uint32>(wrap)));
+            glyphsUsable_ = theirs && theirs->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                            samePixels(mine.get(), theirs.get());
+        }
+    }
+    if (!glyphsUsable_) {
+        glyphs_.clear();
+    }
+    return glyphsUsable_;
+}
+
+SDL_Surface* Label::composeGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap,
+                                  SDL_Rect& ink) {
+    if (glyphSet_.empty() || outline_ || shadow_ || text_.find('\n') != std::string::npos ||
+        text_.find_first_not_of(glyphSet_) != std::string::npos ||
+        !prepareGlyphs(font, pixelSize, color, wrap)) {
+        return nullptr;
+    }
+    return composeRun(text_, color, wrap, ink);
+}
+
+SDL_Surface* Label::composeRun(std::string_view text, SDL_Color color, int wrap, SDL_Rect& ink) {
+    std::vector<int>& at = runPositions_;
+    at.clear();
+    int pen = 0, width = 0, height = 0;
+    for (char c : text) {
+        const Glyph& g = glyphs_[glyphSet_.find(c)];
+        at.push_back(pen);
+        pen += g.advance;
+        width = std::max({width, pen, at.back() + g.picture->w});
+        height = std::max(height, g.picture->h);
+    }
+    if (width <= 0 || height <= 0 || (wrap > 0 && width > wrap)) {
+        return nullptr;  // nothing to draw, or a line the whole text would break
+    }
+    // Wrapped text centred or to the right is as wide as its wrapping width, the line placed
+    // in it (a centred line's odd pixel to its right), as SDL_ttf does; wrapped text to the
+    // left is as wide as its line.
+    if (wrap > 0 && hAlign_ != TextHAlignment::LEFT) {
+        const int shift = hAlign_ == TextHAlignment::CENTER ? (wrap - width + 1) / 2 : wrap - width;
+        for (int& x : at) {
+            x += shift;
+        }
+        width = wrap;
+    }
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        return nullptr;
+    }
+    // The ground is the text's colour, see-through, as SDL_ttf leaves it; where two
+    // pictures meet, the more covered pixel wins.
+    const Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | Uint32(color.b);
+    SDL_FillRect(out, nullptr, rgb);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = glyphs_[glyphSet_.find(text[i])];
+        const SDL_Surface* g = glyph.picture.get();
+        for (int y = 0; y < g->h; ++y) {
+            const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) +
+                                                              y * g->pitch);
+            auto* dst =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch) +
+                at[i];
+            for (int x = 0; x < g->w; ++x) {
+                const Uint32 a = src[x] & 0xff000000u;
+                if (a > (dst[x] & 0xff000000u)) {
+                    dst[x] = a | rgb;
+                }
+            }
+        }
+        const SDL_Rect& gi = glyph.ink;
+        if (gi.w > 0 && gi.h > 0) {
+            left = std::min(left, at[i] + gi.x);
+            right = std::max(right, at[i] + gi.x + gi.w - 1);
+            top = std::min(top, gi.y);
+            bottom = std::max(bottom, gi.y + gi.h - 1);
+        }
+    }
+    ink = right >= left ? SDL_Rect{left, top, right - left + 1, bottom - top + 1}
+                        : SDL_Rect{0, 0, 0, 0};
+    return out;
+}
 
 void Label::rasterise(float pixelScale) {
     dirty_ = false;
@@ -242,12 +424,25 @@ void Label::rasterise(float pixelScale) {
     float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     int wrap = static_cast<int>(std::lround(wrapWidth * pixelScale));
     bool multi = wrap > 0 || text_.find('\n') != std::string::npos;
-    TTF_SetFontWrappedAlign(font, hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                     : TTF_WRAPPED_ALIGN_LEFT);
+    const int align = hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                      : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_LEFT;
+    if (TTF_GetFontWrappedAlign(font) != align) {
+        TTF_SetFontWrappedAlign(font, align);
+    }
     SDL_Color fg{textColor_.r, textColor_.g, textColor_.b, 255};
-    TTF_SetFontOutline(font, 0);
-    SDL_Surface* surface = renderText(font, text_, fg, wrap, multi);
+    // Setting the outline empties the font's glyph cache, even to the value it has: only an
+    // outlined label pays for that, not the clock redrawn each second.
+    if (TTF_GetFontOutline(font) != 0) {
+        TTF_SetFontOutline(font, 0);
+    }
+    SDL_Rect ink{0, 0, 0, 0};
+    SDL_Surface* surface = composeGlyphs(font, px, fg, wrap, ink);
+    const bool composed = surface != nullptr;
+    composedCount_ += composed ? 1 : 0;
+    if (!composed) {
+        surface = renderText(font, text_, fg, wrap, multi);
+    }
     if (surface && outline_) {
         int o = std::max(1, static_cast<int>(std::lround(outlineSize_ * pixelScale)));
         TTF_SetFontOutline(font, o);
@@ -286,7 +481,9 @@ void Label::rasterise(float pixelScale) {
     texture_ = d->getTextureCache()->makeTexture(surface);
     textSize_ = Size(static_cast<float>(surface->w) / pixelScale,
                      static_cast<float>(surface->h) / pixelScale);
-    const SDL_Rect ink = coveredPixels(surface);
+    if (!composed) {
+        ink = coveredPixels(surface);
+    }
     ink_ = Rect(static_cast<float>(ink.x) / pixelScale, static_cast<float>(ink.y) / pixelScale,
                 static_cast<float>(ink.w) / pixelScale, static_cast<float>(ink.h) / pixelScale);
     SDL_FreeSurface(surface);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Texture.h"
@@ -75,6 +77,15 @@ class Label : public Node {
     Rect getInkRect() const;
     // Rasterisations so far (a check that unchanged text is not redrawn).
     int getRasterCount() const { return rasterCount_; }
+    // Text made only of these (ASCII) characters, on one line, without outline or shadow, is
+    // put together from pictures of its characters, each rasterised once, instead of being
+    // laid out and rasterised whole on each change: what a clock changing each second asks.
+    // It looks the same either way; other text is rasterised whole as before. Answers the
+    // characters; empty (the default) turns it off.
+    void setGlyphSet(std::string_view chars);
+    const std::string& getGlyphSet() const { return glyphSet_; }
+    // Of the rasterisations, those put together from the glyph set's pictures.
+    int getComposedCount() const { return composedCount_; }
 
   protected:
     void draw(Renderer& renderer, const AffineTransform& transform, Color4B color) override;
@@ -82,6 +93,14 @@ class Label : public Node {
   private:
     void invalidate();
     void rasterise(float pixelScale);
+    // The text put together from the glyph set's pictures; null when it cannot be (a
+    // character outside the set, a line that would wrap, a font whose glyphs do not allow
+    // it), and the text is then rasterised whole.
+    SDL_Surface* composeGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap,
+                               SDL_Rect& ink);
+    bool prepareGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap);
+    // Characters all of the set, the pictures made.
+    SDL_Surface* composeRun(std::string_view text, SDL_Color color, int wrap, SDL_Rect& ink);
 
     std::string text_;
     TTFConfig config_;
@@ -103,6 +122,29 @@ class Label : public Node {
     Size textSize_;  // design units of the rasterised text
     Rect ink_;       // covered part of the rasterised text, y down from its top, design units
     int rasterCount_ = 0;
+    int composedCount_ = 0;
+
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct Glyph {
+        std::unique_ptr<SDL_Surface, SurfaceFree> picture;  // as the character alone renders
+        int advance = 0;                                    // pixels to the next character
+        SDL_Rect ink{0, 0, 0, 0};                           // covered pixels of the picture
+    };
+    std::string glyphSet_;
+    // The set's pictures, in its order, for the font, size, colour, wrapping width and
+    // alignment they were made and checked with;
+    // empty with glyphsUsable_ false when the font cannot be drawn this way.
+    std::vector<Glyph> glyphs_;
+    std::string glyphFont_;
+    int glyphPixels_ = 0;
+    SDL_Color glyphColor_{0, 0, 0, 0};
+    int glyphWrap_ = 0;
+    TextHAlignment glyphAlign_ = TextHAlignment::LEFT;
+    bool glyphsMade_ = false;
+    bool glyphsUsable_ = false;
+    std::vector<int> runPositions_;  // kept between changes: no allocation each second
 };
 
 }  // namespace engine

@@ -83,7 +83,11 @@ void Scheduler::compact() {
 }
 
 void Scheduler::update(float dt) {
-    double t = now();
+    update(dt, now());
+}
+
+void Scheduler::update(float dt, double frameStart) {
+    const double t = frameStart;
     lastUpdate_ = t;
     updating_ = true;
     // entries_ does not move while updating: new schedules wait in pending_, removals mark.
@@ -95,7 +99,9 @@ void Scheduler::update(float dt) {
         float step = dt;
         if (e.fresh) {
             e.fresh = false;
-            step = static_cast<float>(std::clamp(t - e.addedAt, 0.0, static_cast<double>(dt)));
+            // Negative when it was made after the frame's start: the next frames' time
+            // counts from the frame's start, so the difference is owed.
+            step = static_cast<float>(std::min(t - e.addedAt, static_cast<double>(dt)));
         }
         if (e.interval <= 0 && !e.useDelay) {
             ++e.calls;
@@ -104,7 +110,7 @@ void Scheduler::update(float dt) {
                 e.dead = true;
             }
             auto cb = e.cb;  // the call may unschedule this entry
-            cb(step);
+            cb(std::max(0.0f, step));
             continue;
         }
         e.elapsed += step;

@@ -102,6 +102,82 @@ TEST_F(LabelLayoutTest, MissingFontsFallBackAndStillShowText) {
     EXPECT_GT(l->getContentSize().width, 0);
 }
 
+// Text put together from a glyph set's pictures looks exactly like the text rasterised
+// whole: the clock's digits in the game's font and in another, at one and two pixels per
+// unit, after a colour change; and text that cannot be put together (a character outside
+// the set, a line break, a line too long for its box) is rasterised whole, as before.
+TEST_F(LabelLayoutTest, TextFromTheGlyphSetLooksLikeTheWholeTextRasterised) {
+    const std::string gameFont =
+        std::string(SUDOKU_SOURCE_ROOT) + "/res/fonts/OpenSans-Semibold.ttf";
+    struct Case {
+        const char* text;
+        std::string font;
+        int scale;
+        enum { Composed, Whole, Either } way;  // Either: as the font allows
+        TextHAlignment align = TextHAlignment::CENTER;
+    };
+    const Case cases[] = {
+        {"00:00:00", gameFont, 1, Case::Composed},
+        {"12:34:56", gameFont, 1, Case::Composed},
+        {"98:07:19", gameFont, 2, Case::Composed},
+        {"1:11", gameFont, 1, Case::Composed, TextHAlignment::LEFT},
+        {"1:11", gameFont, 1, Case::Composed, TextHAlignment::RIGHT},
+        {"1:11", kFont, 1, Case::Either},
+        {"87:65:43", kFont, 2, Case::Either},
+        {"12h34", gameFont, 1, Case::Whole},
+        {"12:\n34", gameFont, 1, Case::Whole},
+        {"00:00:00:00:00:00", gameFont, 1, Case::Whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.scale) + "x in " + c.font);
+        director_.reset();
+        DirectorOptions o;
+        o.headless = true;
+        o.headlessPixelScale = c.scale;
+        director_ = std::make_unique<Director>(o);
+        director_->setFileSource(files_.get());
+        director_->setClearColor({0, 0, 0, 255});
+        Scene* s = showEmpty();
+        Label* labels[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            labels[i] = s->addChild(Label::createWithTTF(c.text, c.font, 18, {100, 24}, c.align,
+                                                         TextVAlignment::CENTER));
+            labels[i]->setAnchorPoint(Vec2::ZERO);
+            labels[i]->setPosition(20, 600 - 100 * i);
+            labels[i]->setTextColor({44, 70, 110, 255});
+        }
+        Label* whole = labels[0];
+        Label* composed = labels[1];
+        composed->setGlyphSet("0123456789:");
+        for (Color4B ink : {Color4B(44, 70, 110, 255), Color4B(236, 238, 230, 255)}) {
+            whole->setTextColor(ink);
+            composed->setTextColor(ink);
+            EXPECT_EQ(composed->getContentSize(), whole->getContentSize());
+            EXPECT_EQ(composed->getTextRect(), whole->getTextRect());
+            EXPECT_EQ(composed->getInkRect(), whole->getInkRect());
+            SDL_Surface* frame = director_->captureFrame();
+            ASSERT_NE(frame, nullptr);
+            // The first label's band and the second's, 100 units lower, pixel for pixel.
+            const int top = (800 - 640) * c.scale, rows = 60 * c.scale, cols = 140 * c.scale;
+            int differ = 0, shown = 0;
+            for (int y = top; y < top + rows; ++y) {
+                const auto* a = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+                const auto* b = a + 100 * c.scale * frame->pitch;
+                for (int x = 0; x < cols * 4; ++x) {
+                    differ += a[x] != b[x];
+                    shown += a[x] != 0 && x % 4 != 3;
+                }
+            }
+            SDL_FreeSurface(frame);
+            EXPECT_GT(shown, 0) << "the text was drawn";
+            EXPECT_EQ(differ, 0);
+        }
+        if (c.way != Case::Either) {
+            EXPECT_EQ(composed->getComposedCount(), c.way == Case::Composed ? 2 : 0);
+        }
+    }
+}
+
 // One face per font file, whatever the sizes and names: labels of several sizes in turn
 // each get their own size, and a name that leads to the same file shares the face.
 TEST_F(LabelLayoutTest, LabelsOfManySizesShareOneFacePerFile) {

@@ -2,6 +2,8 @@
 // pausing with the node's exit, removal from inside a call-back, and the node's end.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EngineTestSupport.h"
 #include "engine/Scheduler.h"
 
@@ -151,6 +153,33 @@ TEST_F(SchedulerTest, TheNextTimerTellsTheLoopHowLongItMaySleep) {
     director_->advance(0.4);
     EXPECT_NEAR(s->timeUntilNextCall(), 0.6, 1.0 / 30);
     EXPECT_FALSE(s->hasPerFrameCallbacks());
+}
+
+// A schedule made while a frame runs (a scene built before the timers do) counts from when it
+// was made, not from the frame's start: the board's one-second clock fired a few ms before
+// the second it reads, counted nothing, and showed each second a second late or skipped one.
+TEST(SchedulerClock, AScheduleMadeDuringAFrameCountsFromWhenItWasMade) {
+    VirtualClock clock;
+    Scheduler s(&clock);
+    std::vector<double> calls;
+    double frame = 10.0;
+    clock.advanceTo(frame);
+    clock.advanceTo(frame + 0.005);  // 5 ms of the frame pass building a scene
+    s.schedule([&](float) { calls.push_back(clock.now()); }, nullptr, 1.0f,
+               Scheduler::REPEAT_FOREVER, 0, "clock");
+    s.update(1.0f / 60, frame);
+    const double step = 0.001;  // frames a millisecond apart show where each call lands
+    while (frame < 12.1) {
+        frame += step;
+        clock.advanceTo(frame);
+        s.update(static_cast<float>(step), frame);
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const double due = 10.005 + 1.0 * static_cast<double>(i + 1);
+        EXPECT_GE(calls[i], due - 1e-4) << "call " << i << " came early";
+        EXPECT_LT(calls[i], due + 2 * step) << "call " << i << " came late";
+    }
 }
 
 }  // namespace

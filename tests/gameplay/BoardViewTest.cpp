@@ -26,6 +26,12 @@ TEST_P(EveryTheme, OpensWithEveryCellBuiltAndTheClockRunning) {
     EXPECT_EQ(b->elapsedSeconds(), 3);
     EXPECT_EQ(state->getElapsedTime(), 3);
     EXPECT_TRUE(state->getCanResumeGame());
+    // Its seconds are put together from the digits' pictures, in this look's font and ink.
+    engine::Node* clock = b->getChildByName("timerNode");
+    auto* text = clock ? clock->getChildByName<engine::Label>("txtTimer") : nullptr;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "00:00:03");
+    EXPECT_GE(text->getComposedCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryTheme, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));

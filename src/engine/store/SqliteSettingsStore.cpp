@@ -776,7 +776,9 @@ bool SqliteSettingsStore::flush() {
     if (!db_ && !reopen()) {
         return false;
     }
-    if (!exec(begin_, "starting a change of", unsaved_.begin()->first)) {
+    // One change is a transaction of its own already: no BEGIN and COMMIT around it.
+    const bool group = unsaved_.size() > 1;
+    if (group && !exec(begin_, "starting a change of", unsaved_.begin()->first)) {
         return false;
     }
     bool ok = true;
@@ -786,7 +788,7 @@ bool SqliteSettingsStore::flush() {
             break;
         }
     }
-    ok = ok && exec(commit_, "saving", unsaved_.begin()->first);
+    ok = ok && (!group || exec(commit_, "saving", unsaved_.begin()->first));
     if (!ok) {
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_step(rollback_);

@@ -24,6 +24,7 @@ const int* intPayload(engine::EventCustom* e) {
     return e ? static_cast<const int*>(e->getUserData()) : nullptr;
 }
 constexpr int kShownMistakes = core::Config::MULTIPLIER_WRONG_MOVE_FACTOR;
+constexpr const char* kClockCharacters = "0123456789:";  // what formatTime writes
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -31,6 +32,11 @@ constexpr int kShownMistakes = core::Config::MULTIPLIER_WRONG_MOVE_FACTOR;
 
 void GameplayScene::createTimerSpr() {
     engine::Node* timerNode = child(GUIIDs::TIMER_NODE);
+    // The clock changes each second: its digits are drawn from pictures made once.
+    if (auto* text =
+            timerNode ? timerNode->getChildByName<engine::Label>(GUIIDs::TXT_TIMER) : nullptr) {
+        text->setGlyphSet(kClockCharacters);
+    }
     engine::Node* holder = timerNode ? timerNode->getChildByName(GUIIDs::TIMER_ICON_NODE) : nullptr;
     if (!holder) {
         return;

@@ -1,10 +1,11 @@
 // Frame cost of a scene shaped like the board: about 700 nodes, most hidden, 81 cells shown
 // with a picture and a digit, drawn headless at 480 x 800; and the CPU of an animation frame
 // (a slide between two such screens, a panel growing in over a fading mask), with the
-// software renderer's stretched copies off (0) and on (1).
+// software renderer's stretched copies off (0) and on (1); and a second of the board's clock.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -181,5 +182,32 @@ void BM_ScaleInFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScaleInFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A second of the board's clock: its label's new text (the frame drawing it is the board
+// frame's above), rasterised whole (0) or put together from its characters' pictures (1), in
+// the game's font.
+void BM_ClockSecond(benchmark::State& state) {
+    using namespace engine;
+    Board board;
+    Scene* scene = board.director->getRunningScene();
+    const std::string font = std::string(SUDOKU_SOURCE_ROOT) + "/res/fonts/OpenSans-Semibold.ttf";
+    auto clock = Label::createWithTTF("00:00:00", font, 18, {100, 24}, TextHAlignment::CENTER,
+                                      TextVAlignment::CENTER);
+    clock->setPosition(102, 716);
+    Label* label = scene->addChild(std::move(clock));
+    if (state.range(0) != 0) {
+        label->setGlyphSet("0123456789:");
+    }
+    board.director->drawFrame();
+    int second = 0;
+    char text[16];
+    for (auto _ : state) {
+        ++second;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600 % 100, second / 60 % 60,
+                      second % 60);
+        label->setString(text);
+    }
+}
+BENCHMARK(BM_ClockSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
