@@ -71,8 +71,10 @@ Director::Director(const DirectorOptions& options) : options_(options) {
             std::fprintf(stderr, "engine: SDL init failed: %s\n", SDL_GetError());
         }
         const int scale = std::clamp(options_.headlessPixelScale, 1, 4);
+        // The pixel format of a desktop window's surface (X at depth 24): pictures are drawn
+        // as they are in the window, and headless figures tell what the window costs.
         surface_ =
-            SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_RGB888);
         sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -124,6 +126,12 @@ Director::Director(const DirectorOptions& options) : options_(options) {
         // renderers swap back buffers whose content is undefined: they draw every frame whole.
         windowSurface_ = window_ && getRendererName() == "software";
         renderer_->setPartialRedraw(!window_ || windowSurface_);
+        SDL_Surface* out = surface_         ? surface_
+                           : windowSurface_ ? SDL_GetWindowSurface(window_)
+                                            : nullptr;
+        if (out) {
+            renderer_->setOutputFormat(out->format->format);
+        }
     }
     int imgFlags = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(imgFlags) & imgFlags) != imgFlags) {

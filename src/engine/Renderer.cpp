@@ -66,11 +66,56 @@ constexpr double WHOLE_SHARE = 0.6;
 // many times the output's pixels (beyond it pictures are stretched as they are drawn).
 constexpr std::uint64_t PRESCALED_KEEP_FRAMES = 240;
 constexpr long long PRESCALED_BUDGET_OUTPUTS = 4;
-// A picture is probed for opacity once it has been recorded this many frames ago: a texture
-// that is soon replaced (a label's text changing) costs no probe.
-constexpr std::uint64_t PROBE_AFTER_FRAMES = 60;
+// A picture is probed for opacity when it is drawn again this many frames after it was first
+// drawn: a texture shown for a frame (a panel growing in, a label whose text changes) costs no
+// probe. Frames come only with changes: a wait of 60 left a board's first minute of
+// selections blended.
+constexpr std::uint64_t PROBE_AFTER_FRAMES = 2;
+// See-through pictures up to this size are drawn from composites, which stay under this many
+// times the output's pixels.
+constexpr long long COMPOSITE_MAX_PIXELS = 128 * 128;
+constexpr long long COMPOSITE_BUDGET_OUTPUTS = 2;
+constexpr std::size_t COMPOSITES_KEPT = 4096;
 // Opacity records kept before they are all forgotten (most belong to textures long gone).
 constexpr std::size_t OPACITY_KEPT = 4096;
+
+// Once: a renderer that fails once fails at every frame.
+void reportDrawingFailure() {
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        std::fprintf(stderr, "engine: drawing failed: %s\n", SDL_GetError());
+    }
+}
+
+// The longest run of consecutive true entries of ok: [first, end).
+std::pair<int, int> longestRun(const std::vector<bool>& ok) {
+    std::pair<int, int> best{0, 0};
+    for (int i = 0, n = static_cast<int>(ok.size()); i < n;) {
+        if (!ok[static_cast<std::size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && ok[static_cast<std::size_t>(j)]) {
+            ++j;
+        }
+        if (j - i > best.second - best.first) {
+            best = {i, j};
+        }
+        i = j;
+    }
+    return best;
+}
+
+bool inside(const SDL_Rect& in, const SDL_Rect& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
+           in.y + in.h <= out.y + out.h;
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 }  // namespace
 
@@ -88,19 +133,34 @@ Renderer::Renderer(SDL_Renderer* sdl, Size designSize) : sdl_(sdl), design_(desi
 }
 
 Renderer::~Renderer() {
+    dropCopies();
+}
+
+void Renderer::dropCopies() {
     dropPrescaled(UINT64_MAX);
+    dropOpacity();
+    dropComposites(UINT64_MAX);
 }
 
 void Renderer::setPrescaling(bool on) {
     if (prescale_ != on) {
         prescale_ = on;
-        dropPrescaled(UINT64_MAX);
+        dropCopies();
+        whole_ = true;
+    }
+}
+
+void Renderer::setOutputFormat(Uint32 format) {
+    if (outFormat_ != format) {
+        outFormat_ = format;
+        dropCopies();
         whole_ = true;
     }
 }
 
 void Renderer::trimPrescaled() {
     trim_ = true;
+    trimComposites_ = true;
 }
 
 void Renderer::dropPrescaled(std::uint64_t usedSince) {
@@ -109,6 +169,7 @@ void Renderer::dropPrescaled(std::uint64_t usedSince) {
         const bool passing = it->second.frames == 1 && it->second.frame + 1 < frame_;
         if (it->second.frame < usedSince || passing) {
             SDL_DestroyTexture(it->second.texture);
+            dropTwin(it->second.solid);
             prescaledPixels_ -= it->second.pixels;
             it = prescaled_.erase(it);
         } else {
@@ -207,6 +268,7 @@ void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const V
     KeyHash key = content;
     key.word(lastContent_);
     q.key = key.get();
+    q.content = content.get();
     lastContent_ = content.get();
     // A picture drawn upright at another size than its texels (u along x, v along y) is
     // copied from a stretched copy of itself.
@@ -342,6 +404,7 @@ void Renderer::usePrescaled() {
             continue;
         }
         SDL_Texture* t = nullptr;
+        const Solid* solid = nullptr;
         if (auto it = prescaled_.find(q.stretchKey); it != prescaled_.end()) {
             if (it->second.frame != frame_) {
                 it->second.frame = frame_;
@@ -349,27 +412,24 @@ void Renderer::usePrescaled() {
             }
             Prescaled& copy = it->second;
             t = copy.texture;
-            if (opaqueCopies_ && !copy.probed && frame_ - copy.made >= PROBE_AFTER_FRAMES) {
-                copy.probed = true;
-                copy.opaque = probeOpaque(t, {0, 0, q.fill.w, q.fill.h});
+            if (opaqueCopies_ && !copy.solid.probed && frame_ - copy.made >= PROBE_AFTER_FRAMES) {
+                probe(copy.solid, t, {0, 0, q.fill.w, q.fill.h});
             }
-            q.opaque = opaqueCopies_ && copy.opaque && q.v[0].color.a == 255;
+            solid = &copy.solid;
         } else {
             // Made only when drawn: most pictures of a frame stay where they are.
             if (inDamage(q.bounds) && (t = makePrescaled(q)) != nullptr) {
-                prescaled_.emplace(q.stretchKey,
-                                   Prescaled{t, frame_, 1, area(q.fill), frame_, false, false});
+                prescaled_.emplace(q.stretchKey, Prescaled{t, frame_, 1, area(q.fill), frame_, {}});
                 prescaledPixels_ += area(q.fill);
                 ++prescaledMade_;
             }
         }
         if (t) {
             q.texture = t;
-            for (SDL_Vertex& corner : q.v) {
-                corner.tex_coord = {(corner.position.x - static_cast<float>(q.fill.x)) /
-                                        static_cast<float>(q.fill.w),
-                                    (corner.position.y - static_cast<float>(q.fill.y)) /
-                                        static_cast<float>(q.fill.h)};
+            q.src = {0, 0, q.fill.w, q.fill.h};
+            fitTexCoords(q);
+            if (solid) {
+                useSolid(q, *solid);
             }
         }
     }
@@ -423,39 +483,168 @@ bool Renderer::inDamage(const SDL_Rect& r) const {
                        [&r](const SDL_Rect& d) { return SDL_HasIntersection(&r, &d); });
 }
 
-bool Renderer::targetOpaque(int w, int h) {
-    readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) !=
-        0) {
-        return false;
+void Renderer::fitTexCoords(Quad& q) {
+    for (SDL_Vertex& corner : q.v) {
+        corner.tex_coord = {
+            (corner.position.x - static_cast<float>(q.fill.x)) / static_cast<float>(q.fill.w),
+            (corner.position.y - static_cast<float>(q.fill.y)) / static_cast<float>(q.fill.h)};
     }
-    return std::all_of(readBack_.begin(), readBack_.end(),
-                       [](Uint32 p) { return (p >> 24) == 0xff; });
+}
+
+bool Renderer::readTarget(int w, int h) {
+    readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) ==
+           0;
+}
+
+void Renderer::dropTwin(Solid& solid) {
+    if (solid.twin) {
+        SDL_DestroyTexture(solid.twin);
+        prescaledPixels_ -= solid.twinPixels;
+    }
+    solid = Solid{};
+}
+
+void Renderer::useSolid(Quad& q, const Solid& solid) {
+    if (!opaqueCopies_ || !solid.probed || q.v[0].color.a != 255) {
+        return;
+    }
+    if (solid.opaque) {
+        q.opaque = true;
+        if (solid.twin) {
+            q.texture = solid.twin;
+            fitTexCoords(q);
+        }
+    } else if (solid.twin && !solid.parts.empty()) {
+        q.parts = &solid.parts;
+        q.twin = solid.twin;
+    }
+}
+
+std::vector<Renderer::Part> Renderer::partsOf(const Uint32* argb, int w, int h) {
+    const auto alpha = [argb, w](int x, int y) {
+        return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)] >>
+               24;
+    };
+    std::vector<bool> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        bool all = true;
+        for (int x = 0; x < w && all; ++x) {
+            all = alpha(x, y) == 0xff;
+        }
+        rows[static_cast<std::size_t>(y)] = all;
+    }
+    const auto [top, bottom] = longestRun(rows);
+    std::vector<Part> parts;
+    if (bottom == top) {
+        return parts;
+    }
+    long long copied = static_cast<long long>(w) * (bottom - top);
+    parts.push_back({{0, top, w, bottom - top}, true});
+    const auto blend = [&](const SDL_Rect& r) {
+        bool clear = true;
+        for (int y = r.y; y < r.y + r.h && clear; ++y) {
+            for (int x = r.x; x < r.x + r.w && clear; ++x) {
+                clear = alpha(x, y) == 0;
+            }
+        }
+        if (r.w > 0 && r.h > 0 && !clear) {
+            parts.push_back({r, false});
+        }
+    };
+    // Rows [y0, y1) above or below the band: the columns opaque through all of them are
+    // copied, the sides blended (the whole strip when no column is).
+    const auto strip = [&](int y0, int y1) {
+        if (y1 <= y0) {
+            return;
+        }
+        std::vector<bool> cols(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) {
+            bool all = true;
+            for (int y = y0; y < y1 && all; ++y) {
+                all = alpha(x, y) == 0xff;
+            }
+            cols[static_cast<std::size_t>(x)] = all;
+        }
+        const auto [x0, x1] = longestRun(cols);
+        if (x1 > x0) {
+            parts.push_back({{x0, y0, x1 - x0, y1 - y0}, true});
+            copied += static_cast<long long>(x1 - x0) * (y1 - y0);
+        }
+        blend({0, y0, x0, y1 - y0});
+        blend({x1, y0, w - x1, y1 - y0});
+    };
+    strip(0, top);
+    strip(bottom, h);
+    if (2 * copied < static_cast<long long>(w) * h) {
+        parts.clear();
+    }
+    return parts;
 }
 
 // The texels copied as they are into a scratch texture and read back.
-bool Renderer::probeOpaque(SDL_Texture* texture, const SDL_Rect& src) {
+void Renderer::probe(Solid& solid, SDL_Texture* texture, const SDL_Rect& src) {
+    dropTwin(solid);
+    solid.probed = true;
     SDL_Texture* t =
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
     if (!t) {
-        return false;
+        return;
     }
-    bool opaque = false;
+    // The texels as they are: SDL's software renderer leaves a texture with the tint of
+    // the last quad drawn from it.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, alpha = 255;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &alpha);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    bool read = false;
     if (SDL_SetRenderTarget(sdl_, t) == 0) {
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(texture, &mode);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        opaque = SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 && targetOpaque(src.w, src.h);
-        SDL_SetTextureBlendMode(texture, mode);
+        read = SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 && readTarget(src.w, src.h);
         SDL_SetRenderTarget(sdl_, nullptr);
     }
     SDL_DestroyTexture(t);
-    return opaque;
+    if (read) {
+        solid.opaque = std::all_of(readBack_.begin(), readBack_.end(),
+                                   [](Uint32 p) { return (p >> 24) == 0xff; });
+        if (!solid.opaque) {
+            solid.parts = partsOf(readBack_.data(), src.w, src.h);
+        }
+    }
+    const long long pixels = area(src);
+    if (read && (solid.opaque || !solid.parts.empty()) &&
+        prescaledPixels_ + pixels <= PRESCALED_BUDGET_OUTPUTS * outW_ * outH_) {
+        SDL_Texture* twin =
+            SDL_CreateTexture(sdl_, outFormat_, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+        if (twin && SDL_SetRenderTarget(sdl_, twin) == 0) {
+            if (SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0) {
+                // Copied as it is whatever the drawing asks: only its opaque texels are drawn.
+                SDL_SetTextureBlendMode(twin, SDL_BLENDMODE_NONE);
+                solid.twin = std::exchange(twin, nullptr);
+                solid.twinPixels = pixels;
+                prescaledPixels_ += pixels;
+            }
+            SDL_SetRenderTarget(sdl_, nullptr);
+        }
+        if (twin) {
+            SDL_DestroyTexture(twin);
+        }
+    }
+    if (!solid.twin) {
+        solid.parts.clear();
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, alpha);
 }
 
 void Renderer::markOpaque() {
     if (opacity_.size() > OPACITY_KEPT) {
-        opacity_.clear();  // mostly textures long gone
+        dropOpacity();  // mostly textures long gone
     }
     for (Quad& q : quads_) {
         if (!q.opaqueKey) {
@@ -464,13 +653,39 @@ void Renderer::markOpaque() {
         if (!inDamage(q.bounds)) {
             continue;
         }
-        Opacity& o = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, false, false}).first->second;
-        if (!o.probed && frame_ - o.frame >= PROBE_AFTER_FRAMES) {
-            o.probed = true;
-            o.opaque = probeOpaque(q.texture, q.src);
+        Opacity& o = opacity_.try_emplace(q.opaqueKey, Opacity{frame_, frame_, {}}).first->second;
+        o.used = frame_;
+        if (!o.solid.probed && frame_ - o.frame >= PROBE_AFTER_FRAMES) {
+            probe(o.solid, q.texture, q.src);
+            if (o.solid.twin) {
+                twinned_.push_back(q.opaqueKey);
+            }
         }
-        q.opaque = o.opaque;
+        useSolid(q, o.solid);
     }
+    // Copies in the output's format of parts no longer drawn go (they are probed again if
+    // they come back).
+    for (std::size_t i = 0; i < twinned_.size();) {
+        auto it = opacity_.find(twinned_[i]);
+        if (it == opacity_.end() || it->second.used + PRESCALED_KEEP_FRAMES < frame_) {
+            if (it != opacity_.end()) {
+                dropTwin(it->second.solid);
+                it->second.frame = frame_;
+            }
+            twinned_[i] = twinned_.back();
+            twinned_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Renderer::dropOpacity() {
+    for (auto& [key, o] : opacity_) {
+        dropTwin(o.solid);
+    }
+    opacity_.clear();
+    twinned_.clear();
 }
 
 std::size_t Renderer::topCover(const SDL_Rect& d) const {
@@ -497,10 +712,13 @@ void Renderer::drawDamage() {
         usePrescaled();
         if (opaqueCopies_) {
             markOpaque();
+            markComposites();
         }
     }
     batches_ = 0;
     int drawn = 0;
+    int parted = 0;
+    int composited = 0;
     opaqueLast_ = 0;
     long long total = 0;
     for (const SDL_Rect& d : damage_) {
@@ -528,6 +746,28 @@ void Renderer::drawDamage() {
                 SDL_RenderSetClipRect(sdl_, &clip);
                 current = clip;
             }
+            if (q.underKey) {
+                if (auto it = composites_.find(q.underKey);
+                    it != composites_.end() && it->second.texture) {
+                    flushBatch();
+                    if (SDL_RenderCopy(sdl_, it->second.texture, nullptr, &q.fill) != 0) {
+                        reportDrawingFailure();
+                    }
+                    ++drawn;
+                    ++composited;
+                    continue;
+                }
+            }
+            if (q.parts) {
+                flushBatch();
+                drawParts(q, clip);
+                ++drawn;
+                ++parted;
+                if (q.underKey && inside(q.fill, clip)) {
+                    capture(q);
+                }
+                continue;
+            }
             if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
                 flushBatch();
                 batchTexture_ = q.texture;
@@ -540,16 +780,126 @@ void Renderer::drawDamage() {
             }
             ++drawn;
             opaqueLast_ += q.opaque ? 1 : 0;
+            // All that lies under it in its rectangle has just been drawn, and nothing over it.
+            if (q.underKey && inside(q.fill, clip)) {
+                capture(q);
+            }
         }
         flushBatch();
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     batchesLast_ = batches_;
     quadsDrawnLast_ = drawn;
+    partedLast_ = parted;
+    compositedLast_ = composited;
     redrawnShare_ =
         area({0, 0, outW_, outH_}) > 0
             ? static_cast<double>(total) / static_cast<double>(area({0, 0, outW_, outH_}))
             : 0.0;
+}
+
+// A see-through picture drawn 1:1 (its rectangle exact) over a stack that does not change,
+// as the board's cells over its background, is drawn by copying what the stack and it left
+// on the output the last time: a copy instead of a blend, the same pixels. The key holds the
+// clear colour, what each quad that may paint in the rectangle puts on the output (picture,
+// place, colour, clip), in drawing order, and the picture's own.
+void Renderer::markComposites() {
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        Quad& q = quads_[i];
+        if (!q.texture || q.opaque || q.src.w <= 0 || q.src.h <= 0 ||
+            area(q.fill) > COMPOSITE_MAX_PIXELS ||
+            (q.clip >= 0 && !inside(q.fill, clipRects_[q.clip])) || !inDamage(q.bounds)) {
+            continue;
+        }
+        KeyHash h(0x9e3779b97f4a7c15ULL);
+        h.value(clear_);
+        for (std::size_t j = 0; j < i; ++j) {
+            // A picture drawn 1:1 paints its rectangle exactly; others may reach their bounds.
+            const Quad& u = quads_[j];
+            const bool exact = u.texture && u.src.w > 0 && u.clip < 0;
+            if (overlap(exact ? u.fill : u.bounds, q.fill)) {
+                h.word(u.content);
+            }
+        }
+        h.word(q.content);
+        q.underKey = h.get() | 1;
+        if (auto it = composites_.find(q.underKey); it != composites_.end()) {
+            it->second.used = frame_;
+        }
+    }
+    // Stacks seen once pile up while things move (a slide makes new ones at every frame):
+    // the old are looked for now and then, and all but this frame's go past a bound.
+    if (trimComposites_ || composites_.size() > COMPOSITES_KEPT) {
+        trimComposites_ = false;
+        dropComposites(frame_);
+    } else if (frame_ % 32 == 0) {
+        dropComposites(frame_ > PRESCALED_KEEP_FRAMES ? frame_ - PRESCALED_KEEP_FRAMES : 0);
+    }
+}
+
+void Renderer::capture(const Quad& q) {
+    auto [it, fresh] = composites_.try_emplace(q.underKey, Composite{nullptr, frame_, 0});
+    const long long pixels = area(q.fill);
+    // A stack seen once (most change again soon) is taken when it is drawn a second time.
+    if (fresh || it->second.texture ||
+        compositePixels_ + pixels > COMPOSITE_BUDGET_OUTPUTS * outW_ * outH_) {
+        return;
+    }
+    flushBatch();
+    const int pitch = q.fill.w * SDL_BYTESPERPIXEL(outFormat_);
+    readBack_.resize((static_cast<std::size_t>(pitch) * static_cast<std::size_t>(q.fill.h) + 3) /
+                     4);
+    if (SDL_RenderReadPixels(sdl_, &q.fill, outFormat_, readBack_.data(), pitch) != 0) {
+        return;
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, outFormat_, SDL_TEXTUREACCESS_STREAMING, q.fill.w, q.fill.h);
+    if (!t) {
+        return;
+    }
+    if (SDL_UpdateTexture(t, nullptr, readBack_.data(), pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    it->second.texture = t;
+    it->second.pixels = pixels;
+    compositePixels_ += pixels;
+}
+
+void Renderer::dropComposites(std::uint64_t usedSince) {
+    for (auto it = composites_.begin(); it != composites_.end();) {
+        if (it->second.used < usedSince) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                compositePixels_ -= it->second.pixels;
+            }
+            it = composites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The opaque parts are copied from the copy in the output's format, the rest blended from
+// the copy; the same pixels as blending the whole.
+void Renderer::drawParts(const Quad& q, const SDL_Rect& clip) {
+    const SDL_Color& c = q.v[0].color;
+    for (const Part& p : *q.parts) {
+        const SDL_Rect to{q.fill.x + p.r.x, q.fill.y + p.r.y, p.r.w, p.r.h};
+        if (!SDL_HasIntersection(&to, &clip)) {
+            continue;
+        }
+        SDL_Texture* t = p.opaque ? q.twin : q.texture;
+        const SDL_Rect from =
+            p.opaque ? p.r : SDL_Rect{q.src.x + p.r.x, q.src.y + p.r.y, p.r.w, p.r.h};
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        if (SDL_RenderCopy(sdl_, t, &from, &to) != 0) {
+            reportDrawingFailure();
+        }
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+    }
+    ++batches_;
 }
 
 void Renderer::flushBatch() {
@@ -567,11 +917,7 @@ void Renderer::flushBatch() {
         SDL_SetTextureBlendMode(batchTexture_, mode);
     }
     if (rc != 0) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
-            std::fprintf(stderr, "engine: drawing failed: %s\n", SDL_GetError());
-        }
+        reportDrawingFailure();
     }
     ++batches_;
     vertices_.clear();

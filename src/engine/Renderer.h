@@ -58,6 +58,9 @@ class Renderer {
     // copied without blending, which gives the same pixels at a third of the cost. On with
     // prescaling; off blends every picture (for comparing the two).
     void setOpaqueCopies(bool on) { opaqueCopies_ = on; }
+    // The output's pixel format (SDL_PIXELFORMAT_*): what is copied without blending is kept
+    // in it, so that SDL copies it as plain memory instead of converting each pixel.
+    void setOutputFormat(Uint32 format);
 
     void beginFrame(Color4B clear);
     // Draws what differs from the last frame and answers the output rectangles drawn, in
@@ -82,16 +85,38 @@ class Renderer {
     // Stretched copies kept, and how many were made in the last frame.
     int prescaledCount() const { return static_cast<int>(prescaled_.size()); }
     int prescaledMadeLastFrame() const { return prescaledMade_; }
-    // Quads of the last frame copied without blending.
+    // Quads of the last frame copied without blending, and those drawn in parts (their
+    // opaque parts copied, the rest blended).
     int opaqueCopiesLastFrame() const { return opaqueLast_; }
+    int partedLastFrame() const { return partedLast_; }
+    // See-through pictures of the last frame drawn from a copy of what they and all under them
+    // left on the output, and how many such copies are kept.
+    int compositedLastFrame() const { return compositedLast_; }
+    int compositeCount() const { return static_cast<int>(composites_.size()); }
 
   private:
+    // A rectangle of a picture drawn 1:1 (texels from the picture's top-left), drawn on its own.
+    struct Part {
+        SDL_Rect r;
+        bool opaque;  // copied from the picture's copy in the output's format
+    };
+    // What the probe found of a picture drawn 1:1 (a stretched copy, a part of a texture):
+    // wholly opaque, or mostly (drawn in parts); and its copy in the output's format, which
+    // its opaque texels are copied from (null: none).
+    struct Solid {
+        bool probed = false;
+        bool opaque = false;
+        std::vector<Part> parts;
+        SDL_Texture* twin = nullptr;
+        long long twinPixels = 0;
+    };
     struct Quad {
         SDL_Texture* texture;
         SDL_Vertex v[4];
         int clip;         // index into clipRects_, -1 when not clipped
         SDL_Rect bounds;  // output pixels the quad may touch
         std::uint64_t key;
+        std::uint64_t content;  // the key without the quad drawn before it
         // A scaled, axis-aligned picture: its stretched copy's key (0: drawn as it is) and
         // the output rectangle it fills exactly.
         std::uint64_t stretchKey;
@@ -101,6 +126,19 @@ class Renderer {
         std::uint64_t opaqueKey;
         SDL_Rect src;
         bool opaque;  // copied without blending
+        // Drawn in parts (null: whole): the opaque ones copied from the twin, the others
+        // blended from the texture's src.
+        const std::vector<Part>* parts;
+        SDL_Texture* twin;
+        // A see-through picture drawn 1:1: the key of it and of every quad under it (0: none).
+        std::uint64_t underKey;
+    };
+    // What a see-through picture and everything under it leave in its rectangle, copied from
+    // the output once the same stack is drawn a second time (null until then).
+    struct Composite {
+        SDL_Texture* texture;
+        std::uint64_t used;  // the last frame that drew it
+        long long pixels;
     };
     struct Prescaled {
         SDL_Texture* texture;
@@ -108,14 +146,13 @@ class Renderer {
         std::uint64_t frames;  // how many frames recorded it
         long long pixels;
         std::uint64_t made;  // the frame that made it
-        bool probed;
-        bool opaque;  // every texel of the copy is opaque
+        Solid solid;
     };
-    // What is known of a part of a texture drawn 1:1, probed once it has lived a while.
+    // What is known of a part of a texture drawn 1:1, probed once it is drawn again.
     struct Opacity {
         std::uint64_t frame;  // the first frame that drew it
-        bool probed;
-        bool opaque;
+        std::uint64_t used;   // the last frame that drew it
+        Solid solid;
     };
 
     SDL_FPoint toScreen(Vec2 p) const;
@@ -129,9 +166,24 @@ class Renderer {
     bool inDamage(const SDL_Rect& r) const;
     // The topmost opaque copy that paints all of d (quads_.size(): none).
     std::size_t topCover(const SDL_Rect& d) const;
-    bool probeOpaque(SDL_Texture* texture, const SDL_Rect& src);
-    // Whether the current render target's w x h pixels are all opaque.
-    bool targetOpaque(int w, int h);
+    // Probes the texels src of texture; when they are wholly or mostly opaque, makes their
+    // copy in the output's format.
+    void probe(Solid& solid, SDL_Texture* texture, const SDL_Rect& src);
+    // Reads the current render target's w x h pixels into readBack_ (ARGB).
+    bool readTarget(int w, int h);
+    void dropTwin(Solid& solid);
+    void dropOpacity();
+    // Texture coordinates of q's corners over a picture of exactly q.fill's size.
+    static void fitTexCoords(Quad& q);
+    // Draws q as it is recorded (q.opaque: copied) or in parts, from what solid found.
+    void useSolid(Quad& q, const Solid& solid);
+    void drawParts(const Quad& q, const SDL_Rect& clip);
+    void markComposites();
+    void capture(const Quad& q);
+    void dropComposites(std::uint64_t usedSince);
+    // Every stretched copy, probe, output-format copy and composite.
+    void dropCopies();
+    static std::vector<Part> partsOf(const Uint32* argb, int w, int h);
     void dropPrescaled(std::uint64_t usedSince);
 
     SDL_Renderer* sdl_;
@@ -171,8 +223,15 @@ class Renderer {
     bool trim_ = false;
     std::unordered_map<std::uint64_t, Prescaled> prescaled_;
     bool opaqueCopies_ = true;
+    Uint32 outFormat_ = SDL_PIXELFORMAT_ARGB8888;
     int opaqueLast_ = 0;
+    int partedLast_ = 0;
     std::unordered_map<std::uint64_t, Opacity> opacity_;
+    std::vector<std::uint64_t> twinned_;  // keys of opacity_ that hold a twin
+    std::unordered_map<std::uint64_t, Composite> composites_;
+    long long compositePixels_ = 0;
+    bool trimComposites_ = false;
+    int compositedLast_ = 0;
     std::vector<Uint32> readBack_;
     long long prescaledPixels_ = 0;
     std::uint64_t frame_ = 0;

@@ -685,14 +685,43 @@ TEST_F(RenderTest, AFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
     }
 }
 
-// Pictures found opaque are copied without blending: the output must be the one blending
-// gives, whether a picture is whole, a part of a texture, stretched, tinted or faded, and a
-// picture with any see-through texel in the part drawn must still be blended.
+// A 40 x 20 atlas: an opaque square, then a square with rounded see-through corners (graded
+// alpha, the outermost texels transparent) and one see-through texel inside its top edge.
+void writeRoundedAtlas(const std::filesystem::path& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const int cx = x % 20 < 10 ? 4 - x % 20 : x % 20 - 15;
+            const int cy = y < 10 ? 4 - y : y - 15;
+            const int d = cx > 0 && cy > 0 ? cx * cx + cy * cy : 0;
+            Uint8 a = d == 0 ? 255 : d >= 16 ? 0 : static_cast<Uint8>(255 - 16 * d);
+            if (x == 30 && y == 1) {
+                a = 90;
+            }
+            if (x < 20) {
+                a = 255;
+            }
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(
+                s->format, static_cast<Uint8>(40 + 5 * x), 180, static_cast<Uint8>(200 - 9 * y), a);
+        }
+    }
+    IMG_SavePNG(s, p.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// Pictures found opaque are copied without blending, mostly opaque ones (rounded corners)
+// copied where they are opaque and blended elsewhere, and see-through ones over what did not
+// change drawn from the composite taken before: the output must be the one blending gives,
+// whether a picture is whole, a part of a texture, stretched, tinted or faded, and a picture
+// with any see-through texel in the part drawn must still be blended there.
 TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     writePng(dir_ / "opaque.png", {{200, 30, 30, 255}, {30, 200, 30, 255}}, 20);
     writePng(dir_ / "holed.png", {{200, 30, 30, 255}, {30, 30, 200, 0}, {30, 30, 200, 128}}, 20);
+    writeRoundedAtlas(dir_ / "rounded.png");
     Scene* scene = showEmpty();
     addBlock(scene, {40, 60, 80}, {0, 0}, {480, 800});
+    // Under the see-through picture at (160, 60), which is drawn from its composite once seen.
+    LayerColor* underGlass = addBlock(scene, {90, 140, 40}, {150, 55}, {30, 10});
     struct Shown {
         const char* file;
         Vec2 at;
@@ -709,6 +738,8 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
         {"holed.png", {300, 300}, 2.5f, {}},
         {"opaque.png", {100, 500}, 1, {}},
         {"opaque.png", {300, 500}, 1.5f, {}},
+        {"rounded.png", {100, 650}, 1, {20, 0, 20, 20}},     // rounded, a part of the atlas
+        {"rounded.png", {300, 650}, 3.5f, {20, 0, 20, 20}},  // the same, stretched
     };
     std::vector<Sprite*> sprites;
     for (const Shown& s : shown) {
@@ -722,10 +753,14 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     }
     Sprite* tinted = sprites[7];
     Sprite* faded = sprites[8];
+    // Tinted from the start: the probe must read its texels, not the tint it was drawn with.
+    sprites[9]->setColor({255, 160, 90});
     // Changes inside the stretched opaque picture (100 x 50 at 100, 300), over it and under it.
     LayerColor* over = addBlock(scene, Color3B::WHITE, {90, 300}, {8, 8});
     LayerColor* under = addBlock(scene, Color3B::BLUE, {100, 300}, {20, 20}, Vec2::ANCHOR_MIDDLE);
     under->setLocalZOrder(-1);
+    // Over a rounded corner: its redraw cuts through the corner's parts.
+    LayerColor* corner = addBlock(scene, Color3B::WHITE, {338, 610}, {6, 5});
     Renderer* r = director_->getRenderer();
     auto capture = [&](bool opaqueCopies, bool whole) {
         r->setOpaqueCopies(opaqueCopies);
@@ -761,15 +796,29 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
              under->setColor({0, 250, 0});
          }},
         {"moved", [&] { sprites[5]->setPosition(110, 310); }},
+        {"rounded one tinted",
+         [&] {
+             sprites[10]->setColor({120, 255, 60});
+         }},
+        {"changed over a rounded corner", [&] { corner->setPosition(262, 618); }},
+        {"rounded one moved", [&] { sprites[10]->setPosition(306, 653); }},
+        {"changed under a see-through picture",
+         [&] {
+             underGlass->setColor({200, 40, 140});
+         }},
     };
+    int parted = 0, composited = 0;
     for (const Change& c : changes) {
         c.apply();
         director_->requestRedraw();
         SDL_Surface* partial = capture(true, false);
         SDL_Surface* copied = capture(true, true);
         EXPECT_GT(r->opaqueCopiesLastFrame(), 0) << c.what;
+        parted += r->partedLastFrame();
+        composited += r->compositedLastFrame();
         SDL_Surface* blended = capture(false, true);
         EXPECT_EQ(r->opaqueCopiesLastFrame(), 0) << c.what;
+        EXPECT_EQ(r->compositedLastFrame(), 0) << c.what;
         ASSERT_TRUE(partial && copied && blended);
         const std::size_t bytes = static_cast<std::size_t>(blended->pitch) * blended->h;
         EXPECT_EQ(std::memcmp(copied->pixels, blended->pixels, bytes), 0) << c.what;
@@ -780,6 +829,8 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
         r->setOpaqueCopies(true);
         director_->drawFrame();
     }
+    EXPECT_GT(parted, 0);
+    EXPECT_GT(composited, 0);
 }
 
 TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
@@ -873,4 +924,26 @@ TEST_F(RenderTest, AStretchedPictureIsStretchedOnceWhileItKeepsItsSize) {
     other->setPosition(40, 700);
     director_->drawFrame();
     EXPECT_EQ(r->prescaledCount(), 2) << "only the two sizes still drawn";
+}
+
+// A see-through picture over what does not change is drawn from its composite from the third
+// time its stack is drawn, and the composite goes once a screen is released and the next
+// frame does not draw the picture.
+TEST_F(RenderTest, ASeeThroughPicturesCompositeIsUsedThenDropped) {
+    writePng(dir_ / "glass.png", {{250, 250, 250, 60}}, 20);
+    Scene* scene = showEmpty();
+    addBlock(scene, {40, 60, 80}, {0, 0}, {480, 800});
+    Sprite* glass = scene->addChild(Sprite::create("glass.png"));
+    glass->setPosition(100, 100);
+    Renderer* r = director_->getRenderer();
+    for (int drawn : {0, 0, 1}) {
+        r->invalidate();
+        director_->drawFrame();
+        EXPECT_EQ(r->compositedLastFrame(), drawn);
+    }
+    EXPECT_EQ(r->compositeCount(), 1);
+    glass->removeFromParent();
+    r->trimPrescaled();
+    director_->drawFrame();
+    EXPECT_EQ(r->compositeCount(), 0);
 }

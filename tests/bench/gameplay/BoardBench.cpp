@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -150,24 +151,43 @@ BENCHMARK(BM_MovePro)
     ->ReportAggregatesOnly(true);
 
 // What the loop does for a tap: the input, a tick, the frame. Counters: the share of the
-// output drawn again, the quads drawn and those copied without blending, for the last frame.
+// output drawn again, the quads drawn, those copied without blending, those drawn in parts
+// (opaque parts copied, the rest blended) and those drawn from composites, for the last frame.
 // The argument 0 draws every picture blended (no opaque copies), for comparison.
+// The frame alone (walk, record, drawing) of each timed tap, in microseconds: its median is
+// steadier on a shared machine than the whole tap's time.
+std::vector<double> frameTimes;
+
 void frameCounters(benchmark::State& st, const Env& env) {
+    if (!frameTimes.empty()) {
+        auto mid = frameTimes.begin() + static_cast<std::ptrdiff_t>(frameTimes.size() / 2);
+        std::nth_element(frameTimes.begin(), mid, frameTimes.end());
+        st.counters["frame_us"] = *mid;
+        frameTimes.clear();
+    }
     const engine::Renderer* r = env.director->getRenderer();
     st.counters["redrawn"] = r->redrawnShareLastFrame();
     st.counters["quads"] = r->quadsDrawnLastFrame();
     st.counters["of"] = r->quadsLastFrame();
     st.counters["opaque"] = r->opaqueCopiesLastFrame();
+    st.counters["parted"] = r->partedLastFrame();
+    st.counters["composited"] = r->compositedLastFrame();
 }
 
 void chooseCopies(benchmark::State& st, Env& env) {
     env.director->getRenderer()->setOpaqueCopies(st.range(0) != 0);
 }
 
-void tapAndDraw(Env& env, engine::Node* n) {
+void tapAndDraw(Env& env, engine::Node* n, bool timed = false) {
     env.tapAt(n);
     env.director->tick(1.0f / 60);
+    const auto start = std::chrono::steady_clock::now();
     env.director->drawFrame();
+    if (timed) {
+        frameTimes.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
 }
 
 // The board's empty cells, 0..80 in reading order.
@@ -190,7 +210,7 @@ void BM_SelectCellFrame(benchmark::State& st) {
     env.director->advance(1.0);
     std::size_t k = 0;
     for (auto _ : st) {
-        tapAndDraw(env, env.emptyButton(empty[k]));
+        tapAndDraw(env, env.emptyButton(empty[k]), true);
         k = (k + empty.size() / 2 + 1) % empty.size();
     }
     frameCounters(st, env);
@@ -299,7 +319,7 @@ void BM_DigitFrame(benchmark::State& st) {
         env.director->advance(1.0);
         engine::Node* k = env.key(b->gameManager().getSolNumber(next));
         st.ResumeTiming();
-        tapAndDraw(env, k);
+        tapAndDraw(env, k, true);
     }
     frameCounters(st, env);
 }
