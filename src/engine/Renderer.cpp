@@ -699,8 +699,7 @@ std::size_t Renderer::topCover(const SDL_Rect& d) const {
         if (q.clip >= 0 && !SDL_IntersectRect(&cover, &clipRects_[q.clip], &cover)) {
             continue;
         }
-        if (d.x >= cover.x && d.y >= cover.y && d.x + d.w <= cover.x + cover.w &&
-            d.y + d.h <= cover.y + cover.h) {
+        if (inside(d, cover)) {
             return i;
         }
     }

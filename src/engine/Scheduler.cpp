@@ -82,10 +82,6 @@ void Scheduler::compact() {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), gone), pending_.end());
 }
 
-void Scheduler::update(float dt) {
-    update(dt, now());
-}
-
 void Scheduler::update(float dt, double frameStart) {
     const double t = frameStart;
     lastUpdate_ = t;

@@ -36,9 +36,7 @@ class Scheduler {
     // `dt` runs from the previous frame's start to this one's, `frameStart` (on the clock):
     // a schedule made after that point (during this frame, say by a scene built before the
     // timers run) is owed the rest of the frame rather than credited all of it, so an
-    // interval never fires ahead of the clock it is read against. Without it, the time of
-    // the call stands for the frame's start.
-    void update(float dt);
+    // interval never fires ahead of the clock it is read against.
     void update(float dt, double frameStart);
 
     // Whether a per-frame call-back of a running (or no) target exists.
