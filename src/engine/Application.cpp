@@ -500,6 +500,10 @@ int Application::loopWindow() {
             // events were used up while they waited, so nothing else would wake the loop.
             wait = 0;
         }
+        if (!animating && !w.background && wait > 0) {
+            // A click or a key after a change of the board does not rank the tree first.
+            d.prepareInput();
+        }
         SDL_Event ev;
         int got = 0;
         if (std::isinf(wait)) {

@@ -569,6 +569,12 @@ bool Director::pressNode(Node& node) {
     return byTarget;
 }
 
+void Director::prepareInput() {
+    if (running_ && !isTransitionRunning()) {
+        input_->prepare(running_.get());
+    }
+}
+
 void Director::requestLayout(Layout* layout) {
     if (layout) {
         layoutQueue_.push_back(layout->life());

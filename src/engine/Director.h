@@ -159,6 +159,9 @@ class Director {
     // whatever is drawn over it there takes it): how keys work the buttons on screen.
     // false when the node is not shown or the touch was not claimed by it.
     bool pressNode(Node& node);
+    // Gets the input routing ready for the next event after the tree changed (the window's
+    // loop calls it before it sleeps); routing is the same without it, only slower.
+    void prepareInput();
 
     // Layouts whose children must be placed again; done by flushLayouts (before each
     // frame's drawing, each touch and each automation command).

@@ -11,6 +11,22 @@
 
 namespace engine {
 
+namespace {
+template <class K>
+K kindOfListener(const EventListener& l) {
+    if (dynamic_cast<const EventListenerTouchOneByOne*>(&l)) {
+        return K::Touch;
+    }
+    if (dynamic_cast<const EventListenerKeyboard*>(&l)) {
+        return K::Keyboard;
+    }
+    if (dynamic_cast<const EventListenerMouse*>(&l)) {
+        return K::Mouse;
+    }
+    return K::Other;
+}
+}  // namespace
+
 void InputDispatcher::addEventListenerWithSceneGraphPriority(
     std::shared_ptr<EventListener> listener, Node* node) {
     if (!listener || !node) {
@@ -21,7 +37,12 @@ void InputDispatcher::addEventListenerWithSceneGraphPriority(
         std::fprintf(stderr, "engine: listener added twice\n");
         return;
     }
-    entries_.push_back({std::move(listener), NodeHandle(node), node, true, 0, nextOrder_++});
+    node->markInputBound();
+    Kind kind = kindOfListener<Kind>(*listener);
+    Widget* widget = kind == Kind::Touch ? dynamic_cast<Widget*>(node) : nullptr;
+    entries_.push_back(
+        {std::move(listener), NodeHandle(node), node, true, 0, nextOrder_++, kind, widget});
+    ++entriesVersion_;
 }
 
 void InputDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener,
@@ -33,14 +54,20 @@ void InputDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventLis
     if (hasListener(listener.get())) {
         return;
     }
-    entries_.push_back({std::move(listener), NodeHandle(), nullptr, false, priority, nextOrder_++});
+    Kind kind = kindOfListener<Kind>(*listener);
+    entries_.push_back(
+        {std::move(listener), NodeHandle(), nullptr, false, priority, nextOrder_++, kind, nullptr});
+    ++entriesVersion_;
 }
 
 void InputDispatcher::removeEventListener(const EventListener* listener) {
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(),
-                       [listener](const Entry& e) { return e.listener.get() == listener; }),
-        entries_.end());
+    auto gone = std::remove_if(entries_.begin(), entries_.end(),
+                               [listener](const Entry& e) { return e.listener.get() == listener; });
+    if (gone != entries_.end()) {
+        entries_.erase(gone, entries_.end());
+        ++entriesVersion_;
+        ++removals_;
+    }
     claims_.erase(
         std::remove_if(claims_.begin(), claims_.end(),
                        [listener](const Claim& c) { return c.listener.get() == listener; }),
@@ -48,15 +75,22 @@ void InputDispatcher::removeEventListener(const EventListener* listener) {
 }
 
 void InputDispatcher::removeEventListenersForTarget(const Node* node) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [node](const Entry& e) { return e.bound && e.nodeKey == node; }),
-                   entries_.end());
+    // Every node destroyed comes here: most have no listener.
+    auto gone = std::remove_if(entries_.begin(), entries_.end(),
+                               [node](const Entry& e) { return e.bound && e.nodeKey == node; });
+    if (gone != entries_.end()) {
+        entries_.erase(gone, entries_.end());
+        ++entriesVersion_;
+        ++removals_;
+    }
     cancelTouchesOf(node);
 }
 
 void InputDispatcher::removeAllEventListeners() {
     entries_.clear();
     claims_.clear();
+    ++entriesVersion_;
+    ++removals_;
 }
 
 bool InputDispatcher::hasListener(const EventListener* listener) const {
@@ -64,22 +98,69 @@ bool InputDispatcher::hasListener(const EventListener* listener) const {
                        [listener](const Entry& e) { return e.listener.get() == listener; });
 }
 
-bool InputDispatcher::alive(const EventListener* l) const {
-    return hasListener(l);
+bool InputDispatcher::alive(const EventListener* l, std::uint64_t since) const {
+    return removals_ == since || hasListener(l);
+}
+
+void InputDispatcher::rank(Node* scene) const {
+    // Ranking walks every shown node: done again only when some listener's place may have
+    // moved. A new entry ranks again too, as its node may have been shown since (a bare
+    // leaf's showing does not rank).
+    NodeHandle shown(scene);
+    if (rankStamp_ != 0 && shown.sameAs(rankedScene_) &&
+        rankedGeneration_ == Node::listenerOrderGeneration() && rankedEntries_ == entriesVersion_) {
+        return;
+    }
+    rankStamp_ = Node::newDrawRankStamp();
+    rankedScene_ = shown;
+    rankedGeneration_ = Node::listenerOrderGeneration();
+    rankedEntries_ = entriesVersion_;
+    if (scene) {
+        scene->rankDrawOrder(rankStamp_, 0);
+    }
+}
+
+template <>
+InputDispatcher::RouteCache<EventListenerTouchOneByOne>&
+InputDispatcher::cacheFor<EventListenerTouchOneByOne>() const {
+    return touchRoutes_;
+}
+template <>
+InputDispatcher::RouteCache<EventListenerKeyboard>&
+InputDispatcher::cacheFor<EventListenerKeyboard>() const {
+    return keyRoutes_;
+}
+template <>
+InputDispatcher::RouteCache<EventListenerMouse>& InputDispatcher::cacheFor<EventListenerMouse>()
+    const {
+    return mouseRoutes_;
+}
+
+template <>
+constexpr InputDispatcher::Kind InputDispatcher::kindOf<EventListenerTouchOneByOne>() {
+    return Kind::Touch;
+}
+template <>
+constexpr InputDispatcher::Kind InputDispatcher::kindOf<EventListenerKeyboard>() {
+    return Kind::Keyboard;
+}
+template <>
+constexpr InputDispatcher::Kind InputDispatcher::kindOf<EventListenerMouse>() {
+    return Kind::Mouse;
+}
+
+void InputDispatcher::prepare(Node* scene) const {
+    ordered<EventListenerTouchOneByOne>(scene);
+    ordered<EventListenerKeyboard>(scene);
+    ordered<EventListenerMouse>(scene);
 }
 
 template <class L>
-std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(Node* scene) const {
-    // Ranking walks every shown node: done again only when the shown tree changed.
-    NodeHandle shown(scene);
-    if (!shown.sameAs(rankedScene_) || rankedGeneration_ != Node::treeGeneration() ||
-        rankStamp_ == 0) {
-        rankStamp_ = Node::newDrawRankStamp();
-        rankedScene_ = shown;
-        rankedGeneration_ = Node::treeGeneration();
-        if (scene) {
-            scene->rankDrawOrder(rankStamp_, 0);
-        }
+std::shared_ptr<const InputDispatcher::Routes<L>> InputDispatcher::ordered(Node* scene) const {
+    rank(scene);
+    RouteCache<L>& cache = cacheFor<L>();
+    if (cache.routes && cache.stamp == rankStamp_ && cache.entries == entriesVersion_) {
+        return cache.routes;
     }
     const std::uint64_t stamp = rankStamp_;
     struct Item {
@@ -90,16 +171,13 @@ std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(
     };
     std::vector<Item> items;
     for (const auto& e : entries_) {
-        if (!e.listener->isEnabled() || !dynamic_cast<L*>(e.listener.get())) {
+        if (e.kind != kindOf<L>()) {
             continue;
         }
         if (e.bound) {
             Node* n = e.node.get();
-            if (!n || !n->isRunning()) {
-                continue;
-            }
             std::size_t rank = 0;
-            if (!n->drawRank(stamp, &rank)) {
+            if (!n || !n->drawRank(stamp, &rank)) {
                 continue;  // hidden (itself or an ancestor) or not in the shown scene
             }
             // Drawn later = on top = first; on one node the later listener first.
@@ -110,17 +188,35 @@ std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> InputDispatcher::ordered(
                 {&e, e.priority < 0 ? 0 : 2, e.priority, static_cast<long long>(e.order)});
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // The keys are unique (every entry has its own order), so any sort gives one result.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.group != b.group) {
             return a.group < b.group;
         }
         return a.key != b.key ? a.key < b.key : a.second < b.second;
     });
-    std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> out;
+    auto routes = std::make_shared<Routes<L>>();
+    routes->reserve(items.size());
     for (const auto& it : items) {
-        out.emplace_back(std::static_pointer_cast<L>(it.e->listener), it.e->node);
+        routes->push_back(
+            {std::static_pointer_cast<L>(it.e->listener), it.e->node, it.e->bound, it.e->widget});
     }
-    return out;
+    cache.routes = routes;
+    cache.stamp = stamp;
+    cache.entries = entriesVersion_;
+    return cache.routes;
+}
+
+template <class L>
+bool InputDispatcher::hears(const Route<L>& r) {
+    if (!r.listener->isEnabled()) {
+        return false;
+    }
+    if (!r.bound) {
+        return true;
+    }
+    const Node* n = r.node.get();
+    return n && n->isRunning();
 }
 
 bool InputDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
@@ -130,20 +226,21 @@ bool InputDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
     Touch* touch = touches_.back().get();
     bool claimed = false;
     lastClaimer_.reset();
-    for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
-        if (!alive(listener.get()) || !listener->onTouchBegan) {
+    const auto routes = ordered<EventListenerTouchOneByOne>(scene);
+    const std::uint64_t since = removals_;
+    for (const auto& r : *routes) {
+        if (!hears(r) || !alive(r.listener.get(), since) || !r.listener->onTouchBegan) {
             continue;
         }
-        bool bound = !node.expired();
         Event ev(Event::Type::Touch);
-        auto cb = listener->onTouchBegan;
+        auto cb = r.listener->onTouchBegan;
         if (cb(touch, &ev)) {
             if (!claimed) {
-                lastClaimer_ = node;
+                lastClaimer_ = r.node;
             }
             claimed = true;
-            claims_.push_back({id, listener, node, bound});
-            if (listener->isSwallowTouches()) {
+            claims_.push_back({id, r.listener, r.node, r.bound});
+            if (r.listener->isSwallowTouches()) {
                 break;
             }
         }
@@ -168,8 +265,9 @@ void InputDispatcher::touchMoved(int id, Vec2 location) {
             claims.push_back(c);
         }
     }
+    const std::uint64_t since = removals_;
     for (auto& c : claims) {
-        if (!alive(c.listener.get()) || (c.bound && (!c.node || !c.node->isRunning()))) {
+        if (!alive(c.listener.get(), since) || (c.bound && (!c.node || !c.node->isRunning()))) {
             continue;
         }
         if (c.listener->onTouchMoved) {
@@ -200,8 +298,9 @@ void InputDispatcher::endTouch(int id, Vec2 location, bool cancelled) {
     claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
                                  [id](const Claim& c) { return c.touchId == id; }),
                   claims_.end());
+    const std::uint64_t since = removals_;
     for (auto& c : claims) {
-        if (!alive(c.listener.get()) || (c.bound && (!c.node || !c.node->isRunning()))) {
+        if (!alive(c.listener.get(), since) || (c.bound && (!c.node || !c.node->isRunning()))) {
             continue;
         }
         auto cb = cancelled ? c.listener->onTouchCancelled : c.listener->onTouchEnded;
@@ -238,16 +337,17 @@ void InputDispatcher::cancelTouchesOf(const Node* node) {
 }
 
 Node* InputDispatcher::topClaimerAt(Node* scene, Vec2 at) const {
-    for (auto& [listener, node] : ordered<EventListenerTouchOneByOne>(scene)) {
-        Node* n = node.get();
-        if (!n || !listener->isEnabled()) {
+    const auto routes = ordered<EventListenerTouchOneByOne>(scene);
+    for (const auto& r : *routes) {
+        Node* n = r.node.get();
+        if (!n || !hears(r)) {
             continue;
         }
-        if (auto* w = dynamic_cast<Widget*>(n)) {
+        if (Widget* w = r.widget) {
             if (w->isEnabled() && w->isTouchEnabled() && w->hitTestVisible(at)) {
                 return w;
             }
-        } else if (listener->isSwallowTouches() && listener->onTouchBegan) {
+        } else if (r.listener->isSwallowTouches() && r.listener->onTouchBegan) {
             return n;
         }
     }
@@ -257,11 +357,13 @@ Node* InputDispatcher::topClaimerAt(Node* scene, Vec2 at) const {
 bool InputDispatcher::keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers) {
     bool heard = false;
     lastKeyStopped_ = false;
-    for (auto& [listener, node] : ordered<EventListenerKeyboard>(scene)) {
-        if (!alive(listener.get())) {
+    const auto routes = ordered<EventListenerKeyboard>(scene);
+    const std::uint64_t since = removals_;
+    for (const auto& r : *routes) {
+        if (!hears(r) || !alive(r.listener.get(), since)) {
             continue;
         }
-        auto cb = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        auto cb = pressed ? r.listener->onKeyPressed : r.listener->onKeyReleased;
         if (!cb) {
             continue;
         }
@@ -287,12 +389,14 @@ bool InputDispatcher::keyReleased(Node* scene, KeyCode key, unsigned modifiers) 
 template <class Call>
 bool InputDispatcher::mouseEvent(Node* scene, Call call) {
     bool heard = false;
-    for (auto& [listener, node] : ordered<EventListenerMouse>(scene)) {
-        if (!alive(listener.get())) {
+    const auto routes = ordered<EventListenerMouse>(scene);
+    const std::uint64_t since = removals_;
+    for (const auto& r : *routes) {
+        if (!hears(r) || !alive(r.listener.get(), since)) {
             continue;
         }
         Event ev(Event::Type::Mouse);
-        if (call(*listener, &ev)) {
+        if (call(*r.listener, &ev)) {
             heard = true;
         }
         if (ev.isStopped()) {

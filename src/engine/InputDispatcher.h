@@ -2,6 +2,7 @@
 // drawn on top hears first), fixed-priority ones before (< 0) or after (> 0) them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/Node.h"
 
 namespace engine {
+
+class Widget;
 
 // A listener bound to a node is active only while the node is running and visible with all
 // its ancestors, and is dropped when the node is destroyed.
@@ -27,6 +30,11 @@ class InputDispatcher {
     void removeAllEventListeners();
     bool hasListener(const EventListener* listener) const;
     std::size_t size() const { return entries_.size(); }
+    // Ranks the drawing order and puts the routing lists together ahead of the next event,
+    // if the tree or the listeners changed since (the window's loop calls it before it
+    // waits, so a click or a key after a change does not pay for it). Routing is the same
+    // with or without it.
+    void prepare(Node* scene) const;
 
     // Delivery. `scene` gives the drawing order for scene-graph priority. Each answers
     // whether some listener claimed the touch / heard the key.
@@ -55,6 +63,7 @@ class InputDispatcher {
     bool mouseMoved(Node* scene, Vec2 at);
 
   private:
+    enum class Kind : std::uint8_t { Touch, Keyboard, Mouse, Other };
     struct Entry {
         std::shared_ptr<EventListener> listener;
         NodeHandle node;
@@ -62,6 +71,8 @@ class InputDispatcher {
         bool bound;
         int priority;
         std::uint64_t order;
+        Kind kind;
+        Widget* widget;  // the node as a widget, when it is one (found once, when added)
     };
     struct Claim {
         int touchId;
@@ -69,9 +80,39 @@ class InputDispatcher {
         NodeHandle node;
         bool bound;
     };
+    // One listener in routing order. Whether it is enabled and its node running is asked
+    // as the event reaches it, so the list holds between two changes of the entries or of
+    // the drawing order.
     template <class L>
-    std::vector<std::pair<std::shared_ptr<L>, NodeHandle>> ordered(Node* scene) const;
-    bool alive(const EventListener* l) const;
+    struct Route {
+        std::shared_ptr<L> listener;
+        NodeHandle node;
+        bool bound;
+        Widget* widget;
+    };
+    template <class L>
+    using Routes = std::vector<Route<L>>;
+    // The routing order of one kind of listener, kept until an entry is added or removed or
+    // the drawing order is ranked again.
+    template <class L>
+    struct RouteCache {
+        std::shared_ptr<const Routes<L>> routes;
+        std::uint64_t stamp = 0;
+        std::uint64_t entries = 0;
+    };
+    // A snapshot of the routing for one event: the call-backs may add or remove listeners
+    // (and route nested events) while it is walked.
+    template <class L>
+    std::shared_ptr<const Routes<L>> ordered(Node* scene) const;
+    template <class L>
+    RouteCache<L>& cacheFor() const;
+    template <class L>
+    static constexpr Kind kindOf();
+    void rank(Node* scene) const;
+    // Whether a listener seen in a snapshot taken when removals_ was `since` is still in.
+    bool alive(const EventListener* l, std::uint64_t since) const;
+    template <class L>
+    static bool hears(const Route<L>& r);
     bool keyEvent(Node* scene, KeyCode key, bool pressed, unsigned modifiers);
     template <class Call>
     bool mouseEvent(Node* scene, Call call);
@@ -81,11 +122,18 @@ class InputDispatcher {
     std::vector<Claim> claims_;
     std::vector<std::unique_ptr<Touch>> touches_;
     std::uint64_t nextOrder_ = 1;
-    // The last ranking of the drawing order: kept while the same scene is shown and no node
-    // came, went, moved in z or was shown or hidden (Node::treeGeneration).
+    // Moves on every entry added or removed; removals_ on every removal.
+    std::uint64_t entriesVersion_ = 1;
+    std::uint64_t removals_ = 0;
+    // The last ranking of the drawing order: kept while the same scene is shown, no entry
+    // came or went and no listener's place moved (Node::listenerOrderGeneration).
     mutable NodeHandle rankedScene_;
     mutable std::uint64_t rankedGeneration_ = 0;
+    mutable std::uint64_t rankedEntries_ = 0;
     mutable std::uint64_t rankStamp_ = 0;
+    mutable RouteCache<EventListenerTouchOneByOne> touchRoutes_;
+    mutable RouteCache<EventListenerKeyboard> keyRoutes_;
+    mutable RouteCache<EventListenerMouse> mouseRoutes_;
     NodeHandle lastClaimer_;
     bool lastKeyStopped_ = false;
 };

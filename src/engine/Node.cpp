@@ -371,7 +371,11 @@ void Node::setVisible(bool v) {
         return;
     }
     visible_ = v;
-    treeChanged();
+    if (children_.empty() && protectedChildren_.empty() && !inputBound_) {
+        ++treeGeneration_;
+    } else {
+        treeChanged();
+    }
     if (parent_) {
         parent_->shownValid_ = false;
     }

@@ -256,6 +256,12 @@ class Node {
     // Moves whenever some node's drawing order may have changed: a child added or removed
     // (inner parts too), a z-order changed, a node shown or hidden. Main thread only.
     static std::uint64_t treeGeneration() { return treeGeneration_; }
+    // Moves like treeGeneration() except when a bare leaf (no children, no inner parts, no
+    // input listener ever bound to it) is shown or hidden: that moves no listener's place
+    // in the drawing order. Selecting a cell shows and hides a dozen such markers.
+    static std::uint64_t listenerOrderGeneration() { return listenerOrderGeneration_; }
+    // Called by the input dispatcher when it binds a listener to this node.
+    void markInputBound() { inputBound_ = true; }
     // The node's number in the walk of `stamp`; false when that walk did not reach it
     // (hidden, itself or an ancestor, or not in the walked tree).
     bool drawRank(std::uint64_t stamp, std::size_t* rank) const {
@@ -286,10 +292,14 @@ class Node {
     virtual Vec2 getChildrenOffset() const { return Vec2::ZERO; }
 
   private:
-    static void treeChanged() { ++treeGeneration_; }
+    static void treeChanged() {
+        ++treeGeneration_;
+        ++listenerOrderGeneration_;
+    }
     // Asks for the shown child i's memory ahead of its walk.
     void prefetchSibling(std::size_t i) const;
     static inline std::uint64_t treeGeneration_ = 1;
+    static inline std::uint64_t listenerOrderGeneration_ = 1;
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
     void refreshShown() const;
@@ -322,6 +332,7 @@ class Node {
     mutable bool childrenSorted_ = true;
     bool running_ = false;
     bool entered_ = false;
+    bool inputBound_ = false;
     mutable std::uint64_t rankStamp_ = 0;
     mutable std::size_t drawRank_ = 0;
     int localZOrder_ = 0;

@@ -36,6 +36,7 @@ class InputTest : public enginetest::HeadlessTest {
         };
         l->onTouchEnded = [this, name](Touch*, Event*) { log_.push_back(name + ":ended"); };
         director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, raw);
+        lastListener_ = l;
         return raw;
     }
     void tap(Vec2 p) {
@@ -57,6 +58,7 @@ class InputTest : public enginetest::HeadlessTest {
 
     Scene* scene_ = nullptr;
     std::vector<std::string> log_;
+    std::shared_ptr<EventListenerTouchOneByOne> lastListener_;
 };
 
 using Log = std::vector<std::string>;
@@ -130,6 +132,10 @@ TEST_F(InputTest, TheOrderFollowsEveryTreeChangeBetweenTwoEvents) {
         {"the upper group moved under", [](Node*, Node* high, Node*) { high->setLocalZOrder(-1); }},
         {"the lower group raised", [](Node* low, Node*, Node*) { low->setLocalZOrder(5); }},
         {"the upper group hidden", [](Node*, Node* high, Node*) { high->setVisible(false); }},
+        {"the upper listener's node hidden (a leaf)",
+         [](Node*, Node*, Node* listener) { listener->setVisible(false); }},
+        {"the upper listener disabled",
+         [this](Node*, Node*, Node*) { lastListener_->setEnabled(false); }},
         {"the upper listener's node removed",
          [](Node*, Node*, Node* listener) { listener->removeFromParent(); }},
         {"the lower group moved to the end (added again)",
@@ -163,6 +169,54 @@ TEST_F(InputTest, TheOrderFollowsEveryTreeChangeBetweenTwoEvents) {
         tap({10, 10});
         EXPECT_EQ(log_, (Log{"low:began", "low:ended"}));
     }
+}
+
+// The routing is kept between events while neither the listeners nor any listener's place
+// changed; showing or hiding a bare leaf nobody listens on does not count as a change.
+TEST_F(InputTest, KeptRoutingFollowsListenersAddedReenabledOrOnNodesShownBeforeTheyListened) {
+    listening(scene_, "low", {0, 0}, true, true);
+    auto late = Node::create();
+    late->setContentSize({100, 100});
+    late->setVisible(false);
+    Node* lateNode = scene_->addChild(std::move(late), 5);
+    Node* marker = scene_->addChild(Node::create(), 6);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"low:began", "low:ended"}));
+
+    // Shown while a bare leaf (no re-ranking for that), then given a listener.
+    log_.clear();
+    marker->setVisible(false);
+    lateNode->setVisible(true);
+    auto l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [this](Touch*, Event*) {
+        log_.push_back("late:began");
+        return true;
+    };
+    director_->getInputDispatcher()->addEventListenerWithSceneGraphPriority(l, lateNode);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"late:began"}));
+
+    // Disabled, then enabled again with nothing else changed.
+    log_.clear();
+    l->setEnabled(false);
+    tap({10, 10});
+    l->setEnabled(true);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"low:began", "low:ended", "late:began"}));
+
+    // A leaf that listens, hidden: it no longer hears.
+    log_.clear();
+    lateNode->setVisible(false);
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"low:began", "low:ended"}));
+
+    // Ready ahead (as the window's loop does before it sleeps): the same routing.
+    log_.clear();
+    lateNode->setVisible(true);
+    director_->prepareInput();
+    tap({10, 10});
+    EXPECT_EQ(log_, (Log{"late:began"}));
 }
 
 TEST_F(InputTest, AChangeMadeByATouchHandlerCountsForTheNextTouch) {

@@ -72,6 +72,43 @@ TEST_F(Hints, EmptyPoolAndDisabledBoxOnlyReportTheTap) {
     EXPECT_EQ(state->getHints(), 0);
 }
 
+// A tap that moves the selection unselects one cell and selects the next; the hint box ends
+// as the last of them says, whatever the cells were.
+TEST_F(Hints, TheBoxFollowsTheSelectionAsItMovesFromCellToCell) {
+    GameplayScene* b = open();
+    const auto& game = b->gameManager();
+    int given = -1;
+    std::vector<int> empty;
+    for (int i = 0; i < 81; ++i) {
+        if (game.getCell(i / 9, i % 9).getNumber() == 0) {
+            empty.push_back(i);
+        } else if (given < 0) {
+            given = i;
+        }
+    }
+    ASSERT_GE(empty.size(), 2u);
+    ASSERT_GE(given, 0);
+    auto emptyCell = [](int i) { return cellName("cellEmpty", i / 9, i % 9); };
+    struct Step {
+        std::string tap;
+        bool hintsOn;
+    };
+    const Step steps[] = {
+        {emptyCell(empty[0]), true},                            // nothing selected before
+        {emptyCell(empty[1]), true},                            // empty to empty
+        {cellName("cellFilled", given / 9, given % 9), false},  // empty to a given digit
+        {emptyCell(empty[0]), true},                            // a digit to empty
+        {emptyCell(empty[0]), false},                           // the same cell: unselected
+        {emptyCell(empty[1]), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tap);
+        ASSERT_TRUE(tap(step.tap));
+        EXPECT_EQ(visible("btnHintBoxParentNode"), step.hintsOn);
+        EXPECT_EQ(visible("btnHintBoxOffParentNode"), !step.hintsOn);
+    }
+}
+
 TEST_F(Hints, HostIsAskedOnlyWithAnEmptyPoolAndItsAnswerIsApplied) {
     struct Case {
         int hints;

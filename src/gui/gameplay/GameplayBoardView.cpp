@@ -449,8 +449,30 @@ void GameplayScene::spinCompletedCells(const std::vector<Cell>& cells, std::func
 // ---------------------------------------------------------------------------------------
 // Selection and highlight events
 
+void GameplayScene::wantHints(bool on) {
+    if (m_hintsBatch > 0) {
+        m_hintsWanted = on;
+    } else if (on) {
+        enableHints();
+    } else {
+        disableHints();
+    }
+}
+
+GameplayScene::HintsBatch::HintsBatch(GameplayScene& scene) : scene_(scene) {
+    ++scene_.m_hintsBatch;
+}
+
+GameplayScene::HintsBatch::~HintsBatch() {
+    if (--scene_.m_hintsBatch == 0 && scene_.m_hintsWanted) {
+        bool on = *scene_.m_hintsWanted;
+        scene_.m_hintsWanted.reset();
+        scene_.wantHints(on);
+    }
+}
+
 void GameplayScene::CBEmptyCellSelect(engine::EventCustom* e) {
-    enableHints();
+    wantHints(true);
     const Cell* cell = cellPayload(e);
     if (cell && isCellOnBoard(*cell) && cellView(*cell).node) {
         cellView(*cell).emptySelect->setVisible(true);
@@ -461,7 +483,7 @@ void GameplayScene::CBEmptyCellSelect(engine::EventCustom* e) {
 }
 
 void GameplayScene::CBEmptyCellUnSelect(engine::EventCustom* e) {
-    disableHints();
+    wantHints(false);
     const Cell* cell = cellPayload(e);
     if (cell && isCellOnBoard(*cell) && cellView(*cell).node) {
         cellView(*cell).emptySelect->setVisible(false);
@@ -472,7 +494,7 @@ void GameplayScene::CBEmptyCellUnSelect(engine::EventCustom* e) {
 }
 
 void GameplayScene::CBFilledCellSelect(engine::EventCustom* e) {
-    disableHints();
+    wantHints(false);
     const Cell* cell = cellPayload(e);
     if (!cell || !isCellOnBoard(*cell) || !cellView(*cell).node) {
         return;
@@ -488,7 +510,7 @@ void GameplayScene::CBFilledCellSelect(engine::EventCustom* e) {
 }
 
 void GameplayScene::CBFilledCellUnSelect(engine::EventCustom* e) {
-    disableHints();
+    wantHints(false);
     const Cell* cell = cellPayload(e);
     if (cell && isCellOnBoard(*cell) && cellView(*cell).node) {
         CellView& v = cellView(*cell);

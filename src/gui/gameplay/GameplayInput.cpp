@@ -131,6 +131,7 @@ void GameplayScene::handleCellClick(engine::Node* button) {
     if (m_game.isProMode() && !m_state.getWrongAttemptHighlight()) {
         toggleWrongAttemptCells(m_game.getWrongCells(), false);
     }
+    HintsBatch hints(*this);
     Cell selected = m_game.getSelectedCell();
     bool same = selected.getRowId() == row && selected.getColumnId() == column;
     if (!same || m_state.getNumberPaintingBtn()) {

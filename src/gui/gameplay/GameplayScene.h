@@ -282,6 +282,21 @@ class GameplayScene : public engine::Node,
     void initHints();
     void enableHints();
     void disableHints();
+    // The selection's word on the hint button. A tap that moves the selection unselects one
+    // cell and selects another, saying "off" then "on": inside a HintsBatch only the last
+    // word is carried out, when the batch closes, so the hint box is not hidden and shown
+    // again (which would make the input routing rank the whole board again).
+    void wantHints(bool on);
+    class HintsBatch {
+      public:
+        explicit HintsBatch(GameplayScene& scene);
+        ~HintsBatch();
+        HintsBatch(const HintsBatch&) = delete;
+        HintsBatch& operator=(const HintsBatch&) = delete;
+
+      private:
+        GameplayScene& scene_;
+    };
     void updateHintText(int count);
     void updateHint();
     void handleHintButtonClick();
@@ -372,6 +387,8 @@ class GameplayScene : public engine::Node,
     // UI state
     int m_theme = 0;
     bool m_dark = false;
+    int m_hintsBatch = 0;
+    std::optional<bool> m_hintsWanted;
     int m_invalidAttempts = 0;
     engine::Node* m_selectionRing = nullptr;
     engine::Label* m_mistakesCount = nullptr;
