@@ -500,8 +500,9 @@ int Application::loopWindow() {
             // events were used up while they waited, so nothing else would wake the loop.
             wait = 0;
         }
-        if (!animating && !w.background && wait > 0) {
-            // A click or a key after a change of the board does not rank the tree first.
+        if (!w.background && wait > 0) {
+            // A click or a key after a change of the board does not rank the tree first
+            // (nothing to do when the tree did not change since).
             d.prepareInput();
         }
         SDL_Event ev;
