@@ -227,6 +227,52 @@ TEST_F(Input, FloatingKeysOpenBesideTheCellAndTakeOverThePad) {
     EXPECT_TRUE(find("GameplayScene/footerParentNode/footerNode1")->isVisible());
 }
 
+// The keyboard's keys find the pad keys from the pads the board built; they must be what the
+// search by name finds in every state of the pads: the footer, the floating panel, notes.
+TEST_F(Input, PadKeysFoundWithoutASearchAreThoseTheSearchFinds) {
+    struct Case {
+        const char* what;
+        bool floating;
+        bool notes;
+        bool selectFirst;
+        bool keysShown;
+    };
+    const Case cases[] = {
+        {"the footer, nothing selected", false, false, false, true},
+        {"the footer, a cell selected", false, false, true, true},
+        {"the footer's notes", false, true, true, true},
+        {"floating keys, panel closed", true, false, false, false},
+        {"floating keys, panel open", true, false, true, true},
+        {"floating notes", true, true, true, true},
+    };
+    const std::pair<GameplayScene::PadKey, const char*> kinds[] = {
+        {GameplayScene::PadKey::Number, "footerBlock"},
+        {GameplayScene::PadKey::NoteOn, "btnNoteOn"},
+        {GameplayScene::PadKey::NoteOff, "btnNodeOff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state->setFloatingKeysBtn(c.floating);
+        GameplayScene* b = open();
+        if (c.selectFirst) {
+            tapCell(firstEmpty());
+        }
+        if (c.notes) {
+            ASSERT_TRUE(tap("btnPencil"));
+        }
+        EXPECT_EQ(b->shownPencil(), engine::Automation::locate(b, "btnPencil"));
+        int found = 0;
+        for (const auto& [kind, name] : kinds) {
+            for (int d = 1; d <= 9; ++d) {
+                engine::Node* byName = engine::Automation::locate(b, name + std::to_string(d));
+                EXPECT_EQ(b->shownPadKey(kind, d), byName) << name << d;
+                found += byName != nullptr;
+            }
+        }
+        EXPECT_EQ(found > 0, c.keysShown);
+    }
+}
+
 // The panel and its keys, wherever the selected cell is: whole on the screen, every key on
 // the panel and at least 44 units wide, the selected cell left uncovered.
 TEST_F(Input, FloatingKeysLieOnTheirPanelOnTheScreenAndAreLargeEnough) {

@@ -2,6 +2,7 @@
 // painting and the floating keys, turned into calls on the rules engine.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Action.h"
 #include "gui/gameplay/GameplayGUIIDs.h"
@@ -19,7 +20,83 @@ int lastDigit(const std::string& name) {
 const int* intPayload(engine::EventCustom* e) {
     return e ? static_cast<const int*>(e->getUserData()) : nullptr;
 }
+
+// Whether a search from `root` that enters only visible, running nodes reaches n.
+bool reachable(const engine::Node* root, const engine::Node* n) {
+    if (!n) {
+        return false;
+    }
+    for (; n != root; n = n->getParent()) {
+        if (!n || !n->isVisible() || !n->isRunning()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Of two nodes of one tree, the one a depth-first search in drawing order meets first.
+engine::Node* firstInDrawingOrder(engine::Node* a, engine::Node* b) {
+    auto chain = [](engine::Node* n) {
+        std::vector<engine::Node*> up;
+        for (; n; n = n->getParent()) {
+            up.push_back(n);
+        }
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const std::vector<engine::Node*> pa = chain(a);
+    const std::vector<engine::Node*> pb = chain(b);
+    std::size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) {
+        ++i;
+    }
+    if (i == pa.size() || i == 0) {
+        return a;  // a is b or above it
+    }
+    if (i == pb.size()) {
+        return b;
+    }
+    for (engine::Node* c : pa[i - 1]->getChildren()) {
+        if (c == pa[i]) {
+            return a;
+        }
+        if (c == pb[i]) {
+            return b;
+        }
+    }
+    return a;
+}
 }  // namespace
+
+engine::Node* GameplayScene::shownPadKey(PadKey kind, int digit) {
+    if (digit < 1 || digit > 9) {
+        return nullptr;
+    }
+    auto key = [kind](const KeyView& k) -> engine::Node* {
+        switch (kind) {
+            case PadKey::Number:
+                return k.number;
+            case PadKey::NoteOn:
+                return k.noteOn;
+            case PadKey::NoteOff:
+                return k.noteOff;
+        }
+        return nullptr;
+    };
+    const auto i = static_cast<std::size_t>(digit - 1);
+    engine::Node* footer = key(m_footer[i]);
+    engine::Node* floating = key(m_floating[i]);
+    const bool footerShown = reachable(this, footer);
+    const bool floatingShown = reachable(this, floating);
+    if (footerShown && floatingShown) {
+        return firstInDrawingOrder(footer, floating);
+    }
+    return footerShown ? footer : floatingShown ? floating : nullptr;
+}
+
+engine::Node* GameplayScene::shownPencil() {
+    return reachable(this, m_btnPencil) ? m_btnPencil : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------
 // Building the pads

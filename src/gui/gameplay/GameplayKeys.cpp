@@ -18,12 +18,6 @@ namespace gui {
 
 namespace {
 
-std::string named(const char* pattern, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
 std::string cellName(bool filled, int row, int column) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s_%d_%d", filled ? "cellFilled" : "cellEmpty", row + 1,
@@ -105,10 +99,13 @@ class BoardKeys {
         return engine::Automation::locate(&scene_, name);
     }
 
-    bool press(const std::string& name) {
+    bool press(const std::string& name) { return press(shown(name)); }
+    static bool press(engine::Node* n) {
         engine::Director* d = engine::Director::getInstance();
-        engine::Node* n = shown(name);
         return d && n && d->pressNode(*n);
+    }
+    bool press(GameplayScene::PadKey kind, int digit) {
+        return press(scene_.shownPadKey(kind, digit));
     }
 
     // F1 opens the pause-info layer over a board without a dialog, and closes it again, so a
@@ -139,7 +136,7 @@ class BoardKeys {
     }
 
     // The pencil button shows while digits go in; the pen button while notes do.
-    bool inDigitMode() const { return shown(GUIIDs::BTN_PENCIL) != nullptr; }
+    bool inDigitMode() const { return scene_.shownPencil() != nullptr; }
 
     bool toggleNoteMode() {
         noteOnce_ = false;
@@ -147,14 +144,14 @@ class BoardKeys {
     }
 
     void note(int d) {
-        if (!press(named(GUIIDs::BTN_NOTE_ON, d))) {
-            press(named(GUIIDs::BTN_NOTE_OFF, d));
+        if (!press(GameplayScene::PadKey::NoteOn, d)) {
+            press(GameplayScene::PadKey::NoteOff, d);
         }
     }
 
     void digit(int d) {
         if (inDigitMode()) {
-            press(named(GUIIDs::FOOTER_BLOCK, d));
+            press(GameplayScene::PadKey::Number, d);
             return;
         }
         note(d);
@@ -188,7 +185,7 @@ class BoardKeys {
                 if (wasNotes) {
                     press(GUIIDs::BTN_PEN);
                 }
-                press(named(GUIIDs::FOOTER_BLOCK, cell.getNumber()));
+                press(GameplayScene::PadKey::Number, cell.getNumber());
                 if (wasNotes) {
                     press(GUIIDs::BTN_PENCIL);
                 }
@@ -203,7 +200,7 @@ class BoardKeys {
             press(GUIIDs::BTN_PENCIL);
         }
         for (int d : cell.getNotes()) {
-            press(named(GUIIDs::BTN_NOTE_ON, d));
+            press(GameplayScene::PadKey::NoteOn, d);
         }
         if (wasDigits) {
             press(GUIIDs::BTN_PEN);

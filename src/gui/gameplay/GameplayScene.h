@@ -111,6 +111,14 @@ class GameplayScene : public engine::Node,
     bool isAnimating() const { return m_animating; }
     bool isNotesPainting() const { return m_notesPainting; }
     int themeIndex() const { return m_theme; }
+    // The keys of the pads as a search of the board's shown nodes by name would find them
+    // (engine::Automation::locate from the board: the first reached in drawing order through
+    // visible, running nodes, or null), answered from the pads the board built, without the
+    // search: the keyboard's keys ask at every press.
+    enum class PadKey { Number, NoteOn, NoteOff };
+    engine::Node* shownPadKey(PadKey kind, int digit);
+    // The pencil button (shown while digits go in), or null when hidden.
+    engine::Node* shownPencil();
     // The Explain panel is open, and the step it shows (null when closed).
     bool isExplaining() const { return m_explanation.has_value(); }
     const puzzles::Explanation* explanation() const {
