@@ -42,7 +42,7 @@ void InputDispatcher::addEventListenerWithSceneGraphPriority(
     Widget* widget = kind == Kind::Touch ? dynamic_cast<Widget*>(node) : nullptr;
     entries_.push_back(
         {std::move(listener), NodeHandle(node), node, true, 0, nextOrder_++, kind, widget});
-    ++entriesVersion_;
+    entriesChanged(false);
 }
 
 void InputDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener,
@@ -57,7 +57,7 @@ void InputDispatcher::addEventListenerWithFixedPriority(std::shared_ptr<EventLis
     Kind kind = kindOfListener<Kind>(*listener);
     entries_.push_back(
         {std::move(listener), NodeHandle(), nullptr, false, priority, nextOrder_++, kind, nullptr});
-    ++entriesVersion_;
+    entriesChanged(false);
 }
 
 void InputDispatcher::removeEventListener(const EventListener* listener) {
@@ -65,8 +65,7 @@ void InputDispatcher::removeEventListener(const EventListener* listener) {
                                [listener](const Entry& e) { return e.listener.get() == listener; });
     if (gone != entries_.end()) {
         entries_.erase(gone, entries_.end());
-        ++entriesVersion_;
-        ++removals_;
+        entriesChanged(true);
     }
     claims_.erase(
         std::remove_if(claims_.begin(), claims_.end(),
@@ -80,8 +79,7 @@ void InputDispatcher::removeEventListenersForTarget(const Node* node) {
                                [node](const Entry& e) { return e.bound && e.nodeKey == node; });
     if (gone != entries_.end()) {
         entries_.erase(gone, entries_.end());
-        ++entriesVersion_;
-        ++removals_;
+        entriesChanged(true);
     }
     cancelTouchesOf(node);
 }
@@ -89,8 +87,16 @@ void InputDispatcher::removeEventListenersForTarget(const Node* node) {
 void InputDispatcher::removeAllEventListeners() {
     entries_.clear();
     claims_.clear();
+    entriesChanged(true);
+}
+
+void InputDispatcher::entriesChanged(bool removal) {
     ++entriesVersion_;
-    ++removals_;
+    removals_ += removal ? 1 : 0;
+    // The lists are made again at the next event; a listener gone is let go now.
+    touchRoutes_.routes.reset();
+    keyRoutes_.routes.reset();
+    mouseRoutes_.routes.reset();
 }
 
 bool InputDispatcher::hasListener(const EventListener* listener) const {

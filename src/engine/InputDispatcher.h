@@ -109,6 +109,7 @@ class InputDispatcher {
     template <class L>
     static constexpr Kind kindOf();
     void rank(Node* scene) const;
+    void entriesChanged(bool removal);
     // Whether a listener seen in a snapshot taken when removals_ was `since` is still in.
     bool alive(const EventListener* l, std::uint64_t since) const;
     template <class L>
