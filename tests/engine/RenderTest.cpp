@@ -905,30 +905,16 @@ TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
         std::function<void()> apply;
     };
     // The restyles come back, so their stacks are taken as composites and drawn from them.
+    const Color3B sky{200, 220, 255}, sand{255, 230, 200};
     const std::vector<Change> changes = {
-        {"a row restyled",
-         [&] {
-             restyle(0, {200, 220, 255});
-         }},
+        {"a row restyled", [&] { restyle(0, sky); }},
         {"the row back", [&] { restyle(0, Color3B::WHITE); }},
-        {"the row restyled again",
-         [&] {
-             restyle(0, {200, 220, 255});
-         }},
+        {"the row restyled again", [&] { restyle(0, sky); }},
         {"the row back again", [&] { restyle(0, Color3B::WHITE); }},
-        {"the row restyled from composites",
-         [&] {
-             restyle(0, {200, 220, 255});
-         }},
-        {"the other row restyled",
-         [&] {
-             restyle(1, {255, 230, 200});
-         }},
+        {"the row restyled from composites", [&] { restyle(0, sky); }},
+        {"the other row restyled", [&] { restyle(1, sand); }},
         {"the other row back", [&] { restyle(1, Color3B::WHITE); }},
-        {"the other row again",
-         [&] {
-             restyle(1, {255, 230, 200});
-         }},
+        {"the other row again", [&] { restyle(1, sand); }},
         {"the other row back again", [&] { restyle(1, Color3B::WHITE); }},
         {"the faded picture faded more", [&] { b.faded->setOpacity(90); }},
         {"the faded picture as it was", [&] { b.faded->setOpacity(150); }},
@@ -949,7 +935,13 @@ TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
         SDL_FreeSurface(s);
         return v;
     };
-    auto drawAll = [&](bool occlusion, bool copies) {
+    struct Tally {
+        long long written = 0;
+        long long damaged = 0;
+        int composited = 0;
+    };
+    // The frame after each change, drawn where it changed or (without occlusion) whole.
+    auto drawAll = [&](bool occlusion, bool copies, Tally& t) {
         r->setOcclusion(occlusion);
         r->setOpaqueCopies(copies);
         build();
@@ -960,28 +952,20 @@ TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
                 r->invalidate();
             }
             director_->drawFrame();
+            t.written += r->pixelsWrittenLastFrame();
+            t.damaged += std::llround(r->redrawnShareLastFrame() * 480 * 800);
+            t.composited += r->compositedLastFrame();
             frames.push_back(pixels());
         }
         return frames;
     };
-    long long written = 0, damaged = 0;
-    int composited = 0;
-    r->setOcclusion(true);
-    build();
-    std::vector<std::vector<Uint8>> partial;
-    for (const Change& c : changes) {
-        c.apply();
-        director_->drawFrame();
-        written += r->pixelsWrittenLastFrame();
-        damaged += std::llround(r->redrawnShareLastFrame() * 480 * 800);
-        composited += r->compositedLastFrame();
-        partial.push_back(pixels());
-    }
-    EXPECT_GT(composited, 0);
+    Tally t, whole;
+    const auto partial = drawAll(true, true, t);
+    EXPECT_GT(t.composited, 0);
     // Background, cells and the clear colour under them would be three layers.
-    EXPECT_LT(static_cast<double>(written), 1.5 * static_cast<double>(damaged));
-    const auto layered = drawAll(false, true);
-    const auto blended = drawAll(false, false);
+    EXPECT_LT(static_cast<double>(t.written), 1.5 * static_cast<double>(t.damaged));
+    const auto layered = drawAll(false, true, whole);
+    const auto blended = drawAll(false, false, whole);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         EXPECT_TRUE(partial[i] == blended[i]) << changes[i].what;
         EXPECT_TRUE(layered[i] == blended[i]) << changes[i].what;
