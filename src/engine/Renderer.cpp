@@ -384,9 +384,9 @@ void Renderer::findDamage() {
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
-            rects.push_back(previous_[static_cast<std::size_t>(before[i++].second)].bounds);
+            rects.push_back(touched(previous_[static_cast<std::size_t>(before[i++].second)]));
         } else if (i == before.size() || now[j].first < before[i].first) {
-            rects.push_back(quads_[static_cast<std::size_t>(now[j++].second)].bounds);
+            rects.push_back(touched(quads_[static_cast<std::size_t>(now[j++].second)]));
         } else {
             ++i;
             ++j;
@@ -697,6 +697,11 @@ void Renderer::dropOpacity() {
     }
     opacity_.clear();
     twinned_.clear();
+}
+
+SDL_Rect Renderer::touched(const Quad& q) {
+    SDL_Rect exact, r;
+    return filled(q, exact) && clipTo(exact, q.bounds, r) ? r : q.bounds;
 }
 
 bool Renderer::filled(const Quad& q, SDL_Rect& r) {

@@ -176,6 +176,8 @@ class Renderer {
     // The rectangle an upright quad on whole pixels fills, its texels 1:1 or a colour: it
     // paints nothing beyond it (others may reach a pixel past their corners).
     static bool filled(const Quad& q, SDL_Rect& r);
+    // The output pixels q may change: its exact rectangle when it fills one, else its bounds.
+    static SDL_Rect touched(const Quad& q);
     // Takes e out of uncovered_.
     void cut(const SDL_Rect& e);
     // Probes the texels src of texture; when they are wholly or mostly opaque, makes their
