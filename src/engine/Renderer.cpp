@@ -363,6 +363,7 @@ const std::vector<SDL_Rect>& Renderer::endFrame() {
 
 void Renderer::findDamage() {
     damage_.clear();
+    changed_.assign(1, {0, 0, outW_, outH_});
     // This frame's keys, sorted, are kept for the next frame's comparison: the last frame's
     // quads are not read again (in a window they have left the cache meanwhile).
     std::vector<std::pair<std::uint64_t, int>> before = std::move(sortedKeys_);
@@ -395,6 +396,7 @@ void Renderer::findDamage() {
     if (rects.empty()) {
         return;
     }
+    changed_ = rects;
     joinDamage(rects);
     long long total = 0;
     for (const SDL_Rect& r : rects) {
@@ -821,9 +823,41 @@ void Renderer::drawDamage() {
 }
 
 void Renderer::findShown(const SDL_Rect& d) {
+    // Only what changed is drawn again: the rest of d (between the cells of a row) keeps what
+    // the output holds.
+    needed_.clear();
+    if (!occlusion_) {
+        needed_.push_back(d);
+    } else {
+        for (const SDL_Rect& c : changed_) {
+            SDL_Rect r;
+            if (clipTo(c, d, r)) {
+                join(needed_, r);
+            }
+        }
+    }
+    while (!showIn(d)) {
+    }
+}
+
+bool Renderer::showIn(const SDL_Rect& d) {
     shown_.clear();
     pieces_.clear();
-    uncovered_.assign(1, d);
+    uncovered_ = needed_;
+    // A quad drawn in all of a rectangle needs everything over it there drawn too: when some
+    // of it lies outside what is drawn, that is drawn as well and the search starts again.
+    const auto need = [this](const SDL_Rect& r) {
+        long long in = 0;
+        for (const SDL_Rect& n : needed_) {
+            SDL_Rect x;
+            in += clipTo(n, r, x) ? area(x) : 0;
+        }
+        if (in == area(r)) {
+            return true;
+        }
+        join(needed_, r);
+        return false;
+    };
     for (std::size_t i = quads_.size(); i-- > 0 && !uncovered_.empty();) {
         const Quad& q = quads_[i];
         if (!overlap(q.bounds, d)) {
@@ -859,7 +893,11 @@ void Renderer::findShown(const SDL_Rect& d) {
         // wholly shown is drawn in the clip it shares with its neighbours, in one batch with
         // them. A picture stretched as it is drawn samples a clipped part of itself
         // differently from the whole: it too is drawn in the whole clip, under what covers it.
-        if (shows == area(reach) || (q.texture && q.src.w <= 0)) {
+        const bool stretched = q.texture && q.src.w <= 0;
+        if (stretched && shows < area(reach) && !need(reach)) {
+            return false;
+        }
+        if (shows == area(reach) || stretched) {
             pieces_.resize(static_cast<std::size_t>(sh.first));
             pieces_.push_back(clip);
             sh.end = sh.first + 1;
@@ -873,6 +911,9 @@ void Renderer::findShown(const SDL_Rect& d) {
                 // Taken this time (seen before): the stack under it is drawn in all of its
                 // rectangle, though something over it covers a part.
                 if (open < area(q.fill) && it != composites_.end() && compositeFits(q.fill)) {
+                    if (!need(q.fill)) {
+                        return false;
+                    }
                     pieces_.resize(static_cast<std::size_t>(sh.first));
                     pieces_.push_back(clip);
                     sh.end = sh.first + 1;
@@ -901,34 +942,50 @@ void Renderer::findShown(const SDL_Rect& d) {
             cut(e);
         }
     }
+    return true;
 }
 
-// uncovered_ stays a set of disjoint rectangles.
-void Renderer::cut(const SDL_Rect& e) {
-    if (!occlusion_) {
-        return;
-    }
-    scratch_.clear();
-    for (const SDL_Rect& u : uncovered_) {
+// The rectangles stay disjoint.
+void Renderer::subtract(std::vector<SDL_Rect>& from, const SDL_Rect& e,
+                        std::vector<SDL_Rect>& scratch) {
+    scratch.clear();
+    for (const SDL_Rect& u : from) {
         SDL_Rect i;
         if (!clipTo(u, e, i)) {
-            scratch_.push_back(u);
+            scratch.push_back(u);
             continue;
         }
         if (i.y > u.y) {
-            scratch_.push_back({u.x, u.y, u.w, i.y - u.y});
+            scratch.push_back({u.x, u.y, u.w, i.y - u.y});
         }
         if (i.y + i.h < u.y + u.h) {
-            scratch_.push_back({u.x, i.y + i.h, u.w, u.y + u.h - i.y - i.h});
+            scratch.push_back({u.x, i.y + i.h, u.w, u.y + u.h - i.y - i.h});
         }
         if (i.x > u.x) {
-            scratch_.push_back({u.x, i.y, i.x - u.x, i.h});
+            scratch.push_back({u.x, i.y, i.x - u.x, i.h});
         }
         if (i.x + i.w < u.x + u.w) {
-            scratch_.push_back({i.x + i.w, i.y, u.x + u.w - i.x - i.w, i.h});
+            scratch.push_back({i.x + i.w, i.y, u.x + u.w - i.x - i.w, i.h});
         }
     }
-    uncovered_.swap(scratch_);
+    from.swap(scratch);
+}
+
+void Renderer::join(std::vector<SDL_Rect>& region, const SDL_Rect& r) {
+    joined_.assign(1, r);
+    for (const SDL_Rect& u : region) {
+        subtract(joined_, u, scratch_);
+        if (joined_.empty()) {
+            return;
+        }
+    }
+    region.insert(region.end(), joined_.begin(), joined_.end());
+}
+
+void Renderer::cut(const SDL_Rect& e) {
+    if (occlusion_) {
+        subtract(uncovered_, e, scratch_);
+    }
 }
 
 // A see-through picture drawn 1:1 (its rectangle exact) over a stack that does not change,

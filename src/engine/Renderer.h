@@ -173,6 +173,8 @@ class Renderer {
     // What of d each quad shows, from the top (shown_, pieces_), and what none paints
     // (uncovered_).
     void findShown(const SDL_Rect& d);
+    // One search from the top within needed_; false when needed_ had to grow.
+    bool showIn(const SDL_Rect& d);
     // The rectangle an upright quad on whole pixels fills, its texels 1:1 or a colour: it
     // paints nothing beyond it (others may reach a pixel past their corners).
     static bool filled(const Quad& q, SDL_Rect& r);
@@ -180,6 +182,10 @@ class Renderer {
     static SDL_Rect touched(const Quad& q);
     // Takes e out of uncovered_.
     void cut(const SDL_Rect& e);
+    // e taken out of the disjoint rectangles of from; r added to those of region.
+    static void subtract(std::vector<SDL_Rect>& from, const SDL_Rect& e,
+                         std::vector<SDL_Rect>& scratch);
+    void join(std::vector<SDL_Rect>& region, const SDL_Rect& r);
     // Probes the texels src of texture; when they are wholly or mostly opaque, makes their
     // copy in the output's format.
     void probe(Solid& solid, SDL_Texture* texture, const SDL_Rect& src);
@@ -267,6 +273,11 @@ class Renderer {
     std::vector<SDL_Rect> pieces_;
     std::vector<SDL_Rect> uncovered_;
     std::vector<SDL_Rect> scratch_;
+    // The rectangles where quads changed, before joining (findDamage), and those of them in
+    // the changed rectangle being drawn, disjoint.
+    std::vector<SDL_Rect> changed_;
+    std::vector<SDL_Rect> needed_;
+    std::vector<SDL_Rect> joined_;
     bool occlusion_ = true;
     long long writtenLast_ = 0;
 };

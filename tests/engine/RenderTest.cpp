@@ -834,11 +834,12 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     EXPECT_GT(composited, 0);
 }
 
-// A changed rectangle is drawn only where nothing over it paints every pixel: under a row of
-// cells with gaps between them the background is drawn in the gaps only. The pixels must be
-// those of blending every layer, whatever covers what: cells drawn from composites, an opaque
-// solid over a part of a cell (which is taken as a composite all the same), a cover cut by its
-// clip, a tinted and faded picture over a composite, a turned picture over the cells. The
+// A changed rectangle is drawn only where quads changed, and a quad only where nothing over it
+// paints every pixel: a row of cells restyled draws neither the background under the cells
+// nor the gaps between them. The pixels must be those of blending every layer, whatever
+// covers what: cells drawn from composites, an opaque solid over a part of a cell (which is
+// taken as a composite all the same), a cover cut by its clip, a tinted and faded picture over
+// a composite, a turned picture over the cells (both crossing a gap, so drawn whole). The
 // frames to compare with are drawn afterwards, on the same scene built again: a whole frame in
 // between would take the composites itself.
 TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
@@ -882,12 +883,14 @@ TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
         b.tile = clipped->addChild(Sprite::create("tile.png"));
         b.tile->setAnchorPoint(Vec2::ZERO);
         b.tile->setPosition(-4, -3);
-        // A tinted, faded picture over a cell, and a turned one over the cells.
+        // A tinted, faded picture and a turned see-through one, each over the gap between two
+        // cells (which a change of the cells does not draw again, but these cross it).
         b.faded = scene->addChild(Sprite::create("dot.png"));
-        b.faded->setPosition(56, 610);
+        b.faded->setPosition(61, 610);
         b.faded->setColor({120, 255, 200});
         b.faded->setOpacity(150);
-        b.turned = scene->addChild(Sprite::create("tile.png"));
+        b.turned = scene->addChild(Sprite::create("dot.png"));
+        b.turned->setScale(2);
         b.turned->setPosition(200, 600);
         b.turned->setRotation(30);
         for (int f = 0; f < 3; ++f) {
