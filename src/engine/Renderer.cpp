@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -746,6 +747,12 @@ void Renderer::drawDamage() {
     opaqueLast_ = 0;
     long long total = 0;
     long long written = 0;
+    // A cell's picture, its highlight and its digit often mark the same rectangle.
+    const auto order = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return std::tie(a.y, a.x, a.h, a.w) < std::tie(b.y, b.x, b.h, b.w);
+    };
+    std::sort(changed_.begin(), changed_.end(), order);
+    changed_.erase(std::unique(changed_.begin(), changed_.end(), sameRect), changed_.end());
     for (const SDL_Rect& d : damage_) {
         total += area(d);
         findShown(d);
