@@ -451,6 +451,12 @@ bool BoardSession::hintTick() {
     return grantCountdownHint();
 }
 
+bool BoardSession::tickWithCountdown() {
+    engine::StoreTransaction tx(m_store);
+    tick();
+    return hintTick();
+}
+
 bool BoardSession::applyHostCountdown(int answer) {
     engine::StoreTransaction tx(m_store);
     if (answer == 0) {
