@@ -152,7 +152,8 @@ BENCHMARK(BM_MovePro)
 
 // What the loop does for a tap: the input, a tick, the frame. Counters: the share of the
 // output drawn again, the quads drawn, those copied without blending, those drawn in parts
-// (opaque parts copied, the rest blended) and those drawn from composites, for the last frame.
+// (opaque parts copied, the rest blended) and those drawn from composites, and the output
+// pixels written (each layer counted), for the last frame.
 // The argument 0 draws every picture blended (no opaque copies), for comparison.
 // The frame alone (walk, record, drawing) of each timed tap, in microseconds: its median is
 // steadier on a shared machine than the whole tap's time.
@@ -172,6 +173,7 @@ void frameCounters(benchmark::State& st, const Env& env) {
     st.counters["opaque"] = r->opaqueCopiesLastFrame();
     st.counters["parted"] = r->partedLastFrame();
     st.counters["composited"] = r->compositedLastFrame();
+    st.counters["written"] = static_cast<double>(r->pixelsWrittenLastFrame());
 }
 
 void chooseCopies(benchmark::State& st, Env& env) {
@@ -328,6 +330,41 @@ BENCHMARK(BM_DigitFrame)
     ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// A second of the idle board as the window loop has it: one wake (the frame interval set to
+// a second, so one tick runs it) and the frame it leaves. Argument 1 opens the board with the
+// hint pool empty, so the countdown to the next free hint runs too. Counters: ticks and
+// frames per second of play.
+void BM_ClockSecond(benchmark::State& st) {
+    Env env(false);
+    if (st.range(0) != 0) {
+        env.state->setHints(0);
+        env.state->setHintElapsedTime(280);
+    }
+    env.open();
+    env.director->setAnimationInterval(1.0);
+    env.director->advance(1.0);
+    const long long ticked = env.director->getFramesTicked();
+    const int drawn = env.director->getFramesDrawn();
+    for (auto _ : st) {
+        env.director->advance(1.0);
+    }
+    const auto seconds = static_cast<double>(st.iterations());
+    st.counters["ticks/s"] =
+        static_cast<double>(env.director->getFramesTicked() - ticked) / seconds;
+    st.counters["frames/s"] = (env.director->getFramesDrawn() - drawn) / seconds;
+}
+BENCHMARK(BM_ClockSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(250)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
