@@ -2,6 +2,7 @@
 // visibility, lifecycle callbacks, actions and schedules; handles that notice a node's end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,27 @@ class Handle {
     std::shared_ptr<NodeLife> life_;
 };
 using NodeHandle = Handle<Node>;
+
+// Where a node's subtree lies in a frame's recording: its range of the renderer's quads and
+// clip rectangles, and the clip in force when it was entered.
+struct DrawRange {
+    std::uint64_t frame = 0;  // the frame (0: none)
+    std::uint32_t quads = 0;  // [quads, quadsEnd)
+    std::uint32_t quadsEnd = 0;
+    std::uint32_t clips = 0;  // [clips, clipsEnd)
+    std::uint32_t clipsEnd = 0;
+    std::int32_t entryClip = -1;  // -1: none
+};
+
+// What a node's subtree recorded in the last frame it was drawn and what it was drawn with
+// (see Node::visit): written and read by the parent's walk and the renderer only.
+struct DrawRecord {
+    AffineTransform parent;  // the parent's world transform
+    Vec2 offset;             // the parent's shift of its children (a scrolled list)
+    DrawRange at;
+    Color3B color;  // colour and opacity passed down
+    std::uint8_t opacity = 0;
+};
 
 // Leading and trailing margins of a node placed by a vertical or horizontal Layout.
 struct Margin {
@@ -244,6 +266,9 @@ class Node {
 
     // ---- drawing
     // Draws the subtree: negative-z children, own content, inner parts, other children.
+    // A child whose subtree did not change since the last frame (nothing in it marked, see
+    // markDirty) and is drawn with the same inputs is not walked: what it recorded then is
+    // appended again (Renderer::replay).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
                        Color3B parentColor, std::uint8_t parentOpacity);
 
@@ -276,8 +301,10 @@ class Node {
     const std::vector<std::unique_ptr<Node>>& protectedChildren() const {
         return protectedChildren_;
     }
-    // Asks the director for a new frame.
-    static void markDirty();
+    // Asks the director for a new frame, and marks this node and its ancestors as drawing
+    // differently: every change of what a node draws must come through here, or a frame
+    // would replay what it drew before. Called by every setter that changes the drawing.
+    void markDirty();
     // Called after the content size changed (layouts re-place their children).
     virtual void onContentSizeChanged() {}
     // Called when a child was added, removed or moved (layouts re-place their children).
@@ -287,6 +314,13 @@ class Node {
 
   private:
     static void treeChanged() { ++treeGeneration_; }
+    // Marks this node and, through the shown ones, its ancestors. A marked node that is shown
+    // has a marked parent; a hidden one need not (it draws nothing until shown, and showing
+    // marks it again), which lets marking stop at the first marked ancestor.
+    void markDrawn();
+    // Visits child c, or replays what it recorded when nothing changed (see visit).
+    void visitChild(Node* c, Renderer& renderer, const AffineTransform& world, Vec2 offset,
+                    Color3B color, std::uint8_t opacity);
     // Asks for the shown child i's memory ahead of its walk.
     void prefetchSibling(std::size_t i) const;
     static inline std::uint64_t treeGeneration_ = 1;
@@ -299,7 +333,13 @@ class Node {
 
     // What a frame's walk and the input ranking read comes first, together: in a window the
     // game sleeps between inputs and the walk over some 430 nodes meets cold caches, so the
-    // cache lines each node costs count more than the instructions.
+    // cache lines each node costs count more than the instructions. The record and the mark
+    // first: an unchanged child costs its parent's walk only them.
+    DrawRecord record_;
+    // Where the subtree lay in the last frame that walked it: its children's records point
+    // there, and are moved along with what replays of it appended since.
+    DrawRange walked_;
+    bool drawDirty_ = true;
     Node* parent_ = nullptr;
     // The children shown, in drawing order, and how many of them lie under the node
     // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
