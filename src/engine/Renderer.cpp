@@ -218,6 +218,7 @@ void Renderer::beginFrame(Color4B clear) {
     }
     clear_ = clear;
     restartFrame();
+    replayed_ = 0;
 }
 
 DrawRange Renderer::recordStart() const {
@@ -291,7 +292,6 @@ void Renderer::restartFrame() {
     clipRects_.clear();
     clipStack_.clear();
     lastContent_ = 0;
-    replayed_ = 0;
 }
 
 std::vector<std::uint64_t> Renderer::fingerprints(const std::vector<Quad>& quads,

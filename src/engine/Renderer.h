@@ -99,7 +99,8 @@ class Renderer {
         return fingerprints(recorded_, recordedClips_);
     }
     // The same of this frame's quads so far; and the recording started over (the frame's
-    // walk made again, as the check that replays change nothing does).
+    // walk made again, as the check that replays change nothing does; the replays counted
+    // stay those of the first walk).
     std::vector<std::uint64_t> frameFingerprints() const {
         return fingerprints(quads_, clipRects_);
     }
