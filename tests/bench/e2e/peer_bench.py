@@ -3,9 +3,10 @@ rounds round-robin, every figure as min / median / max and the game-to-peer rati
 
 - exec to the window mapped, to its first drawing and to its first frame with content
   (XDamage; a black or one-colour frame is blank), and how many blank frames came first;
-- input to screen: a click on an empty cell and a digit, from the raw input event (XInput2)
-  to the next drawing of the window; the game's buttons answer on release, the peer's board
-  on press, so each program is timed from the event it answers;
+- input to screen: a click on an empty cell and a digit key, from the raw input event
+  (XInput2) to the next drawing of the window; the game's buttons answer on release, the
+  peer's board on press, so each program is timed from the event it answers. The game takes
+  every other digit from its number pad instead (a click), shown on a line of its own;
 - Play to the first frame of the next screen, and Easy there to the board's (the game only);
 - CPU over all threads (/proc/PID/task/*/schedstat) and wake-ups (context switches) while
   idle on the menu and on the board, resident and peak memory there;
@@ -275,9 +276,12 @@ def game_round(args, xwatch, env, fig):
                 fig["idle board wakeups"].append(wake)
                 fig.setdefault("_threads board", []).append(threads)
 
+                # Keys go to the focused window; with no window manager a window that has
+                # gone (the other program's, an earlier round's) can leave the focus on none.
+                xdotool("windowfocus", g.window)
                 done = 0
                 for index, c in enumerate(board):
-                    if done >= args.samples:
+                    if done >= 2 * args.samples:
                         break
                     trial = list(board)
                     trial[index] = solution[index]
@@ -287,10 +291,14 @@ def game_round(args, xwatch, env, fig):
                     press, release = click(ev, g.window, cx, cy)
                     fig["cell press ms"].append(press)
                     fig["cell ms"].append(release)
-                    dx, dy = window_point(g.send("find footerBlock" + solution[index]))
-                    press, release = click(ev, g.window, dx, dy)
-                    fig["digit press ms"].append(press)
-                    fig["digit ms"].append(release)
+                    if done % 2 == 0:
+                        # A digit key, as the peer takes its digits.
+                        fig["digit ms"].append(key(ev, solution[index]))
+                    else:
+                        dx, dy = window_point(g.send("find footerBlock" + solution[index]))
+                        press, release = click(ev, g.window, dx, dy)
+                        fig["digit press ms"].append(press)
+                        fig["digit pad ms"].append(release)
                     board = trial
                     done += 1
                 rss, peak = memory(g.pid)
@@ -348,7 +356,8 @@ def peer_round(args, xwatch, env, fig):
             rss, peak = memory(p.pid)
             fig["rss menu MB"].append(rss)
             fig["peak menu MB"].append(peak)
-            for cx, cy in peer_empty_cells(p.window)[: args.samples]:
+            xdotool("windowfocus", p.window)
+            for cx, cy in peer_empty_cells(p.window)[: 2 * args.samples]:
                 press, _ = click(ev, p.window, cx, cy)
                 fig["cell ms"].append(press)
                 fig["digit ms"].append(key(ev, "5"))
@@ -367,9 +376,10 @@ ROWS = [
     ("first content", "exec → first content, ms"),
     ("blank frames", "blank frames before content"),
     ("cell ms", "click on a cell → drawn, ms"),
-    ("digit ms", "digit → drawn, ms"),
+    ("digit ms", "digit key → drawn, ms"),
+    ("digit pad ms", "  (game) click on the number pad → drawn, ms"),
     ("cell press ms", "  (game) press on a cell → drawn, ms"),
-    ("digit press ms", "  (game) press on a digit key → drawn, ms"),
+    ("digit press ms", "  (game) press on the number pad → drawn, ms"),
     ("play to next screen ms", "Play → next screen's first frame, ms"),
     ("difficulty to board ms", "  (game) Easy → the board's first frame, ms"),
     ("idle menu cpu ms", "CPU idle on the menu, ms / IDLE s"),
@@ -410,7 +420,7 @@ def main():
     ap.add_argument("--idle", type=float, default=10.0)
     ap.add_argument("--settle", type=float, default=4.0,
                     help="seconds after the start before idling (the menu's toast)")
-    ap.add_argument("--samples", type=int, default=5, help="cells and digits per round")
+    ap.add_argument("--samples", type=int, default=5, help="half the cells clicked per round (each program clicks twice as many; the game enters half its digits by key, half by its number pad)")
     args = ap.parse_args()
     env = dict(os.environ)
     game, peer = {k: [] for k, _ in ROWS}, {k: [] for k, _ in ROWS}
