@@ -852,8 +852,8 @@ void Node::visitChild(Node* c, Renderer& renderer, const AffineTransform& world,
     if (!known) {
         r.at.frame = 0;
     }
-    if (known && !c->drawDirty_ && r.opacity == opacity && r.color == color &&
-        sameBits(r.parent, world) && sameBits(r.offset, offset) && renderer.replay(r.at)) {
+    if (known && !c->drawDirty_ && sameBits(r.parent, world) && sameBits(r.offset, offset) &&
+        r.color == color && r.opacity == opacity && renderer.replay(r.at)) {
         return;
     }
     DrawRange at = renderer.recordStart();

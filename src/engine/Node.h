@@ -58,11 +58,12 @@ struct DrawRange {
 // What a node's subtree recorded in the last frame it was drawn and what it was drawn with
 // (see Node::visit): written and read by the parent's walk and the renderer only.
 struct DrawRecord {
+    // What the parent's walk compares first, in the order it does.
     AffineTransform parent;  // the parent's world transform
     Vec2 offset;             // the parent's shift of its children (a scrolled list)
-    DrawRange at;
-    Color3B color;  // colour and opacity passed down
+    Color3B color;           // colour and opacity passed down
     std::uint8_t opacity = 0;
+    DrawRange at;
 };
 
 // Leading and trailing margins of a node placed by a vertical or horizontal Layout.
@@ -335,11 +336,8 @@ class Node {
     // game sleeps between inputs and the walk over some 430 nodes meets cold caches, so the
     // cache lines each node costs count more than the instructions. The record and the mark
     // first: an unchanged child costs its parent's walk only them.
-    DrawRecord record_;
-    // Where the subtree lay in the last frame that walked it: its children's records point
-    // there, and are moved along with what replays of it appended since.
-    DrawRange walked_;
     bool drawDirty_ = true;
+    DrawRecord record_;
     Node* parent_ = nullptr;
     // The children shown, in drawing order, and how many of them lie under the node
     // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
@@ -366,6 +364,9 @@ class Node {
     mutable std::size_t drawRank_ = 0;
     int localZOrder_ = 0;
 
+    // Where the subtree lay in the last frame that walked it: its children's records point
+    // there, and are moved along with what replays of it appended since.
+    DrawRange walked_;
     mutable std::vector<std::unique_ptr<Node>> children_;
     std::uint64_t orderOfArrival_ = 0;
     std::string name_;
