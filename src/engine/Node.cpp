@@ -15,6 +15,8 @@
 
 namespace engine {
 
+static_assert(sizeof(DrawRecord) == 56, "a record and the vtable pointer fill one cache line");
+
 namespace {
 std::uint64_t nextArrival = 1;
 constexpr float kPi = 3.14159265358979f;
@@ -56,12 +58,12 @@ void Node::markDirty() {
 }
 
 void Node::markDrawn() {
-    if (drawDirty_) {
+    if (record_.dirty) {
         return;  // its shown ancestors are marked already
     }
-    drawDirty_ = true;
-    for (Node* n = this; n->visible_ && n->parent_ && !n->parent_->drawDirty_; n = n->parent_) {
-        n->parent_->drawDirty_ = true;
+    record_.dirty = true;
+    for (Node* n = this; n->visible_ && n->parent_ && !n->parent_->record_.dirty; n = n->parent_) {
+        n->parent_->record_.dirty = true;
     }
 }
 
@@ -81,7 +83,7 @@ void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
     raw->localZOrder_ = z;
     raw->orderOfArrival_ = nextArrival++;
     // What it recorded belongs to its old place.
-    raw->drawDirty_ = true;
+    raw->record_.dirty = true;
     children_.push_back(std::move(child));
     childrenSorted_ = false;
     shownValid_ = false;
@@ -106,7 +108,7 @@ Node* Node::addProtectedChild(std::unique_ptr<Node> child, int z) {
     raw->parent_ = this;
     raw->localZOrder_ = z;
     raw->orderOfArrival_ = nextArrival++;
-    raw->drawDirty_ = true;
+    raw->record_.dirty = true;
     protectedChildren_.push_back(std::move(child));
     std::stable_sort(
         protectedChildren_.begin(), protectedChildren_.end(),
@@ -396,7 +398,7 @@ void Node::setVisible(bool v) {
         parent_->shownValid_ = false;
     }
     if (v) {
-        drawDirty_ = false;
+        record_.dirty = false;
         markDirty();
     }
 }
@@ -755,45 +757,6 @@ void Node::prefetchSibling(std::size_t i) const {
 #endif
 }
 
-void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
-
-void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color3B parentColor,
-                 std::uint8_t parentOpacity) {
-    if (!visible_) {
-        return;
-    }
-    // Cleared before the walk: a change made while drawing (a label rasterised on the spot)
-    // leaves the node marked for the next frame.
-    if (!renderer.walkOnly()) {
-        drawDirty_ = false;
-    }
-    AffineTransform world = parentTransform * getNodeToParentTransform();
-    Color3B color = mulColor(color_, parentColor);
-    std::uint8_t opacity = mul8(opacity_, parentOpacity);
-    Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
-    std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
-    const Vec2 offset = getChildrenOffset();
-    refreshShown();
-    // The next sibling is fetched while this one's subtree is drawn: in a window the walk
-    // meets cold caches, and most of its time is waiting for nodes to arrive.
-    std::size_t i = 0;
-    for (; i < shownBelow_; ++i) {
-        prefetchSibling(i + 1);
-        visitChild(shown_[i], renderer, world, offset, passColor, passOpacity);
-    }
-    draw(renderer, world, Color4B(color, opacity));
-    for (auto& c : protectedChildren_) {
-        if (c->visible_) {
-            visitChild(c.get(), renderer, world, offset, passColor, passOpacity);
-        }
-    }
-    // A child's call-backs never run while drawing, so the list holds.
-    for (; i < shown_.size(); ++i) {
-        prefetchSibling(i + 1);
-        visitChild(shown_[i], renderer, world, offset, passColor, passOpacity);
-    }
-}
-
 namespace {
 bool sameBits(const AffineTransform& a, const AffineTransform& b) {
     // Bit for bit: -0 and 0 compare equal yet may end in quads that differ.
@@ -804,13 +767,56 @@ bool sameBits(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color3B parentColor,
+                 std::uint8_t parentOpacity) {
+    if (!visible_) {
+        return;
+    }
+    // Cleared before the walk: a change made while drawing (a label rasterised on the spot)
+    // leaves the node marked for the next frame.
+    if (!renderer.walkOnly()) {
+        record_.dirty = false;
+    }
+    AffineTransform world = parentTransform * getNodeToParentTransform();
+    Color3B color = mulColor(color_, parentColor);
+    std::uint8_t opacity = mul8(opacity_, parentOpacity);
+    Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
+    std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
+    const Vec2 offset = getChildrenOffset();
+    const bool sameOffset = sameBits(offset, offsetWalked_);
+    if (!renderer.walkOnly()) {
+        offsetWalked_ = offset;
+    }
+    refreshShown();
+    // The next sibling is fetched while this one's subtree is drawn: in a window the walk
+    // meets cold caches, and most of its time is waiting for nodes to arrive.
+    std::size_t i = 0;
+    for (; i < shownBelow_; ++i) {
+        prefetchSibling(i + 1);
+        visitChild(shown_[i], renderer, world, sameOffset, passColor, passOpacity);
+    }
+    draw(renderer, world, Color4B(color, opacity));
+    for (auto& c : protectedChildren_) {
+        if (c->visible_) {
+            visitChild(c.get(), renderer, world, sameOffset, passColor, passOpacity);
+        }
+    }
+    // A child's call-backs never run while drawing, so the list holds.
+    for (; i < shown_.size(); ++i) {
+        prefetchSibling(i + 1);
+        visitChild(shown_[i], renderer, world, sameOffset, passColor, passOpacity);
+    }
+}
+
 namespace {
 // r, recorded within the range `walked`, moved to where that range was appended again since
 // (`now`); false when it does not lie within it.
 bool moveAlong(DrawRange& r, const DrawRange& walked, const DrawRange& now) {
-    if (r.quads < walked.quads || r.quadsEnd > walked.quadsEnd || r.quadsEnd < r.quads ||
-        r.clips < walked.clips || r.clipsEnd > walked.clipsEnd || r.clipsEnd < r.clips ||
-        now.quadsEnd - now.quads != walked.quadsEnd - walked.quads ||
+    if (r.entryClip < -1 || r.quads < walked.quads || r.quadsEnd > walked.quadsEnd ||
+        r.quadsEnd < r.quads || r.clips < walked.clips || r.clipsEnd > walked.clipsEnd ||
+        r.clipsEnd < r.clips || now.quadsEnd - now.quads != walked.quadsEnd - walked.quads ||
         now.clipsEnd - now.clips != walked.clipsEnd - walked.clips) {
         return false;
     }
@@ -834,7 +840,7 @@ bool moveAlong(DrawRange& r, const DrawRange& walked, const DrawRange& now) {
 }
 }  // namespace
 
-void Node::visitChild(Node* c, Renderer& renderer, const AffineTransform& world, Vec2 offset,
+void Node::visitChild(Node* c, Renderer& renderer, const AffineTransform& world, bool sameOffset,
                       Color3B color, std::uint8_t opacity) {
     if (renderer.walkOnly()) {
         c->visit(renderer, world, color, opacity);
@@ -844,25 +850,29 @@ void Node::visitChild(Node* c, Renderer& renderer, const AffineTransform& world,
     // Where c lies in the last frame: recorded there, or in this node's last walk, which a
     // replay of this node appended again since (this node's record says where).
     const std::uint64_t last = renderer.lastFrame();
-    bool known = last != 0 && r.at.frame == last;
-    if (!known && last != 0 && r.at.frame != 0 && record_.at.frame == last &&
-        r.at.frame == walked_.frame) {
-        known = moveAlong(r.at, walked_, record_.at);
+    DrawRange at = r.range();
+    bool known = last != 0 && at.frame == last;
+    if (!known && last != 0 && at.frame != 0 && record_.frame == last &&
+        at.frame == walked_.frame) {
+        known = moveAlong(at, walked_, record_.range());
     }
-    if (!known) {
-        r.at.frame = 0;
-    }
-    if (known && !c->drawDirty_ && sameBits(r.parent, world) && sameBits(r.offset, offset) &&
-        r.color == color && r.opacity == opacity && renderer.replay(r.at)) {
+    if (known && !r.dirty && sameOffset && sameBits(r.parent, world) && r.color == color &&
+        r.opacity == opacity && renderer.replay(at)) {
+        r.setRange(at);
         return;
     }
-    DrawRange at = renderer.recordStart();
+    // Its children's records are moved along from where c lies now (see above).
+    if (known) {
+        r.setRange(at);
+    } else {
+        r.frame = 0;
+    }
+    at = renderer.recordStart();
     c->visit(renderer, world, color, opacity);
     renderer.recordEnd(at);
-    r.at = at;
+    r.setRange(at);
     c->walked_ = at;
     r.parent = world;
-    r.offset = offset;
     r.color = color;
     r.opacity = opacity;
 }

@@ -55,15 +55,34 @@ struct DrawRange {
     std::int32_t entryClip = -1;  // -1: none
 };
 
-// What a node's subtree recorded in the last frame it was drawn and what it was drawn with
-// (see Node::visit): written and read by the parent's walk and the renderer only.
+// What a node's subtree recorded in the last frame it was drawn and what it was drawn with,
+// and whether anything in it changed since (see Node::visit): written and read by the
+// parent's walk only. 56 bytes, so that with the node's vtable pointer it fills the one
+// cache line an unchanged child costs its parent's walk.
 struct DrawRecord {
-    // What the parent's walk compares first, in the order it does.
     AffineTransform parent;  // the parent's world transform
-    Vec2 offset;             // the parent's shift of its children (a scrolled list)
     Color3B color;           // colour and opacity passed down
     std::uint8_t opacity = 0;
-    DrawRange at;
+    // The clip in force (-1: none; -2: a number too large to keep, never replayed).
+    std::int16_t entryClip = -1;
+    bool dirty = true;  // marked (see Node::markDirty)
+    std::uint64_t frame = 0;
+    std::uint32_t quads = 0;
+    std::uint32_t quadsEnd = 0;
+    std::uint32_t clips = 0;
+    std::uint32_t clipsEnd = 0;
+
+    DrawRange range() const { return {frame, quads, quadsEnd, clips, clipsEnd, entryClip}; }
+    void setRange(const DrawRange& r) {
+        frame = r.frame;
+        quads = r.quads;
+        quadsEnd = r.quadsEnd;
+        clips = r.clips;
+        clipsEnd = r.clipsEnd;
+        entryClip = r.entryClip >= -1 && r.entryClip <= INT16_MAX
+                        ? static_cast<std::int16_t>(r.entryClip)
+                        : std::int16_t{-2};
+    }
 };
 
 // Leading and trailing margins of a node placed by a vertical or horizontal Layout.
@@ -319,8 +338,9 @@ class Node {
     // has a marked parent; a hidden one need not (it draws nothing until shown, and showing
     // marks it again), which lets marking stop at the first marked ancestor.
     void markDrawn();
-    // Visits child c, or replays what it recorded when nothing changed (see visit).
-    void visitChild(Node* c, Renderer& renderer, const AffineTransform& world, Vec2 offset,
+    // Visits child c, or replays what it recorded when nothing changed (see visit);
+    // `sameOffset`: the children's shift is the one of this node's last walk.
+    void visitChild(Node* c, Renderer& renderer, const AffineTransform& world, bool sameOffset,
                     Color3B color, std::uint8_t opacity);
     // Asks for the shown child i's memory ahead of its walk.
     void prefetchSibling(std::size_t i) const;
@@ -336,7 +356,6 @@ class Node {
     // game sleeps between inputs and the walk over some 430 nodes meets cold caches, so the
     // cache lines each node costs count more than the instructions. The record and the mark
     // first: an unchanged child costs its parent's walk only them.
-    bool drawDirty_ = true;
     DrawRecord record_;
     Node* parent_ = nullptr;
     // The children shown, in drawing order, and how many of them lie under the node
@@ -367,6 +386,8 @@ class Node {
     // Where the subtree lay in the last frame that walked it: its children's records point
     // there, and are moved along with what replays of it appended since.
     DrawRange walked_;
+    // The shift of the children in that walk (what their records were drawn with).
+    Vec2 offsetWalked_;
     mutable std::vector<std::unique_ptr<Node>> children_;
     std::uint64_t orderOfArrival_ = 0;
     std::string name_;

@@ -236,8 +236,8 @@ void Renderer::recordEnd(DrawRange& r) const {
 }
 
 bool Renderer::replay(DrawRange& r) {
-    if (walkOnly_ || r.frame != recordedFrame_ || recordedFrame_ == 0 || r.quadsEnd < r.quads ||
-        r.clipsEnd < r.clips || r.quadsEnd > recorded_.size() ||
+    if (walkOnly_ || r.entryClip < -1 || r.frame != recordedFrame_ || recordedFrame_ == 0 ||
+        r.quadsEnd < r.quads || r.clipsEnd < r.clips || r.quadsEnd > recorded_.size() ||
         r.clipsEnd > recordedClips_.size()) {
         return false;
     }
