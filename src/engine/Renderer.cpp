@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -116,6 +117,17 @@ bool inside(const SDL_Rect& in, const SDL_Rect& out) {
 
 bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// a within b, into out; false (out untouched) when they do not meet.
+bool clipTo(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 }  // namespace
@@ -466,6 +478,7 @@ const std::vector<SDL_Rect>& Renderer::endFrame() {
 
 void Renderer::findDamage() {
     damage_.clear();
+    changed_.assign(1, {0, 0, outW_, outH_});
     // This frame's keys, sorted, are kept for the next frame's comparison: the last frame's
     // quads are not read again (in a window they have left the cache meanwhile).
     std::vector<std::pair<std::uint64_t, int>> before = std::move(sortedKeys_);
@@ -487,9 +500,9 @@ void Renderer::findDamage() {
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
-            rects.push_back(previous_[static_cast<std::size_t>(before[i++].second)].bounds);
+            rects.push_back(touched(previous_[static_cast<std::size_t>(before[i++].second)]));
         } else if (i == before.size() || now[j].first < before[i].first) {
-            rects.push_back(quads_[static_cast<std::size_t>(now[j++].second)].bounds);
+            rects.push_back(touched(quads_[static_cast<std::size_t>(now[j++].second)]));
         } else {
             ++i;
             ++j;
@@ -498,6 +511,7 @@ void Renderer::findDamage() {
     if (rects.empty()) {
         return;
     }
+    changed_ = rects;
     joinDamage(rects);
     long long total = 0;
     for (const SDL_Rect& r : rects) {
@@ -802,24 +816,36 @@ void Renderer::dropOpacity() {
     twinned_.clear();
 }
 
-std::size_t Renderer::topCover(const SDL_Rect& d) const {
-    for (std::size_t i = quads_.size(); i-- > 0;) {
-        const Quad& q = quads_[i];
-        if (!q.opaque) {
-            continue;
-        }
-        // A pixel in from its edges: what it certainly paints.
-        SDL_Rect cover{q.fill.x + 1, q.fill.y + 1, q.fill.w - 2, q.fill.h - 2};
-        if (q.clip >= 0 && !SDL_IntersectRect(&cover, &clipRects_[q.clip], &cover)) {
-            continue;
-        }
-        if (inside(d, cover)) {
-            return i;
-        }
-    }
-    return quads_.size();
+SDL_Rect Renderer::touched(const Quad& q) {
+    SDL_Rect exact, r;
+    return filled(q, exact) && clipTo(exact, q.bounds, r) ? r : q.bounds;
 }
 
+bool Renderer::filled(const Quad& q, SDL_Rect& r) {
+    if (q.texture) {
+        r = q.fill;
+        return q.src.w > 0;
+    }
+    const SDL_Vertex* v = q.v;
+    const auto whole = [](float f) { return std::floor(f) == f; };
+    if (whole(v[0].position.x) && whole(v[0].position.y) && whole(v[2].position.x) &&
+        whole(v[2].position.y) && v[0].position.y == v[1].position.y &&
+        v[1].position.x == v[2].position.x && v[2].position.y == v[3].position.y &&
+        v[3].position.x == v[0].position.x && v[0].position.x < v[1].position.x &&
+        v[0].position.y < v[3].position.y) {
+        r = {static_cast<int>(v[0].position.x), static_cast<int>(v[0].position.y),
+             static_cast<int>(v[1].position.x - v[0].position.x),
+             static_cast<int>(v[3].position.y - v[0].position.y)};
+        return true;
+    }
+    return false;
+}
+
+// Each changed rectangle is first gone through from the top: a quad is drawn only where no
+// quad over it paints every pixel (an opaque copy, a composite, an opaque solid rectangle), so
+// each pixel is written about once instead of once per layer. A row of cells with gaps between
+// them has no single cover; cut along the cells, the background under them is drawn in the
+// gaps only. Then the quads are drawn from the bottom, each in its pieces.
 void Renderer::drawDamage() {
     if (prescale_) {
         usePrescaled();
@@ -834,67 +860,72 @@ void Renderer::drawDamage() {
     int composited = 0;
     opaqueLast_ = 0;
     long long total = 0;
+    long long written = 0;
+    // A cell's picture, its highlight and its digit often mark the same rectangle.
+    const auto order = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return std::tie(a.y, a.x, a.h, a.w) < std::tie(b.y, b.x, b.h, b.w);
+    };
+    std::sort(changed_.begin(), changed_.end(), order);
+    changed_.erase(std::unique(changed_.begin(), changed_.end(), sameRect), changed_.end());
     for (const SDL_Rect& d : damage_) {
         total += area(d);
+        findShown(d);
         SDL_RenderSetClipRect(sdl_, &d);
-        // What lies under the topmost opaque copy covering the whole rectangle is not drawn
-        // (a picture under the board, the clear colour under the background).
-        const std::size_t first = topCover(d);
-        if (first == quads_.size()) {
+        // What no quad paints gets the clear colour.
+        for (const SDL_Rect& u : uncovered_) {
+            written += area(u);
+        }
+        if (!uncovered_.empty()) {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(sdl_, clear_.r, clear_.g, clear_.b, clear_.a);
-            SDL_RenderFillRect(sdl_, &d);
+            SDL_RenderFillRects(sdl_, uncovered_.data(), static_cast<int>(uncovered_.size()));
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         }
         SDL_Rect current = d;
-        for (std::size_t i = first == quads_.size() ? 0 : first; i < quads_.size(); ++i) {
-            const Quad& q = quads_[i];
-            SDL_Rect clip = d;
-            if (!SDL_HasIntersection(&q.bounds, &d) ||
-                (q.clip >= 0 && !SDL_IntersectRect(&d, &clipRects_[q.clip], &clip))) {
-                continue;
-            }
-            if (!sameRect(clip, current)) {
-                flushBatch();
-                SDL_RenderSetClipRect(sdl_, &clip);
-                current = clip;
-            }
-            if (q.underKey) {
-                if (auto it = composites_.find(q.underKey);
-                    it != composites_.end() && it->second.texture) {
+        for (std::size_t s = shown_.size(); s-- > 0;) {
+            const Shown& sh = shown_[s];
+            const Quad& q = quads_[sh.quad];
+            for (int k = sh.first; k < sh.end; ++k) {
+                const SDL_Rect& piece = pieces_[static_cast<std::size_t>(k)];
+                SDL_Rect w;
+                written += clipTo(piece, sh.reach, w) ? area(w) : 0;
+                if (!sameRect(piece, current)) {
                     flushBatch();
-                    if (SDL_RenderCopy(sdl_, it->second.texture, nullptr, &q.fill) != 0) {
+                    SDL_RenderSetClipRect(sdl_, &piece);
+                    current = piece;
+                }
+                if (sh.composite) {
+                    flushBatch();
+                    if (SDL_RenderCopy(sdl_, sh.composite, nullptr, &q.fill) != 0) {
                         reportDrawingFailure();
                     }
-                    ++drawn;
-                    ++composited;
                     continue;
                 }
-            }
-            if (q.parts) {
-                flushBatch();
-                drawParts(q, clip);
-                ++drawn;
-                ++parted;
-                if (q.underKey && inside(q.fill, clip)) {
-                    capture(q);
+                if (q.parts) {
+                    flushBatch();
+                    drawParts(q, piece);
+                    continue;
                 }
-                continue;
-            }
-            if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
-                flushBatch();
-                batchTexture_ = q.texture;
-                batchOpaque_ = q.opaque;
-            }
-            const int base = static_cast<int>(vertices_.size());
-            vertices_.insert(vertices_.end(), std::begin(q.v), std::end(q.v));
-            for (int k : {0, 1, 2, 0, 2, 3}) {
-                indices_.push_back(base + k);
+                if (q.texture != batchTexture_ || q.opaque != batchOpaque_) {
+                    flushBatch();
+                    batchTexture_ = q.texture;
+                    batchOpaque_ = q.opaque;
+                }
+                const int base = static_cast<int>(vertices_.size());
+                vertices_.insert(vertices_.end(), std::begin(q.v), std::end(q.v));
+                for (int c : {0, 1, 2, 0, 2, 3}) {
+                    indices_.push_back(base + c);
+                }
             }
             ++drawn;
+            if (sh.composite) {
+                ++composited;
+                continue;
+            }
+            parted += q.parts ? 1 : 0;
             opaqueLast_ += q.opaque ? 1 : 0;
             // All that lies under it in its rectangle has just been drawn, and nothing over it.
-            if (q.underKey && inside(q.fill, clip)) {
+            if (sh.capture) {
                 capture(q);
             }
         }
@@ -905,10 +936,177 @@ void Renderer::drawDamage() {
     quadsDrawnLast_ = drawn;
     partedLast_ = parted;
     compositedLast_ = composited;
+    writtenLast_ = written;
     redrawnShare_ =
         area({0, 0, outW_, outH_}) > 0
             ? static_cast<double>(total) / static_cast<double>(area({0, 0, outW_, outH_}))
             : 0.0;
+}
+
+void Renderer::findShown(const SDL_Rect& d) {
+    // Only what changed is drawn again: the rest of d (between the cells of a row) keeps what
+    // the output holds.
+    needed_.clear();
+    if (!occlusion_) {
+        needed_.push_back(d);
+    } else {
+        for (const SDL_Rect& c : changed_) {
+            SDL_Rect r;
+            if (clipTo(c, d, r)) {
+                join(needed_, r);
+            }
+        }
+    }
+    while (!showIn(d)) {
+    }
+}
+
+bool Renderer::showIn(const SDL_Rect& d) {
+    shown_.clear();
+    pieces_.clear();
+    uncovered_ = needed_;
+    // A quad drawn in all of a rectangle needs everything over it there drawn too: when some
+    // of it lies outside what is drawn, that is drawn as well and the search starts again.
+    const auto need = [this](const SDL_Rect& r) {
+        long long in = 0;
+        for (const SDL_Rect& n : needed_) {
+            SDL_Rect x;
+            in += clipTo(n, r, x) ? area(x) : 0;
+        }
+        if (in == area(r)) {
+            return true;
+        }
+        join(needed_, r);
+        return false;
+    };
+    for (std::size_t i = quads_.size(); i-- > 0 && !uncovered_.empty();) {
+        const Quad& q = quads_[i];
+        if (!overlap(q.bounds, d)) {
+            continue;
+        }
+        SDL_Rect clip = d;
+        SDL_Rect exact;
+        const bool isFilled = filled(q, exact);
+        SDL_Rect reach;
+        if ((q.clip >= 0 && !clipTo(d, clipRects_[q.clip], clip)) ||
+            !clipTo(isFilled ? exact : q.bounds, clip, reach)) {
+            continue;
+        }
+        Shown sh{i, static_cast<int>(pieces_.size()), 0, nullptr, false, reach};
+        long long open = 0;  // pixels of its rectangle no quad over it paints
+        long long shows = 0;
+        for (const SDL_Rect& u : uncovered_) {
+            SDL_Rect p;
+            if (clipTo(u, reach, p)) {
+                pieces_.push_back(p);
+                shows += area(p);
+                SDL_Rect f;
+                if (q.underKey && clipTo(u, q.fill, f)) {
+                    open += area(f);
+                }
+            }
+        }
+        sh.end = static_cast<int>(pieces_.size());
+        if (sh.end == sh.first) {
+            continue;  // hidden here
+        }
+        // A quad paints nothing beyond its bounds, and what covers it is drawn after it: one
+        // wholly shown is drawn in the clip it shares with its neighbours, in one batch with
+        // them. A picture stretched as it is drawn samples a clipped part of itself
+        // differently from the whole: it too is drawn in the whole clip, under what covers it.
+        const bool stretched = q.texture && q.src.w <= 0;
+        if (stretched && shows < area(reach) && !need(reach)) {
+            return false;
+        }
+        if (shows == area(reach) || stretched) {
+            pieces_.resize(static_cast<std::size_t>(sh.first));
+            pieces_.push_back(clip);
+            sh.end = sh.first + 1;
+        }
+        if (q.underKey) {
+            const auto it = composites_.find(q.underKey);
+            if (it != composites_.end() && it->second.texture) {
+                sh.composite = it->second.texture;
+            } else if (inside(q.fill, clip)) {
+                sh.capture = true;
+                // Taken this time (seen before): the stack under it is drawn in all of its
+                // rectangle, though something over it covers a part.
+                if (open < area(q.fill) && it != composites_.end() && compositeFits(q.fill)) {
+                    if (!need(q.fill)) {
+                        return false;
+                    }
+                    pieces_.resize(static_cast<std::size_t>(sh.first));
+                    pieces_.push_back(clip);
+                    sh.end = sh.first + 1;
+                    cut(q.fill);
+                    uncovered_.push_back(q.fill);
+                }
+            }
+        }
+        shown_.push_back(sh);
+        SDL_Rect e;
+        if (sh.composite) {
+            // The composite fills its rectangle exactly (it lies inside the quad's clip).
+            if (clipTo(q.fill, clip, e)) {
+                cut(e);
+            }
+        } else if (q.parts) {
+            for (const Part& p : *q.parts) {
+                if (p.opaque &&
+                    clipTo({q.fill.x + p.r.x, q.fill.y + p.r.y, p.r.w, p.r.h}, clip, e)) {
+                    cut(e);
+                }
+            }
+        } else if (isFilled && (q.opaque || (!q.texture && q.v[0].color.a == 255)) &&
+                   clipTo(exact, clip, e)) {
+            // An opaque copy, or a solid colour at full opacity (blended so, its own colour).
+            cut(e);
+        }
+    }
+    return true;
+}
+
+// The rectangles stay disjoint.
+void Renderer::subtract(std::vector<SDL_Rect>& from, const SDL_Rect& e,
+                        std::vector<SDL_Rect>& scratch) {
+    scratch.clear();
+    for (const SDL_Rect& u : from) {
+        SDL_Rect i;
+        if (!clipTo(u, e, i)) {
+            scratch.push_back(u);
+            continue;
+        }
+        if (i.y > u.y) {
+            scratch.push_back({u.x, u.y, u.w, i.y - u.y});
+        }
+        if (i.y + i.h < u.y + u.h) {
+            scratch.push_back({u.x, i.y + i.h, u.w, u.y + u.h - i.y - i.h});
+        }
+        if (i.x > u.x) {
+            scratch.push_back({u.x, i.y, i.x - u.x, i.h});
+        }
+        if (i.x + i.w < u.x + u.w) {
+            scratch.push_back({i.x + i.w, i.y, u.x + u.w - i.x - i.w, i.h});
+        }
+    }
+    from.swap(scratch);
+}
+
+void Renderer::join(std::vector<SDL_Rect>& region, const SDL_Rect& r) {
+    joined_.assign(1, r);
+    for (const SDL_Rect& u : region) {
+        subtract(joined_, u, scratch_);
+        if (joined_.empty()) {
+            return;
+        }
+    }
+    region.insert(region.end(), joined_.begin(), joined_.end());
+}
+
+void Renderer::cut(const SDL_Rect& e) {
+    if (occlusion_) {
+        subtract(uncovered_, e, scratch_);
+    }
 }
 
 // A see-through picture drawn 1:1 (its rectangle exact) over a stack that does not change,
@@ -950,12 +1148,15 @@ void Renderer::markComposites() {
     }
 }
 
+bool Renderer::compositeFits(const SDL_Rect& r) const {
+    return compositePixels_ + area(r) <= COMPOSITE_BUDGET_OUTPUTS * outW_ * outH_;
+}
+
 void Renderer::capture(const Quad& q) {
     auto [it, fresh] = composites_.try_emplace(q.underKey, Composite{nullptr, frame_, 0});
     const long long pixels = area(q.fill);
     // A stack seen once (most change again soon) is taken when it is drawn a second time.
-    if (fresh || it->second.texture ||
-        compositePixels_ + pixels > COMPOSITE_BUDGET_OUTPUTS * outW_ * outH_) {
+    if (fresh || it->second.texture || !compositeFits(q.fill)) {
         return;
     }
     flushBatch();

@@ -62,6 +62,10 @@ class Renderer {
     // The output's pixel format (SDL_PIXELFORMAT_*): what is copied without blending is kept
     // in it, so that SDL copies it as plain memory instead of converting each pixel.
     void setOutputFormat(Uint32 format);
+    // Each quad drawn only where nothing over it paints every pixel (an opaque copy, a
+    // composite, an opaque solid rectangle). On by default; off draws each quad in all of a
+    // changed rectangle (for comparing the two).
+    void setOcclusion(bool on) { occlusion_ = on; }
 
     void beginFrame(Color4B clear);
     // Draws what differs from the last frame and answers the output rectangles drawn, in
@@ -125,6 +129,8 @@ class Renderer {
     // left on the output, and how many such copies are kept.
     int compositedLastFrame() const { return compositedLast_; }
     int compositeCount() const { return static_cast<int>(composites_.size()); }
+    // Output pixels the last frame wrote, each layer counted (the clear colour included).
+    long long pixelsWrittenLastFrame() const { return writtenLast_; }
 
   private:
     // A rectangle of a picture drawn 1:1 (texels from the picture's top-left), drawn on its own.
@@ -206,8 +212,22 @@ class Renderer {
     void markOpaque();
     // Whether r meets a rectangle this frame redraws.
     bool inDamage(const SDL_Rect& r) const;
-    // The topmost opaque copy that paints all of d (quads_.size(): none).
-    std::size_t topCover(const SDL_Rect& d) const;
+    // What of d each quad shows, from the top (shown_, pieces_), and what none paints
+    // (uncovered_).
+    void findShown(const SDL_Rect& d);
+    // One search from the top within needed_; false when needed_ had to grow.
+    bool showIn(const SDL_Rect& d);
+    // The rectangle an upright quad on whole pixels fills, its texels 1:1 or a colour: it
+    // paints nothing beyond it (others may reach a pixel past their corners).
+    static bool filled(const Quad& q, SDL_Rect& r);
+    // The output pixels q may change: its exact rectangle when it fills one, else its bounds.
+    static SDL_Rect touched(const Quad& q);
+    // Takes e out of uncovered_.
+    void cut(const SDL_Rect& e);
+    // e taken out of the disjoint rectangles of from; r added to those of region.
+    static void subtract(std::vector<SDL_Rect>& from, const SDL_Rect& e,
+                         std::vector<SDL_Rect>& scratch);
+    void join(std::vector<SDL_Rect>& region, const SDL_Rect& r);
     // Probes the texels src of texture; when they are wholly or mostly opaque, makes their
     // copy in the output's format.
     void probe(Solid& solid, SDL_Texture* texture, const SDL_Rect& src);
@@ -222,6 +242,8 @@ class Renderer {
     void drawParts(const Quad& q, const SDL_Rect& clip);
     void markComposites();
     void capture(const Quad& q);
+    // Whether a composite of r's size stays within the budget.
+    bool compositeFits(const SDL_Rect& r) const;
     void dropComposites(std::uint64_t usedSince);
     // Every stretched copy, probe, output-format copy and composite.
     void dropCopies();
@@ -287,6 +309,28 @@ class Renderer {
     long long prescaledPixels_ = 0;
     std::uint64_t frame_ = 0;
     int prescaledMade_ = 0;
+
+    // A quad as a changed rectangle shows it: drawn in pieces_[first, end), from its
+    // composite (null: as recorded), captured after it is drawn.
+    struct Shown {
+        std::size_t quad;
+        int first;
+        int end;
+        SDL_Texture* composite;
+        bool capture;
+        SDL_Rect reach;  // what it may paint in the changed rectangle
+    };
+    std::vector<Shown> shown_;
+    std::vector<SDL_Rect> pieces_;
+    std::vector<SDL_Rect> uncovered_;
+    std::vector<SDL_Rect> scratch_;
+    // The rectangles where quads changed, before joining (findDamage), and those of them in
+    // the changed rectangle being drawn, disjoint.
+    std::vector<SDL_Rect> changed_;
+    std::vector<SDL_Rect> needed_;
+    std::vector<SDL_Rect> joined_;
+    bool occlusion_ = true;
+    long long writtenLast_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // drawn only where they changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -831,6 +832,147 @@ TEST_F(RenderTest, OpaquePicturesCopiedWithoutBlendingLookAsBlended) {
     }
     EXPECT_GT(parted, 0);
     EXPECT_GT(composited, 0);
+}
+
+// A changed rectangle is drawn only where quads changed, and a quad only where nothing over it
+// paints every pixel: a row of cells restyled draws neither the background under the cells
+// nor the gaps between them. The pixels must be those of blending every layer, whatever
+// covers what: cells drawn from composites, an opaque solid over a part of a cell (which is
+// taken as a composite all the same), a cover cut by its clip, a tinted and faded picture over
+// a composite, a turned picture over the cells (both crossing a gap, so drawn whole). The
+// frames to compare with are drawn afterwards, on the same scene built again: a whole frame in
+// between would take the composites itself.
+TEST_F(RenderTest, WhatIsCoveredIsNotDrawnAndThePixelsStayTheSame) {
+    writePng(dir_ / "back.png", {{60, 90, 120, 255}, {120, 90, 60, 255}}, 10);
+    writePng(dir_ / "glass.png", {{250, 250, 250, 70}}, 20);
+    writePng(dir_ / "tile.png", {{30, 200, 90, 255}}, 16);
+    writePng(dir_ / "dot.png", {{250, 40, 40, 160}}, 8);
+    struct Board {
+        Sprite* back;
+        std::vector<Sprite*> cells;
+        LayerColor* bar;
+        Sprite* tile;
+        Sprite* faded;
+        Sprite* turned;
+    } b;
+    auto build = [&] {
+        Scene* scene = showEmpty();
+        // An opaque stretched picture under everything: a cover of its own once probed.
+        b.back = scene->addChild(Sprite::create("back.png"));
+        b.back->setAnchorPoint(Vec2::ZERO);
+        b.back->setScale(24, 80);
+        // Two rows of nine see-through cells, 2 pixels apart.
+        b.cells.clear();
+        for (int row = 0; row < 2; ++row) {
+            for (int i = 0; i < 9; ++i) {
+                Sprite* cell = scene->addChild(Sprite::create("glass.png"));
+                cell->setAnchorPoint(Vec2::ZERO);
+                cell->setPosition(40 + 22 * static_cast<float>(i),
+                                  600 - 22 * static_cast<float>(row));
+                b.cells.push_back(cell);
+            }
+        }
+        // An opaque solid over a part of two cells of the first row.
+        b.bar = addBlock(scene, {200, 30, 200}, {80, 606}, {30, 4});
+        // An opaque picture in a clip that cuts it, over the second row.
+        auto clip = Layout::create();
+        clip->setContentSize({40, 10});
+        clip->setPosition(150, 580);
+        clip->setClippingEnabled(true);
+        Layout* clipped = scene->addChild(std::move(clip));
+        b.tile = clipped->addChild(Sprite::create("tile.png"));
+        b.tile->setAnchorPoint(Vec2::ZERO);
+        b.tile->setPosition(-4, -3);
+        // A tinted, faded picture and a turned see-through one, each over the gap between two
+        // cells (which a change of the cells does not draw again, but these cross it).
+        b.faded = scene->addChild(Sprite::create("dot.png"));
+        b.faded->setPosition(61, 610);
+        b.faded->setColor({120, 255, 200});
+        b.faded->setOpacity(150);
+        b.turned = scene->addChild(Sprite::create("dot.png"));
+        b.turned->setScale(2);
+        b.turned->setPosition(200, 600);
+        b.turned->setRotation(30);
+        for (int f = 0; f < 3; ++f) {
+            director_->getRenderer()->invalidate();
+            director_->drawFrame();
+        }
+    };
+    auto restyle = [&](int row, Color3B c) {
+        for (int i = 0; i < 9; ++i) {
+            b.cells[static_cast<std::size_t>(9 * row + i)]->setColor(c);
+        }
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    // The restyles come back, so their stacks are taken as composites and drawn from them.
+    const Color3B sky{200, 220, 255}, sand{255, 230, 200};
+    const std::vector<Change> changes = {
+        {"a row restyled", [&] { restyle(0, sky); }},
+        {"the row back", [&] { restyle(0, Color3B::WHITE); }},
+        {"the row restyled again", [&] { restyle(0, sky); }},
+        {"the row back again", [&] { restyle(0, Color3B::WHITE); }},
+        {"the row restyled from composites", [&] { restyle(0, sky); }},
+        {"the other row restyled", [&] { restyle(1, sand); }},
+        {"the other row back", [&] { restyle(1, Color3B::WHITE); }},
+        {"the other row again", [&] { restyle(1, sand); }},
+        {"the other row back again", [&] { restyle(1, Color3B::WHITE); }},
+        {"the faded picture faded more", [&] { b.faded->setOpacity(90); }},
+        {"the faded picture as it was", [&] { b.faded->setOpacity(150); }},
+        {"the clipped cover moved", [&] { b.tile->setPosition(2, -8); }},
+        {"the solid moved off the cells it covered", [&] { b.bar->setPosition(84, 604); }},
+        {"the turned picture turned", [&] { b.turned->setRotation(50); }},
+        {"the background tinted",
+         [&] {
+             b.back->setColor({240, 255, 230});
+         }},
+    };
+    Renderer* r = director_->getRenderer();
+    auto pixels = [&] {
+        SDL_Surface* s = director_->captureFrame();
+        EXPECT_TRUE(s);
+        const auto* p = static_cast<const Uint8*>(s ? s->pixels : nullptr);
+        std::vector<Uint8> v(p, p + (s ? static_cast<std::size_t>(s->pitch) * s->h : 0));
+        SDL_FreeSurface(s);
+        return v;
+    };
+    struct Tally {
+        long long written = 0;
+        long long damaged = 0;
+        int composited = 0;
+    };
+    // The frame after each change, drawn where it changed or (without occlusion) whole.
+    auto drawAll = [&](bool occlusion, bool copies, Tally& t) {
+        r->setOcclusion(occlusion);
+        r->setOpaqueCopies(copies);
+        build();
+        std::vector<std::vector<Uint8>> frames;
+        for (const Change& c : changes) {
+            c.apply();
+            if (!occlusion) {
+                r->invalidate();
+            }
+            director_->drawFrame();
+            t.written += r->pixelsWrittenLastFrame();
+            t.damaged += std::llround(r->redrawnShareLastFrame() * 480 * 800);
+            t.composited += r->compositedLastFrame();
+            frames.push_back(pixels());
+        }
+        return frames;
+    };
+    Tally t, whole;
+    const auto partial = drawAll(true, true, t);
+    EXPECT_GT(t.composited, 0);
+    // Background, cells and the clear colour under them would be three layers.
+    EXPECT_LT(static_cast<double>(t.written), 1.5 * static_cast<double>(t.damaged));
+    const auto layered = drawAll(false, true, whole);
+    const auto blended = drawAll(false, false, whole);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_TRUE(partial[i] == blended[i]) << changes[i].what;
+        EXPECT_TRUE(layered[i] == blended[i]) << changes[i].what;
+    }
 }
 
 TEST_F(RenderTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {

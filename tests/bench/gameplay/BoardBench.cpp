@@ -152,7 +152,8 @@ BENCHMARK(BM_MovePro)
 
 // What the loop does for a tap: the input, a tick, the frame. Counters: the share of the
 // output drawn again, the quads drawn, those copied without blending, those drawn in parts
-// (opaque parts copied, the rest blended) and those drawn from composites, for the last frame.
+// (opaque parts copied, the rest blended) and those drawn from composites, and the output
+// pixels written (each layer counted), for the last frame.
 // The argument 0 draws every picture blended (no opaque copies), for comparison.
 // The frame alone (walk, record, drawing) of each timed tap, in microseconds: its median is
 // steadier on a shared machine than the whole tap's time.
@@ -173,6 +174,7 @@ void frameCounters(benchmark::State& st, const Env& env) {
     st.counters["parted"] = r->partedLastFrame();
     st.counters["composited"] = r->compositedLastFrame();
     st.counters["replayed"] = r->replayedLastFrame();
+    st.counters["written"] = static_cast<double>(r->pixelsWrittenLastFrame());
 }
 
 void chooseCopies(benchmark::State& st, Env& env) {
