@@ -49,6 +49,14 @@ bool GameStateManager::writeInt(std::string_view key, int value) {
     return false;
 }
 
+bool GameStateManager::tallyInt(std::string_view key, int value) {
+    if (store_.tallyIntegerForKey(key, value)) {
+        return true;
+    }
+    report("could not store " + std::string(key) + "; the previous value is kept");
+    return false;
+}
+
 bool GameStateManager::writeString(std::string_view key, std::string_view value) {
     if (store_.setStringForKey(key, value)) {
         return true;
@@ -297,7 +305,7 @@ int GameStateManager::getHintElapsedTime() const {
     return clampTo(readValidInt(Keys::KEY_HINT_ELAPSED_TIME, 0), -limits::SECONDS, limits::SECONDS);
 }
 bool GameStateManager::setHintElapsedTime(int seconds) {
-    return writeInt(Keys::KEY_HINT_ELAPSED_TIME, seconds);
+    return tallyInt(Keys::KEY_HINT_ELAPSED_TIME, seconds);
 }
 int GameStateManager::getTodayDate() const {
     return clampTo(store_.getIntegerForKey(Keys::KEY_TODAY_DATE, 0), 0, limits::DATE);

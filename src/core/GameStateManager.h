@@ -344,6 +344,9 @@ class GameStateManager {
     // Store access that reports failed writes and never throws.
     bool writeBool(std::string_view key, bool value);
     bool writeInt(std::string_view key, int value);
+    // The clock's and the hint countdown's seconds, written each second: tallied (see
+    // SettingsStore::tallyIntegerForKey).
+    bool tallyInt(std::string_view key, int value);
     bool writeString(std::string_view key, std::string_view value);
     bool readBool(std::string_view key, bool fallback) const;
     int readValidInt(std::string_view key, int fallback) const;

@@ -313,7 +313,7 @@ int GameStateManager::getElapsedTime() const {
     return clampTo(readValidInt(Keys::KEY_ELAPSED_TIME, 0), 0, limits::SECONDS);
 }
 bool GameStateManager::setElapsedTime(int seconds) {
-    return writeInt(Keys::KEY_ELAPSED_TIME, seconds);
+    return tallyInt(Keys::KEY_ELAPSED_TIME, seconds);
 }
 std::string GameStateManager::getAutoFillNotes() const {
     return readValidString(Keys::KEY_AUTO_FILL_NOTES, "");

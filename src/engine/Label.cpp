@@ -251,11 +251,18 @@ bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
 }
 }  // namespace
 
+bool Label::sameGlyphLook(int pixelSize, SDL_Color color, int wrap) const {
+    return glyphPixels_ == pixelSize && glyphFont_ == config_.fontFilePath &&
+           glyphColor_.r == color.r && glyphColor_.g == color.g && glyphColor_.b == color.b &&
+           glyphWrap_ == wrap && glyphAlign_ == hAlign_;
+}
+
 bool Label::prepareGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap) {
-    if (glyphsMade_ && glyphPixels_ == pixelSize && glyphFont_ == config_.fontFilePath &&
-        glyphColor_.r == color.r && glyphColor_.g == color.g && glyphColor_.b == color.b &&
-        glyphWrap_ == wrap && glyphAlign_ == hAlign_) {
+    if (glyphsMade_ && sameGlyphLook(pixelSize, color, wrap)) {
         return glyphsUsable_;
+    }
+    if (!font) {
+        return false;
     }
     glyphsMade_ = true;
     glyphsUsable_ = false;
@@ -415,29 +422,38 @@ void Label::rasterise(float pixelScale) {
     }
     // Sizes from data files are bounded: a huge one would allocate a huge texture.
     int px = std::clamp(static_cast<int>(std::lround(config_.fontSize * pixelScale)), 1, 1024);
-    TTF_Font* font = d->getFontCache()->get(config_.fontFilePath, px);
-    if (!font) {
+    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    int wrap = static_cast<int>(std::lround(wrapWidth * pixelScale));
+    SDL_Color fg{textColor_.r, textColor_.g, textColor_.b, 255};
+    SDL_Rect ink{0, 0, 0, 0};
+    // With the set's pictures made for this look the font is not needed: asking the cache
+    // for it would set the shared face's size, which empties its glyph cache for the labels
+    // of the other size (the clock's second and the score's digit would take turns).
+    SDL_Surface* surface = nullptr;
+    if (glyphsMade_ && glyphsUsable_ && sameGlyphLook(px, fg, wrap)) {
+        surface = composeGlyphs(nullptr, px, fg, wrap, ink);
+    }
+    TTF_Font* font = surface ? nullptr : d->getFontCache()->get(config_.fontFilePath, px);
+    if (!surface && !font) {
         finish();
         return;
     }
     ++rasterCount_;
-    float wrapWidth = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
-    int wrap = static_cast<int>(std::lround(wrapWidth * pixelScale));
     bool multi = wrap > 0 || text_.find('\n') != std::string::npos;
     const int align = hAlign_ == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
                       : hAlign_ == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_LEFT;
-    if (TTF_GetFontWrappedAlign(font) != align) {
+    if (font && TTF_GetFontWrappedAlign(font) != align) {
         TTF_SetFontWrappedAlign(font, align);
     }
-    SDL_Color fg{textColor_.r, textColor_.g, textColor_.b, 255};
     // Setting the outline empties the font's glyph cache, even to the value it has: only an
     // outlined label pays for that, not the clock redrawn each second.
-    if (TTF_GetFontOutline(font) != 0) {
+    if (font && TTF_GetFontOutline(font) != 0) {
         TTF_SetFontOutline(font, 0);
     }
-    SDL_Rect ink{0, 0, 0, 0};
-    SDL_Surface* surface = composeGlyphs(font, px, fg, wrap, ink);
+    if (!surface) {
+        surface = composeGlyphs(font, px, fg, wrap, ink);
+    }
     const bool composed = surface != nullptr;
     composedCount_ += composed ? 1 : 0;
     if (!composed) {

@@ -98,6 +98,8 @@ class Label : public Node {
     // it), and the text is then rasterised whole.
     SDL_Surface* composeGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap,
                                SDL_Rect& ink);
+    // Made for this font file, size, colour, wrapping width and alignment.
+    bool sameGlyphLook(int pixelSize, SDL_Color color, int wrap) const;
     bool prepareGlyphs(TTF_Font* font, int pixelSize, SDL_Color color, int wrap);
     // Characters all of the set, the pictures made.
     SDL_Surface* composeRun(std::string_view text, SDL_Color color, int wrap, SDL_Rect& ink);

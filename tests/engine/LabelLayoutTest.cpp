@@ -103,9 +103,9 @@ TEST_F(LabelLayoutTest, MissingFontsFallBackAndStillShowText) {
 }
 
 // Text put together from a glyph set's pictures looks exactly like the text rasterised
-// whole: the clock's digits in the game's font and in another, at one and two pixels per
-// unit, after a colour change; and text that cannot be put together (a character outside
-// the set, a line break, a line too long for its box) is rasterised whole, as before.
+// whole: the clock's digits and the score's in the game's font and the clock's in another, at one
+// and two pixels per unit, after a colour change; and text that cannot be put together (a character
+// outside the set, a line break, a line too long for its box) is rasterised whole, as before.
 TEST_F(LabelLayoutTest, TextFromTheGlyphSetLooksLikeTheWholeTextRasterised) {
     const std::string gameFont =
         std::string(SUDOKU_SOURCE_ROOT) + "/res/fonts/OpenSans-Semibold.ttf";
@@ -115,8 +115,17 @@ TEST_F(LabelLayoutTest, TextFromTheGlyphSetLooksLikeTheWholeTextRasterised) {
         int scale;
         enum { Composed, Whole, Either } way;  // Either: as the font allows
         TextHAlignment align = TextHAlignment::CENTER;
+        const char* set = "0123456789:";
+        float size = 18;
+        Size box{100, 24};
     };
+    // The board's score: grouped thousands in its own size and box.
+    constexpr const char* kScore = "0123456789-,.";
+    const Size scoreBox{150, 26};
     const Case cases[] = {
+        {"12,345", gameFont, 1, Case::Composed, TextHAlignment::CENTER, kScore, 22, scoreBox},
+        {"1.234.567", gameFont, 2, Case::Composed, TextHAlignment::CENTER, kScore, 22, scoreBox},
+        {"0", gameFont, 1, Case::Composed, TextHAlignment::CENTER, kScore, 22, scoreBox},
         {"00:00:00", gameFont, 1, Case::Composed},
         {"12:34:56", gameFont, 1, Case::Composed},
         {"98:07:19", gameFont, 2, Case::Composed},
@@ -140,7 +149,7 @@ TEST_F(LabelLayoutTest, TextFromTheGlyphSetLooksLikeTheWholeTextRasterised) {
         Scene* s = showEmpty();
         Label* labels[2] = {};
         for (int i = 0; i < 2; ++i) {
-            labels[i] = s->addChild(Label::createWithTTF(c.text, c.font, 18, {100, 24}, c.align,
+            labels[i] = s->addChild(Label::createWithTTF(c.text, c.font, c.size, c.box, c.align,
                                                          TextVAlignment::CENTER));
             labels[i]->setAnchorPoint(Vec2::ZERO);
             labels[i]->setPosition(20, 600 - 100 * i);
@@ -148,7 +157,7 @@ TEST_F(LabelLayoutTest, TextFromTheGlyphSetLooksLikeTheWholeTextRasterised) {
         }
         Label* whole = labels[0];
         Label* composed = labels[1];
-        composed->setGlyphSet("0123456789:");
+        composed->setGlyphSet(c.set);
         for (Color4B ink : {Color4B(44, 70, 110, 255), Color4B(236, 238, 230, 255)}) {
             whole->setTextColor(ink);
             composed->setTextColor(ink);

@@ -32,6 +32,13 @@ TEST_P(EveryTheme, OpensWithEveryCellBuiltAndTheClockRunning) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "00:00:03");
     EXPECT_GE(text->getComposedCount(), 3);
+    // And so is the score, changed by a right digit.
+    auto* score = static_cast<engine::Label*>(find("GameplayScene/txtNode/lblScoreNo"));
+    ASSERT_NE(score, nullptr);
+    const int before = score->getComposedCount();
+    playRight(firstEmpty());
+    EXPECT_NE(score->getString(), "0");
+    EXPECT_EQ(score->getComposedCount(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, EveryTheme, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));

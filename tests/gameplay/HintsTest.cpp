@@ -58,6 +58,42 @@ TEST_F(Hints, LastHintStartsTheCountdownThatGivesOneBack301TicksLater) {
     EXPECT_EQ(hintText(), "1");
 }
 
+// The countdown started part-way through a clock second goes on with the clock's second:
+// one frame a second for both, not one for each, with both values right (the clock stops
+// for a dialog meanwhile: the countdown goes on alone and rejoins the clock afterwards).
+TEST_F(Hints, CountdownAndClockShareOneFrameASecond) {
+    state->setHints(1);
+    GameplayScene* b = open();
+    advance(1.5);
+    selectEmpty();
+    ASSERT_TRUE(tap("btnHintBox"));
+    ASSERT_EQ(state->getHintElapsedTime(), 300);
+    // Frames as the window draws them: one for each tick that changed something.
+    auto framesOver = [this](double seconds) {
+        const int before = director->getFramesDrawn();
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            director->advance(1.0 / 60);
+        }
+        return director->getFramesDrawn() - before;
+    };
+    framesOver(1.0);  // the hint's own cue and animation
+    const int clock = b->elapsedSeconds();
+    const int left = state->getHintElapsedTime();
+    EXPECT_LE(framesOver(10.0), 11);
+    EXPECT_EQ(b->elapsedSeconds(), clock + 10);
+    EXPECT_EQ(state->getHintElapsedTime(), left - 10);
+    EXPECT_EQ(hintText(), "4:" + std::to_string(left - 10 - 240));
+
+    b->pauseTimer();
+    framesOver(3.0);
+    EXPECT_EQ(b->elapsedSeconds(), clock + 10) << "the clock stands";
+    EXPECT_EQ(state->getHintElapsedTime(), left - 13) << "the countdown does not";
+    b->initTimer();
+    EXPECT_LE(framesOver(5.0), 6);
+    EXPECT_EQ(b->elapsedSeconds(), clock + 15);
+    EXPECT_EQ(state->getHintElapsedTime(), left - 18);
+}
+
 TEST_F(Hints, EmptyPoolAndDisabledBoxOnlyReportTheTap) {
     state->setHints(0);
     GameplayScene* b = open();

@@ -35,12 +35,14 @@ struct Model {
     bool operator==(const Model&) const = default;
 };
 
-// Write number j (0-based in the run) of the run starting at `base`.
-inline bool write(engine::SettingsStore& store, int base, int j) {
+// Write number j (0-based in the run) of the run starting at `base`; with `tally` the int
+// is tallied (as the game clock is), the others written.
+inline bool write(engine::SettingsStore& store, int base, int j, bool tally = false) {
     int w = base + j;
     switch (j % 3) {
         case 0:
-            return store.setIntegerForKey("counter", w);
+            return tally ? store.tallyIntegerForKey("counter", w)
+                         : store.setIntegerForKey("counter", w);
         case 1:
             return store.setStringForKey("text", textFor(w));
         default:

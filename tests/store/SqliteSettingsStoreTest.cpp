@@ -630,6 +630,98 @@ TEST_F(StoreTest, WritesReachTheFileBeforeTheCallReturns) {
     sqlite3_close(db);
 }
 
+// The row as the file holds it, read by a separate connection; nullopt when there is none.
+std::optional<int> intInFile(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key=?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                out = sqlite3_column_int(stmt, 0);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Runs `writes` on a store in a child process that then ends without closing it, as a
+// killed game would; answers the child's exit code (0: its checks held).
+int writeAndDie(const fs::path& dir, const std::function<bool(SqliteSettingsStore&)>& writes) {
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        return 40;
+    }
+    if (pid == 0) {
+        auto* store = new SqliteSettingsStore(dir);  // never closed
+        ::_exit(writes(*store) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 30;
+}
+
+// The clock's seconds cost no transaction each: tallied in the lock file's mapped record,
+// they survive a kill, reach the file with the next write or checkpoint, never undo a newer
+// write, and never move into a fresh store from a file set aside.
+TEST_F(StoreTest, TalliedValuesSurviveAKillAndGoToTheFileWithTheNextWrite) {
+    ASSERT_EQ(writeAndDie(dir.path(),
+                          [](SqliteSettingsStore& s) {
+                              bool ok = s.setIntegerForKey("KEY_SCORE", 1);
+                              for (int t : {5, 6, 7}) {
+                                  ok = s.tallyIntegerForKey("clock", t) && ok;
+                              }
+                              ok = s.tallyIntegerForKey("hint", 30) && ok;
+                              return ok && s.getIntegerForKey("clock", -1) == 7 &&
+                                     s.getIntegerForKey("hint", -1) == 30;
+                          }),
+              0);
+    EXPECT_EQ(intInFile(dbPath(), "KEY_SCORE"), 1);
+    EXPECT_EQ(intInFile(dbPath(), "clock"), std::nullopt) << "a tally is no write of its own";
+    {
+        SqliteSettingsStore store(dir.path());
+        EXPECT_EQ(store.getIntegerForKey("clock", -1), 7) << "the kill lost nothing";
+        EXPECT_EQ(store.getIntegerForKey("hint", -1), 30);
+        EXPECT_EQ(intInFile(dbPath(), "clock"), 7) << "the open put it in the file";
+
+        ASSERT_TRUE(store.tallyIntegerForKey("clock", 8));
+        EXPECT_EQ(intInFile(dbPath(), "clock"), 7);
+        ASSERT_TRUE(store.setIntegerForKey("KEY_SCORE", 2));
+        EXPECT_EQ(intInFile(dbPath(), "clock"), 8) << "taken along by the next write";
+        ASSERT_TRUE(store.tallyIntegerForKey("clock", 9));
+        store.checkpoint();
+        EXPECT_EQ(intInFile(dbPath(), "clock"), 9) << "and by a checkpoint";
+        // In a group it is one of the group's writes.
+        store.beginTransaction();
+        ASSERT_TRUE(store.tallyIntegerForKey("clock", 10));
+        ASSERT_TRUE(store.commitTransaction());
+        EXPECT_EQ(intInFile(dbPath(), "clock"), 10);
+    }
+    ASSERT_EQ(writeAndDie(dir.path(),
+                          [](SqliteSettingsStore& s) {
+                              return s.tallyIntegerForKey("clock", 11) &&
+                                     s.setIntegerForKey("clock", 50);
+                          }),
+              0);
+    {
+        SqliteSettingsStore store(dir.path());
+        EXPECT_EQ(store.getIntegerForKey("clock", -1), 50) << "the newer write stands";
+    }
+    ASSERT_EQ(writeAndDie(dir.path(),
+                          [](SqliteSettingsStore& s) { return s.tallyIntegerForKey("clock", 12); }),
+              0);
+    fs::remove(dir.path() / "settings.db-wal");
+    fs::remove(dir.path() / "settings.db-shm");
+    writeFile(dbPath(), std::string(8192, 'x'));
+    SqliteSettingsStore fresh(dir.path());
+    ASSERT_TRUE(fresh.damagedCopy().has_value());
+    EXPECT_FALSE(fresh.hasKey("clock")) << "the damaged file's record stays with it";
+}
+
 // The file and journal of a game that ended without closing its store (a crash, a power
 // cut): copied into `to` while the store is still open, so the WAL holds the last writes.
 void copyOfAnUnclosedStore(const fs::path& to,

@@ -30,8 +30,10 @@ struct ChildRun {
 
 // Starts the writer, lets it run for `runFor` after it is ready (or kills it after
 // `runFor` from start when `killDuringOpen`), kills it with SIGKILL and collects its report.
+enum class Mode { Single, Grouped, Tallied };
+
 ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds runFor,
-                    bool killDuringOpen, bool grouped = false) {
+                    bool killDuringOpen, Mode mode = Mode::Single) {
     ChildRun run;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -43,9 +45,9 @@ ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds 
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string baseText = std::to_string(base);
     std::string exe = CRASH_WRITER_PATH;
-    std::string group = "group";
+    std::string modeText = mode == Mode::Grouped ? "group" : "tally";
     char* args[] = {exe.data(), const_cast<char*>(dir.c_str()), baseText.data(),
-                    grouped ? group.data() : nullptr, nullptr};
+                    mode == Mode::Single ? nullptr : modeText.data(), nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -97,9 +99,13 @@ ChildRun runAndKill(const std::string& dir, int base, std::chrono::microseconds 
     return run;
 }
 
-TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
+// Each run's ints are tallied (kept in the lock file's record, as the game clock is) with
+// the strings and blobs written between them: the same promise holds.
+class StoreCrashKills : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(StoreCrashKills, KilledWriterLosesAtMostTheWriteInFlight) {
     testsupport::TempDir dir;
-    std::mt19937 rng(20261223);
+    std::mt19937 rng(GetParam() == Mode::Tallied ? 20261226 : 20261223);
     std::uniform_int_distribution<int> micros(0, 4000);
     std::uniform_int_distribution<int> percent(0, 99);
 
@@ -110,7 +116,7 @@ TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
         const int base = k * 1000000;
         const bool duringOpen = percent(rng) < 10;
         ChildRun run = runAndKill(dir.path().string(), base, std::chrono::microseconds(micros(rng)),
-                                  duringOpen);
+                                  duringOpen, GetParam());
         ASSERT_TRUE(run.problem.empty()) << "run " << k << ": " << run.problem;
         ++kills;
         writes += run.lastCompleted + 1;
@@ -135,11 +141,17 @@ TEST(StoreCrash, KilledWriterLosesAtMostTheWriteInFlight) {
         }
         model = actual;
     }
-    std::printf("crash test: %d kills, %d completed writes, %d losses, %d in-flight writes kept\n",
-                kills, writes, losses, inFlightKept);
+    std::printf(
+        "crash test%s: %d kills, %d completed writes, %d losses, %d in-flight writes kept\n",
+        GetParam() == Mode::Tallied ? " (ints tallied)" : "", kills, writes, losses, inFlightKept);
     EXPECT_EQ(losses, 0);
     EXPECT_GT(writes, kKills);  // the kills really landed among writes
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, StoreCrashKills, ::testing::Values(Mode::Single, Mode::Tallied),
+                         [](const auto& info) {
+                             return info.param == Mode::Tallied ? "Tallied" : "Written";
+                         });
 
 // The same with each write a group of three keys: after any kill the three come from one
 // group, the last one reported or the one in flight.
@@ -153,7 +165,7 @@ TEST(StoreCrash, KilledWriterKeepsWholeGroupsOnly) {
     for (int k = 0; k < kKills; ++k) {
         const int base = k * 1000000;
         ChildRun run = runAndKill(dir.path().string(), base, std::chrono::microseconds(micros(rng)),
-                                  false, /*grouped=*/true);
+                                  false, Mode::Grouped);
         ASSERT_TRUE(run.problem.empty()) << "run " << k << ": " << run.problem;
         groups += run.lastCompleted + 1;
 

@@ -25,11 +25,12 @@ void say(std::string_view tag, std::string_view detail = {}) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <data-dir> <base> [group]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <data-dir> <base> [group|tally]\n", argv[0]);
         return 2;
     }
     int base = std::atoi(argv[2]);
     const bool grouped = argc == 4 && std::string_view(argv[3]) == "group";
+    const bool tally = argc == 4 && std::string_view(argv[3]) == "tally";
     engine::SqliteSettingsStore store(argv[1]);
     if (!store.isPersistent() || !store.startupNotice().empty()) {
         say("bad ", store.startupNotice());
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     }
     say("ready");
     for (int j = 0; j < 10000000; ++j) {
-        if (!(grouped ? crashseq::writeGroup(store, base, j) : crashseq::write(store, base, j))) {
+        if (!(grouped ? crashseq::writeGroup(store, base, j)
+                      : crashseq::write(store, base, j, tally))) {
             say("fail ", store.lastProblem());
             return 4;
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
+#include "core/Config.h"
 #include "core/Keys.h"
 #include "core/Saturate.h"
 #include "core/session/BoardStoreWriter.h"
@@ -381,7 +383,14 @@ void BoardSession::countSeconds(int seconds) {
     if (seconds <= 0) {
         return;
     }
-    engine::StoreTransaction tx(m_store);
+    // The usual second changes the time alone (tallied by the store); one that decays the
+    // multiplier stores it with the time in one group.
+    const int trigger = Config::MULTIPLIER_TIME_TRIGGER;
+    const bool decays = seconds > 1 || (m_elapsed + 1) % trigger == 0;
+    std::optional<engine::StoreTransaction> tx;
+    if (decays) {
+        tx.emplace(m_store);
+    }
     for (int i = 0; i < seconds; ++i) {
         m_elapsed = saturatingAdd(m_elapsed, 1);
         m_game.setTimer(m_elapsed);
@@ -442,13 +451,18 @@ bool BoardSession::hintTick() {
     if (m_hintCountdown == hints::NO_COUNTDOWN || m_hintCountdown < 0) {
         return false;
     }
-    engine::StoreTransaction tx(m_store);
     if (m_hintCountdown > 0) {
         --m_hintCountdown;
         m_state.setHintElapsedTime(m_hintCountdown);
         return false;
     }
+    engine::StoreTransaction tx(m_store);
     return grantCountdownHint();
+}
+
+bool BoardSession::tickWithCountdown() {
+    tick();
+    return hintTick();
 }
 
 bool BoardSession::applyHostCountdown(int answer) {

@@ -134,6 +134,9 @@ class BoardSession {
     bool resumeStoredCountdown();
     // One second of the countdown; true when it has just given a hint.
     bool hintTick();
+    // The clock's second and the countdown's together: the board's one wake a second while
+    // both run. True when the countdown has just given a hint.
+    bool tickWithCountdown();
     // The host's answer for a countdown kept while the board was closed; true when it
     // gave a hint at once; the countdown runs afterwards when hintCountdown() > 0.
     bool applyHostCountdown(int answer);

@@ -80,6 +80,13 @@ class SettingsStore {
     // A safe moment (a board closed, the game went to the background): the store makes what
     // it holds as durable as it can now.
     virtual void checkpoint() {}
+    // An int that changes often and alone (the game clock each second): kept, like any write,
+    // where a killed process cannot lose it, but a store may keep it more cheaply than a
+    // write of its own, until its next write, checkpoint or close takes it along. Inside a
+    // group it is one of the group's writes. These defaults write it as any int.
+    virtual bool tallyIntegerForKey(std::string_view key, int value) {
+        return setIntegerForKey(key, value);
+    }
 };
 
 // One group of writes for a scope: begun on construction, committed by commit() or, at the

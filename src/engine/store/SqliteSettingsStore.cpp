@@ -11,10 +11,15 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,7 +177,10 @@ void SqliteSettingsStore::open() {
         closeDatabase();
         fallBackToMemory("the settings file " + path_.string() + " cannot be used: " + why,
                          troubleOf(rc));
+        return;
     }
+    // A record left by a file set aside, or by one that is gone, does not belong here.
+    openTally(freshFile_ || damagedCopy_.has_value());
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
@@ -182,6 +190,9 @@ SqliteSettingsStore::~SqliteSettingsStore() {
         report(std::to_string(unsaved_.size()) + " changes could not be saved and are lost");
     }
     closeDatabase();
+    if (tallyMap_) {
+        ::munmap(tallyMap_, kTallyBytes);
+    }
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
@@ -244,6 +255,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::openDatabase(std::string& w
     }
     bool fresh = false;
     OpenResult schema = checkSchema(why, fresh);
+    freshFile_ = fresh;
     if (schema != OpenResult::Ok) {
         return schema;
     }
@@ -770,11 +782,20 @@ bool SqliteSettingsStore::reopen() {
 
 // Everything unsaved in one transaction: all of it reaches the file, or none of it.
 bool SqliteSettingsStore::flush() {
-    if (unsaved_.empty()) {
+    if (unsaved_.empty() && tallied_.empty()) {
         return true;
     }
     if (!db_ && !reopen()) {
         return false;
+    }
+    // The tallied values go with it, and the record's number, so that the next open knows
+    // the file holds them. A change of the same key made since is newer and wins.
+    if (!tallied_.empty()) {
+        for (const auto& [key, value] : tallied_) {
+            unsaved_.try_emplace(key, Value(value));
+        }
+        unsaved_.insert_or_assign(std::string(kTallyKey), Value(tallySeq_));
+        tallied_.clear();
     }
     // One change is a transaction of its own already: no BEGIN and COMMIT around it.
     const bool group = unsaved_.size() > 1;
@@ -871,6 +892,9 @@ void SqliteSettingsStore::checkpoint() {
     if (!db_) {
         return;
     }
+    if (!tallied_.empty()) {
+        flush();  // the tallied values become as durable as the rest
+    }
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
         reportSql("checkpoint after", "", rc);
@@ -960,6 +984,132 @@ bool SqliteSettingsStore::setStringForKey(std::string_view key, std::string_view
 
 bool SqliteSettingsStore::setDataForKey(std::string_view key, const Bytes& value) {
     return change(key, Value(value));
+}
+
+// ---------------------------------------------------------------------------------------
+// The tally
+//
+// Two copies of one record in the first bytes of the lock file, each with a sequence number
+// and a checksum; a new record overwrites the older copy, so a process killed half-way
+// through leaves the other one whole. The kernel keeps a shared mapping's page when the
+// process dies and writes it back like any file page (a power cut may lose it, as it may
+// the commits since the last checkpoint: the store puts the tallied values in the file
+// before each checkpoint).
+
+namespace {
+
+constexpr std::uint32_t kTallyMagic = 0x53544c59;  // "STLY"
+constexpr std::size_t kTallyKeyBytes = 48;
+constexpr std::size_t kTallyEntries = 4;
+
+struct TallyEntry {
+    char key[kTallyKeyBytes];  // NUL-terminated
+    std::int32_t value;
+    std::uint32_t used;
+};
+
+struct TallyRecord {
+    std::uint32_t magic;
+    std::int32_t seq;
+    TallyEntry entries[kTallyEntries];
+    std::uint32_t check;  // FNV-1a over the bytes before it
+    std::uint32_t pad;
+};
+
+std::uint32_t tallyCheck(const TallyRecord& r) {
+    std::uint32_t h = 2166136261u;
+    const auto* p = reinterpret_cast<const unsigned char*>(&r);
+    for (std::size_t i = 0; i < offsetof(TallyRecord, check); ++i) {
+        h = (h ^ p[i]) * 16777619u;
+    }
+    return h;
+}
+
+bool tallyValid(const TallyRecord& r) {
+    return r.magic == kTallyMagic && r.check == tallyCheck(r);
+}
+
+}  // namespace
+
+void SqliteSettingsStore::openTally(bool freshFile) {
+#ifdef __EMSCRIPTEN__
+    (void)freshFile;  // the browser's files have no shared mappings: writes go to the file
+#else
+    static_assert(2 * sizeof(TallyRecord) <= kTallyBytes);
+    struct stat st {};
+    if (lockFd_ < 0 || ::fstat(lockFd_, &st) != 0 ||
+        (st.st_size < static_cast<off_t>(kTallyBytes) &&
+         ::ftruncate(lockFd_, static_cast<off_t>(kTallyBytes)) != 0)) {
+        return;  // writes go to the file as any other
+    }
+    void* map = ::mmap(nullptr, kTallyBytes, PROT_READ | PROT_WRITE, MAP_SHARED, lockFd_, 0);
+    if (map == MAP_FAILED) {
+        return;
+    }
+    tallyMap_ = map;
+    TallyRecord copies[2];
+    std::memcpy(copies, tallyMap_, sizeof copies);
+    const TallyRecord* last = nullptr;
+    for (const TallyRecord& c : copies) {
+        if (tallyValid(c) && (!last || c.seq > last->seq)) {
+            last = &c;
+        }
+    }
+    bool failed = false;
+    std::optional<Row> folded = read(kTallyKey, &failed);
+    const int inFile =
+        folded && folded->kind == Kind::Integer && folded->number <= std::numeric_limits<int>::max()
+            ? static_cast<int>(folded->number)
+            : 0;
+    tallySeq_ = std::max(inFile, last ? last->seq : 0);
+    if (!last || last->seq <= inFile || freshFile || failed) {
+        return;
+    }
+    // A kill came after these were tallied and before the file took them in.
+    for (const TallyEntry& e : last->entries) {
+        if (e.used != 0 && e.key[kTallyKeyBytes - 1] == '\0') {
+            tallied_.emplace_back(e.key, e.value);
+        }
+    }
+    flush();
+#endif
+}
+
+void SqliteSettingsStore::writeTally() {
+    TallyRecord r{};
+    r.magic = kTallyMagic;
+    r.seq = tallySeq_;
+    for (std::size_t i = 0; i < tallied_.size() && i < kTallyEntries; ++i) {
+        std::memcpy(r.entries[i].key, tallied_[i].first.data(), tallied_[i].first.size());
+        r.entries[i].value = tallied_[i].second;
+        r.entries[i].used = 1;
+    }
+    r.check = tallyCheck(r);
+    auto* copies = static_cast<TallyRecord*>(tallyMap_);
+    // Over the older copy (or a damaged one): the newer stays whole meanwhile.
+    const bool firstIsOlder =
+        !tallyValid(copies[0]) || (tallyValid(copies[1]) && copies[0].seq < copies[1].seq);
+    std::memcpy(&copies[firstIsOlder ? 0 : 1], &r, sizeof r);
+}
+
+bool SqliteSettingsStore::tallyIntegerForKey(std::string_view key, int value) {
+    auto it = std::find_if(tallied_.begin(), tallied_.end(),
+                           [key](const auto& e) { return e.first == key; });
+    if (!tallyMap_ || !db_ || depth_ > 0 || failing_ || !unsaved_.empty() ||
+        key.size() >= kTallyKeyBytes || key == kTallyKey ||
+        tallySeq_ == std::numeric_limits<int>::max() ||
+        (it == tallied_.end() && tallied_.size() == kTallyEntries)) {
+        return setIntegerForKey(key, value);
+    }
+    if (it == tallied_.end()) {
+        tallied_.emplace_back(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+    ++tallySeq_;
+    writeTally();
+    cache_.insert_or_assign(std::string(key), Value(value));
+    return true;
 }
 
 bool SqliteSettingsStore::hasKey(std::string_view key) const {

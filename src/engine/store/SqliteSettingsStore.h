@@ -56,6 +56,9 @@ class SqliteSettingsStore final : public SettingsStore {
     static constexpr std::string_view kFileName = "settings.db";
     // Schema version kept in the database header (PRAGMA user_version).
     static constexpr int kSchemaVersion = 1;
+    // The row holding the sequence number of the last tally record the file took in.
+    static constexpr std::string_view kTallyKey = "settings.tally";
+    static constexpr std::size_t kTallyBytes = 4096;  // of the lock file, mapped
 
     explicit SqliteSettingsStore(const std::filesystem::path& dataDir);
     ~SqliteSettingsStore() override;
@@ -83,6 +86,12 @@ class SqliteSettingsStore final : public SettingsStore {
     // A passive WAL checkpoint: the changes so far reach the database file itself. Asked for
     // inside a group, it comes when the group is committed.
     void checkpoint() override;
+    // Outside a group, with the file in use: the value goes to a small record in a shared
+    // mapping of the lock file (a memory write, which the kernel keeps when the process is
+    // killed) instead of a transaction of its own; the next write, checkpoint or close puts
+    // the record's values in the file, and the next open puts back any that a kill left
+    // there. A few keys at a time; others, and any call in a group, write at once.
+    bool tallyIntegerForKey(std::string_view key, int value) override;
 
     // True while values reach the database file; false when running in memory.
     bool isPersistent() const { return db_ != nullptr; }
@@ -120,6 +129,9 @@ class SqliteSettingsStore final : public SettingsStore {
     bool copyThroughTemporaryFolder();
     LockResult acquireInstanceLock(std::string& why);
     bool reopen();
+    // The lock file's record of tallied values: mapped, and what a kill left in it put back.
+    void openTally(bool freshFile);
+    void writeTally();
 
     // The value a getter answers: an unsaved change, else the file's row as a value (nullopt:
     // no row), read once and then cached. Null when running in memory, and for a row no value
@@ -153,7 +165,13 @@ class SqliteSettingsStore final : public SettingsStore {
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     // What the file holds, as far as it has been read or written (nullopt: no row).
     mutable std::map<std::string, std::optional<Value>, std::less<>> cache_;
-    int depth_ = 0;  // open groups
+    // The tally: the mapped page of the lock file, its values not yet in the file, the
+    // sequence number of its last record and the one the file holds (kTallyKey's row).
+    void* tallyMap_ = nullptr;
+    std::vector<std::pair<std::string, int>> tallied_;
+    int tallySeq_ = 0;
+    bool freshFile_ = false;  // the last open created the database
+    int depth_ = 0;           // open groups
     bool checkpointAtCommit_ = false;
     bool failing_ = false;   // the player has been told that saving does not work
     bool mayReopen_ = true;  // false for a second copy and a damaged file left in place

@@ -110,9 +110,16 @@ void GameplayScene::updateTimerText() {
 void GameplayScene::updateScoreText(int score) {
     engine::Node* txt = child(GUIIDs::TXT_NODE);
     auto* value = txt ? txt->getChildByName<engine::Label>(GUIIDs::LBL_SCORE_NO) : nullptr;
-    if (value) {
-        value->setString(platform::LocManager::GetInstance()->formatNumber(score));
+    if (!value) {
+        return;
     }
+    platform::LocManager* loc = platform::LocManager::GetInstance();
+    // The score changes with most digits: drawn from pictures of its characters, like the
+    // clock, when the language groups its thousands with an ASCII mark.
+    std::string characters = "0123456789-";
+    characters += SudokuUtils::groupSeparator(loc->getLoadedFile());
+    value->setGlyphSet(characters);
+    value->setString(loc->formatNumber(score));
 }
 
 std::string GameplayScene::formatWithDecimalSaperator(const std::string& text) {

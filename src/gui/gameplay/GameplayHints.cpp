@@ -102,13 +102,33 @@ void GameplayScene::CBHintsUpdated(engine::EventCustom* e) {
     }
     updateHintText(*count);
     if (*count == 0 && m_session.hintCountdown() > 0) {
+        startHintCountdown();
+    }
+}
+
+// A countdown handed from one timer to the other counts its next second from the hand-over
+// (as the clock does when it stops and goes on): the part-second before it is not counted.
+void GameplayScene::startHintCountdown() {
+    m_hintCountdownRuns = true;
+    if (m_clockEverySecond) {
+        unschedule(kHintTick);
+    } else if (!isScheduled(kHintTick)) {
         schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
     }
 }
 
+void GameplayScene::stopHintCountdown() {
+    m_hintCountdownRuns = false;
+    unschedule(kHintTick);
+}
+
 void GameplayScene::hintTimer(float) {
-    if (m_session.hintTick()) {
-        unschedule(kHintTick);
+    hintSecond(m_session.hintTick());
+}
+
+void GameplayScene::hintSecond(bool gaveHint) {
+    if (gaveHint) {
+        stopHintCountdown();
     }
     updateHint();
 }
@@ -125,7 +145,7 @@ void GameplayScene::checkHintTimer() {
     // Nothing was handed to the host (the board was rebuilt in place): a countdown that was
     // running goes on from the stored seconds.
     if (m_session.resumeStoredCountdown()) {
-        schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
+        startHintCountdown();
     }
 }
 
@@ -145,7 +165,7 @@ void GameplayScene::updateHintTime(int answer) {
     if (m_session.applyHostCountdown(answer)) {
         updateHint();
     } else if (m_session.hintCountdown() > 0) {
-        schedule([this](float dt) { hintTimer(dt); }, 1.0f, kHintTick);
+        startHintCountdown();
     }
 }
 

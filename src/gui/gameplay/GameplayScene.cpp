@@ -360,6 +360,7 @@ void GameplayScene::initTimer() {
     // The clock goes on from where it stopped: time already counted is never counted again.
     m_session.resume();
     updateTimerText();
+    m_clockEverySecond = shown;
     if (shown) {
         schedule([this](float dt) { timer(dt); }, 1.0f, engine::Node::REPEAT_FOREVER, 0, kClockKey);
     } else {
@@ -368,15 +369,26 @@ void GameplayScene::initTimer() {
         schedule([this](float dt) { timer(dt); }, static_cast<float>(trigger),
                  engine::Node::REPEAT_FOREVER, static_cast<float>(next), kClockKey);
     }
+    if (m_hintCountdownRuns) {
+        startHintCountdown();  // goes on with the clock's second when there is one
+    }
 }
 
 void GameplayScene::pauseTimer() {
     unschedule(kClockKey);
+    m_clockEverySecond = false;
     m_session.pause();
+    if (m_hintCountdownRuns) {
+        startHintCountdown();  // on its own timer while the clock stands
+    }
 }
 
 void GameplayScene::timer(float) {
-    m_session.tick();
+    if (m_clockEverySecond && m_hintCountdownRuns) {
+        hintSecond(m_session.tickWithCountdown());
+    } else {
+        m_session.tick();
+    }
     updateTimerText();
 }
 

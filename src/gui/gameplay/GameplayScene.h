@@ -288,6 +288,11 @@ class GameplayScene : public engine::Node,
     void handleHintButtonOnDisableClick();
     void CBHintsUpdated(engine::EventCustom* e);
     void hintTimer(float dt);
+    // The countdown to the next free hint runs on the clock's second while the clock is
+    // redrawn each second, else on a timer of its own: one wake a second either way.
+    void startHintCountdown();
+    void stopHintCountdown();
+    void hintSecond(bool gaveHint);
     void checkHintTimer();
     void jniHintTimer(float dt);
     void updateHintTime(int answer);
@@ -376,6 +381,8 @@ class GameplayScene : public engine::Node,
     engine::Node* m_selectionRing = nullptr;
     engine::Label* m_mistakesCount = nullptr;
     int m_cueHints = -1;
+    bool m_hintCountdownRuns = false;
+    bool m_clockEverySecond = false;  // the shown clock's timer runs, one call a second
     bool m_gameCompleted = false;
     bool m_clockWasRunning = false;  // when the board was covered
     bool m_animating = false;

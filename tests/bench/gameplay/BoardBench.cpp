@@ -335,3 +335,38 @@ BENCHMARK(BM_DigitFrame)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+namespace {
+
+// A second of the idle board as the window loop has it: one wake (the frame interval set to
+// a second, so one tick runs it) and the frame it leaves. Argument 1 opens the board with the
+// hint pool empty, so the countdown to the next free hint runs too. Counters: ticks and
+// frames per second of play.
+void BM_ClockSecond(benchmark::State& st) {
+    Env env(false);
+    if (st.range(0) != 0) {
+        env.state->setHints(0);
+        env.state->setHintElapsedTime(280);
+    }
+    env.open();
+    env.director->setAnimationInterval(1.0);
+    env.director->advance(1.0);
+    const long long ticked = env.director->getFramesTicked();
+    const int drawn = env.director->getFramesDrawn();
+    for (auto _ : st) {
+        env.director->advance(1.0);
+    }
+    const auto seconds = static_cast<double>(st.iterations());
+    st.counters["ticks/s"] =
+        static_cast<double>(env.director->getFramesTicked() - ticked) / seconds;
+    st.counters["frames/s"] = (env.director->getFramesDrawn() - drawn) / seconds;
+}
+BENCHMARK(BM_ClockSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(250)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
