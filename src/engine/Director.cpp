@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -38,7 +39,19 @@ void Director::makeCurrent() {
     Services::setCurrent(&services_);
 }
 
+namespace {
+// The debug switch: every frame of every director checked, a difference fatal.
+bool abortOnMismatch() {
+    static const bool on = [] {
+        const char* v = std::getenv("ENGINE_CHECK_REPLAYS");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    return on;
+}
+}  // namespace
+
 Director::Director(const DirectorOptions& options) : options_(options) {
+    checkReplays_ = abortOnMismatch();
     // A second director (a second game in one process, as in tests) becomes current; the
     // first answers again once made current.
     makeCurrent();
@@ -408,6 +421,9 @@ void Director::render(bool present) {
     if (running_) {
         running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
         focus_->draw(*renderer_);
+        if (checkReplays_) {
+            checkReplayedFrame();
+        }
     }
     const std::vector<SDL_Rect>& changed = renderer_->endFrame();
     if (!present || !window_) {
@@ -417,6 +433,32 @@ void Director::render(bool present) {
     } else if (!changed.empty()) {
         SDL_RenderFlush(sdlRenderer_);
         SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    }
+}
+
+// The frame walked again without replays must record the same quads: a difference is a
+// change that did not mark its node (see Node::markDirty).
+void Director::checkReplayedFrame() {
+    const std::vector<std::uint64_t> replayed = renderer_->frameFingerprints();
+    renderer_->restartFrame();
+    renderer_->setWalkOnly(true);
+    running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
+    focus_->draw(*renderer_);
+    renderer_->setWalkOnly(false);
+    const std::vector<std::uint64_t> walked = renderer_->frameFingerprints();
+    if (replayed != walked) {
+        ++replayMismatches_;
+        std::size_t i = 0;
+        while (i < replayed.size() && i < walked.size() && replayed[i] == walked[i]) {
+            ++i;
+        }
+        std::fprintf(stderr,
+                     "engine: a replayed frame differs from its walk at quad %zu (%zu quads "
+                     "replayed, %zu walked)\n",
+                     i, replayed.size(), walked.size());
+        if (abortOnMismatch()) {
+            std::abort();
+        }
     }
 }
 

@@ -190,7 +190,14 @@ class Director {
     double getPlayTime() const;
     bool isPaused() const { return paused_; }
 
+    // Each frame walked a second time without replays and compared with the frame as
+    // replayed (see Node::visit): a debug check for the tests. Off unless the environment
+    // sets ENGINE_CHECK_REPLAYS (which also makes a difference fatal).
+    void setCheckReplays(bool on) { checkReplays_ = on; }
+    int replayMismatches() const { return replayMismatches_; }
+
   private:
+    void checkReplayedFrame();
     void applyPendingScene();
     void finishTransitionIfDone();
     void render(bool present);
@@ -228,6 +235,8 @@ class Director {
     double interval_ = 1.0 / 60;
     Color4B clear_{0, 0, 0, 255};
     bool dirty_ = true;
+    bool checkReplays_ = false;
+    int replayMismatches_ = 0;
     bool sceneReleased_ = false;  // textures nothing shows any more are dropped after it
     bool windowSurface_ = false;  // presents by sending the changed parts of its surface
     bool ending_ = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -13,6 +14,8 @@
 #include "engine/base/EventDispatcher.h"
 
 namespace engine {
+
+static_assert(sizeof(DrawRecord) == 56, "a record and the vtable pointer fill one cache line");
 
 namespace {
 std::uint64_t nextArrival = 1;
@@ -51,6 +54,17 @@ void Node::markDirty() {
     if (Director* d = Director::getInstance()) {
         d->requestRedraw();
     }
+    markDrawn();
+}
+
+void Node::markDrawn() {
+    if (record_.dirty) {
+        return;  // its shown ancestors are marked already
+    }
+    record_.dirty = true;
+    for (Node* n = this; n->visible_ && n->parent_ && !n->parent_->record_.dirty; n = n->parent_) {
+        n->parent_->record_.dirty = true;
+    }
 }
 
 // ---- tree
@@ -68,6 +82,8 @@ void Node::addChildImpl(std::unique_ptr<Node> child, int z) {
     raw->parent_ = this;
     raw->localZOrder_ = z;
     raw->orderOfArrival_ = nextArrival++;
+    // What it recorded belongs to its old place.
+    raw->record_.dirty = true;
     children_.push_back(std::move(child));
     childrenSorted_ = false;
     shownValid_ = false;
@@ -92,6 +108,7 @@ Node* Node::addProtectedChild(std::unique_ptr<Node> child, int z) {
     raw->parent_ = this;
     raw->localZOrder_ = z;
     raw->orderOfArrival_ = nextArrival++;
+    raw->record_.dirty = true;
     protectedChildren_.push_back(std::move(child));
     std::stable_sort(
         protectedChildren_.begin(), protectedChildren_.end(),
@@ -370,6 +387,11 @@ void Node::setVisible(bool v) {
     if (v == visible_) {
         return;
     }
+    // Marked while shown, so that the parent is marked too; a node shown again is marked
+    // afresh, as what it was marked with while hidden did not reach its ancestors.
+    if (!v) {
+        markDirty();
+    }
     visible_ = v;
     if (children_.empty() && protectedChildren_.empty() && !inputBound_) {
         ++treeGeneration_;
@@ -379,7 +401,10 @@ void Node::setVisible(bool v) {
     if (parent_) {
         parent_->shownValid_ = false;
     }
-    markDirty();
+    if (v) {
+        record_.dirty = false;
+        markDirty();
+    }
 }
 
 bool Node::isVisibleInTree() const {
@@ -736,6 +761,16 @@ void Node::prefetchSibling(std::size_t i) const {
 #endif
 }
 
+namespace {
+bool sameBits(const AffineTransform& a, const AffineTransform& b) {
+    // Bit for bit: -0 and 0 compare equal yet may end in quads that differ.
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool sameBits(Vec2 a, Vec2 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
 void Node::draw(Renderer&, const AffineTransform&, Color4B) {}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Color3B parentColor,
@@ -743,28 +778,107 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, Col
     if (!visible_) {
         return;
     }
+    // Cleared before the walk: a change made while drawing (a label rasterised on the spot)
+    // leaves the node marked for the next frame.
+    if (!renderer.walkOnly()) {
+        record_.dirty = false;
+    }
     AffineTransform world = parentTransform * getNodeToParentTransform();
     Color3B color = mulColor(color_, parentColor);
     std::uint8_t opacity = mul8(opacity_, parentOpacity);
     Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
     std::uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
+    const Vec2 offset = getChildrenOffset();
+    const bool sameOffset = sameBits(offset, offsetWalked_);
+    if (!renderer.walkOnly()) {
+        offsetWalked_ = offset;
+    }
     refreshShown();
     // The next sibling is fetched while this one's subtree is drawn: in a window the walk
     // meets cold caches, and most of its time is waiting for nodes to arrive.
     std::size_t i = 0;
     for (; i < shownBelow_; ++i) {
         prefetchSibling(i + 1);
-        shown_[i]->visit(renderer, world, passColor, passOpacity);
+        visitChild(shown_[i], renderer, world, sameOffset, passColor, passOpacity);
     }
     draw(renderer, world, Color4B(color, opacity));
     for (auto& c : protectedChildren_) {
-        c->visit(renderer, world, passColor, passOpacity);
+        if (c->visible_) {
+            visitChild(c.get(), renderer, world, sameOffset, passColor, passOpacity);
+        }
     }
     // A child's call-backs never run while drawing, so the list holds.
     for (; i < shown_.size(); ++i) {
         prefetchSibling(i + 1);
-        shown_[i]->visit(renderer, world, passColor, passOpacity);
+        visitChild(shown_[i], renderer, world, sameOffset, passColor, passOpacity);
     }
+}
+
+namespace {
+// r, recorded within the range `walked`, moved to where that range was appended again since
+// (`now`); false when it does not lie within it.
+bool moveAlong(DrawRange& r, const DrawRange& walked, const DrawRange& now) {
+    if (r.entryClip < -1 || r.quads < walked.quads || r.quadsEnd > walked.quadsEnd ||
+        r.quadsEnd < r.quads || r.clips < walked.clips || r.clipsEnd > walked.clipsEnd ||
+        r.clipsEnd < r.clips || now.quadsEnd - now.quads != walked.quadsEnd - walked.quads ||
+        now.clipsEnd - now.clips != walked.clipsEnd - walked.clips) {
+        return false;
+    }
+    std::int32_t entry = -1;
+    if (r.entryClip == walked.entryClip) {
+        entry = now.entryClip;
+    } else if (r.entryClip >= static_cast<std::int32_t>(walked.clips) &&
+               r.entryClip < static_cast<std::int32_t>(walked.clipsEnd)) {
+        entry = r.entryClip - static_cast<std::int32_t>(walked.clips) +
+                static_cast<std::int32_t>(now.clips);
+    } else {
+        return false;
+    }
+    r.quads = r.quads - walked.quads + now.quads;
+    r.quadsEnd = r.quadsEnd - walked.quads + now.quads;
+    r.clips = r.clips - walked.clips + now.clips;
+    r.clipsEnd = r.clipsEnd - walked.clips + now.clips;
+    r.entryClip = entry;
+    r.frame = now.frame;
+    return true;
+}
+}  // namespace
+
+void Node::visitChild(Node* c, Renderer& renderer, const AffineTransform& world, bool sameOffset,
+                      Color3B color, std::uint8_t opacity) {
+    if (renderer.walkOnly()) {
+        c->visit(renderer, world, color, opacity);
+        return;
+    }
+    DrawRecord& r = c->record_;
+    // Where c lies in the last frame: recorded there, or in this node's last walk, which a
+    // replay of this node appended again since (this node's record says where).
+    const std::uint64_t last = renderer.lastFrame();
+    DrawRange at = r.range();
+    bool known = last != 0 && at.frame == last;
+    if (!known && last != 0 && at.frame != 0 && record_.frame == last &&
+        at.frame == walked_.frame) {
+        known = moveAlong(at, walked_, record_.range());
+    }
+    if (known && !r.dirty && sameOffset && sameBits(r.parent, world) && r.color == color &&
+        r.opacity == opacity && renderer.replay(at)) {
+        r.setRange(at);
+        return;
+    }
+    // Its children's records are moved along from where c lies now (see above).
+    if (known) {
+        r.setRange(at);
+    } else {
+        r.frame = 0;
+    }
+    at = renderer.recordStart();
+    c->visit(renderer, world, color, opacity);
+    renderer.recordEnd(at);
+    r.setRange(at);
+    c->walked_ = at;
+    r.parent = world;
+    r.color = color;
+    r.opacity = opacity;
 }
 
 }  // namespace engine

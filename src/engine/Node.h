@@ -2,6 +2,7 @@
 // visibility, lifecycle callbacks, actions and schedules; handles that notice a node's end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,47 @@ class Handle {
     std::shared_ptr<NodeLife> life_;
 };
 using NodeHandle = Handle<Node>;
+
+// Where a node's subtree lies in a frame's recording: its range of the renderer's quads and
+// clip rectangles, and the clip in force when it was entered.
+struct DrawRange {
+    std::uint64_t frame = 0;  // the frame (0: none)
+    std::uint32_t quads = 0;  // [quads, quadsEnd)
+    std::uint32_t quadsEnd = 0;
+    std::uint32_t clips = 0;  // [clips, clipsEnd)
+    std::uint32_t clipsEnd = 0;
+    std::int32_t entryClip = -1;  // -1: none
+};
+
+// What a node's subtree recorded in the last frame it was drawn and what it was drawn with,
+// and whether anything in it changed since (see Node::visit): written and read by the
+// parent's walk only. 56 bytes, so that with the node's vtable pointer it fills the one
+// cache line an unchanged child costs its parent's walk.
+struct DrawRecord {
+    AffineTransform parent;  // the parent's world transform
+    Color3B color;           // colour and opacity passed down
+    std::uint8_t opacity = 0;
+    // The clip in force (-1: none; -2: a number too large to keep, never replayed).
+    std::int16_t entryClip = -1;
+    bool dirty = true;  // marked (see Node::markDirty)
+    std::uint64_t frame = 0;
+    std::uint32_t quads = 0;
+    std::uint32_t quadsEnd = 0;
+    std::uint32_t clips = 0;
+    std::uint32_t clipsEnd = 0;
+
+    DrawRange range() const { return {frame, quads, quadsEnd, clips, clipsEnd, entryClip}; }
+    void setRange(const DrawRange& r) {
+        frame = r.frame;
+        quads = r.quads;
+        quadsEnd = r.quadsEnd;
+        clips = r.clips;
+        clipsEnd = r.clipsEnd;
+        entryClip = r.entryClip >= -1 && r.entryClip <= INT16_MAX
+                        ? static_cast<std::int16_t>(r.entryClip)
+                        : std::int16_t{-2};
+    }
+};
 
 // Leading and trailing margins of a node placed by a vertical or horizontal Layout.
 struct Margin {
@@ -244,6 +286,9 @@ class Node {
 
     // ---- drawing
     // Draws the subtree: negative-z children, own content, inner parts, other children.
+    // A child whose subtree did not change since the last frame (nothing in it marked, see
+    // markDirty) and is drawn with the same inputs is not walked: what it recorded then is
+    // appended again (Renderer::replay).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
                        Color3B parentColor, std::uint8_t parentOpacity);
 
@@ -282,8 +327,10 @@ class Node {
     const std::vector<std::unique_ptr<Node>>& protectedChildren() const {
         return protectedChildren_;
     }
-    // Asks the director for a new frame.
-    static void markDirty();
+    // Asks the director for a new frame, and marks this node and its ancestors as drawing
+    // differently: every change of what a node draws must come through here, or a frame
+    // would replay what it drew before. Called by every setter that changes the drawing.
+    void markDirty();
     // Called after the content size changed (layouts re-place their children).
     virtual void onContentSizeChanged() {}
     // Called when a child was added, removed or moved (layouts re-place their children).
@@ -296,6 +343,14 @@ class Node {
         ++treeGeneration_;
         ++listenerOrderGeneration_;
     }
+    // Marks this node and, through the shown ones, its ancestors. A marked node that is shown
+    // has a marked parent; a hidden one need not (it draws nothing until shown, and showing
+    // marks it again), which lets marking stop at the first marked ancestor.
+    void markDrawn();
+    // Visits child c, or replays what it recorded when nothing changed (see visit);
+    // `sameOffset`: the children's shift is the one of this node's last walk.
+    void visitChild(Node* c, Renderer& renderer, const AffineTransform& world, bool sameOffset,
+                    Color3B color, std::uint8_t opacity);
     // Asks for the shown child i's memory ahead of its walk.
     void prefetchSibling(std::size_t i) const;
     static inline std::uint64_t treeGeneration_ = 1;
@@ -309,7 +364,9 @@ class Node {
 
     // What a frame's walk and the input ranking read comes first, together: in a window the
     // game sleeps between inputs and the walk over some 430 nodes meets cold caches, so the
-    // cache lines each node costs count more than the instructions.
+    // cache lines each node costs count more than the instructions. The record and the mark
+    // first: an unchanged child costs its parent's walk only them.
+    DrawRecord record_;
     Node* parent_ = nullptr;
     // The children shown, in drawing order, and how many of them lie under the node
     // (negative z): rebuilt when a child comes, goes, moves in z or is shown or hidden, so a
@@ -337,6 +394,11 @@ class Node {
     mutable std::size_t drawRank_ = 0;
     int localZOrder_ = 0;
 
+    // Where the subtree lay in the last frame that walked it: its children's records point
+    // there, and are moved along with what replays of it appended since.
+    DrawRange walked_;
+    // The shift of the children in that walk (what their records were drawn with).
+    Vec2 offsetWalked_;
     mutable std::vector<std::unique_ptr<Node>> children_;
     std::uint64_t orderOfArrival_ = 0;
     std::string name_;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/Damage.h"
+#include "engine/Node.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -220,12 +221,119 @@ SDL_FPoint Renderer::toScreen(Vec2 p) const {
 }
 
 void Renderer::beginFrame(Color4B clear) {
+    // Unique across renderers: a node drawn by one never replays into another.
+    static std::uint64_t frames = 0;
+    frameId_ = ++frames;
     updateOutputSize();
+    if (!(mapping() == recordedMapping_)) {
+        recordedFrame_ = 0;
+    }
     clear_ = clear;
+    restartFrame();
+    replayed_ = 0;
+}
+
+DrawRange Renderer::recordStart() const {
+    DrawRange r;
+    r.quads = static_cast<std::uint32_t>(quads_.size());
+    r.clips = static_cast<std::uint32_t>(clipRects_.size());
+    r.entryClip = clipStack_.empty() ? -1 : clipStack_.back();
+    return r;
+}
+
+void Renderer::recordEnd(DrawRange& r) const {
+    r.quadsEnd = static_cast<std::uint32_t>(quads_.size());
+    r.clipsEnd = static_cast<std::uint32_t>(clipRects_.size());
+    r.frame = frameId_;
+}
+
+bool Renderer::replay(DrawRange& r) {
+    if (walkOnly_ || r.entryClip < -1 || r.frame != recordedFrame_ || recordedFrame_ == 0 ||
+        r.quadsEnd < r.quads || r.clipsEnd < r.clips || r.quadsEnd > recorded_.size() ||
+        r.clipsEnd > recordedClips_.size()) {
+        return false;
+    }
+    // The same clip in force, by its rectangle (its number differs from frame to frame).
+    const int entry = clipStack_.empty() ? -1 : clipStack_.back();
+    if ((entry < 0) != (r.entryClip < 0) ||
+        (entry >= 0 && (static_cast<std::size_t>(r.entryClip) >= recordedClips_.size() ||
+                        !sameRect(clipRects_[static_cast<std::size_t>(entry)],
+                                  recordedClips_[static_cast<std::size_t>(r.entryClip)])))) {
+        return false;
+    }
+    const std::size_t q0 = quads_.size();
+    const std::size_t c0 = clipRects_.size();
+    const int shift = static_cast<int>(c0) - static_cast<int>(r.clips);
+    clipRects_.insert(clipRects_.end(), recordedClips_.begin() + r.clips,
+                      recordedClips_.begin() + r.clipsEnd);
+    quads_.insert(quads_.end(), recorded_.begin() + r.quads, recorded_.begin() + r.quadsEnd);
+    for (std::size_t i = q0; i < quads_.size(); ++i) {
+        Quad& q = quads_[i];
+        if (q.clip == r.entryClip) {
+            q.clip = entry;
+        } else if (q.clip >= static_cast<int>(r.clips) && q.clip < static_cast<int>(r.clipsEnd)) {
+            q.clip += shift;
+        } else {
+            // Clipped by something outside the subtree other than what it was entered with:
+            // not a recording a subtree makes, so it is walked instead.
+            quads_.resize(q0);
+            clipRects_.resize(c0);
+            return false;
+        }
+    }
+    if (quads_.size() > q0) {
+        // drawQuad chains each key to the content of the quad before it.
+        Quad& first = quads_[q0];
+        KeyHash key(first.content);
+        key.word(lastContent_);
+        first.key = key.get();
+        lastContent_ = quads_.back().content;
+    }
+    replayed_ += static_cast<int>(quads_.size() - q0);
+    r.quads = static_cast<std::uint32_t>(q0);
+    r.quadsEnd = static_cast<std::uint32_t>(quads_.size());
+    r.clips = static_cast<std::uint32_t>(c0);
+    r.clipsEnd = static_cast<std::uint32_t>(clipRects_.size());
+    r.entryClip = entry;
+    r.frame = frameId_;
+    return true;
+}
+
+void Renderer::restartFrame() {
     quads_.clear();
     clipRects_.clear();
     clipStack_.clear();
     lastContent_ = 0;
+}
+
+std::vector<std::uint64_t> Renderer::fingerprints(const std::vector<Quad>& quads,
+                                                  const std::vector<SDL_Rect>& clips) {
+    std::vector<std::uint64_t> out;
+    out.reserve(quads.size());
+    for (const Quad& q : quads) {
+        KeyHash h(0x9e3779b97f4a7c15ULL);
+        h.value(q.texture);
+        h.value(q.v);
+        h.word(static_cast<std::uint64_t>(static_cast<std::int64_t>(q.clip)));
+        if (q.clip >= 0) {
+            h.value(clips[static_cast<std::size_t>(q.clip)]);
+        }
+        h.value(q.bounds);
+        h.word(q.key);
+        h.word(q.content);
+        h.word(q.stretchKey);
+        h.value(q.fill);
+        h.word(q.opaqueKey);
+        h.value(q.src);
+        out.push_back(h.get());
+    }
+    KeyHash h(0x84222325cbf29ce4ULL);
+    h.word(clips.size());
+    for (const SDL_Rect& c : clips) {
+        h.value(c);
+    }
+    out.push_back(h.get());
+    return out;
 }
 
 void Renderer::drawQuad(const Texture2D* texture, const Vec2 corners[4], const Vec2 uv[4],
@@ -352,6 +460,12 @@ void Renderer::popClip() {
 }
 
 const std::vector<SDL_Rect>& Renderer::endFrame() {
+    // Kept as recorded for the next frame's replays: drawing changes the quads.
+    recorded_ = quads_;
+    recordedClips_ = clipRects_;
+    recordedFrame_ = frameId_;
+    recordedMapping_ = mapping();
+    replayedLast_ = replayed_;
     findDamage();
     drawDamage();
     previous_.swap(quads_);

@@ -28,6 +28,7 @@ struct Letterbox {
 Letterbox fitLetterbox(Size design, float w, float h);
 
 class Texture2D;
+struct DrawRange;
 
 class Renderer {
   public:
@@ -79,6 +80,37 @@ class Renderer {
     // Axis-aligned clip in design space, nested by intersection.
     void pushClip(const Rect& worldRect);
     void popClip();
+
+    // Retained drawing: a node's walk records the range of quads and clips its subtree adds
+    // (recordStart/End around it); the next frame, a subtree that did not change and is drawn
+    // with the same inputs appends that range again instead of being walked (replay: false
+    // when it cannot, and the subtree is walked). What is appended is the quads as recorded,
+    // before drawing changed any (stretched copies, opaque copies, composites), their clips
+    // renumbered and the first one's key chained to the quad before it.
+    DrawRange recordStart() const;
+    void recordEnd(DrawRange& range) const;
+    // Appends `range` of the last frame (lastFrame()) and answers where it now lies in it.
+    bool replay(DrawRange& range);
+    // The last frame finished, whose recording replays copy from (0: none to copy from).
+    std::uint64_t lastFrame() const { return recordedFrame_; }
+    // On: every subtree is walked, and the walk leaves the nodes' records and marks as they
+    // are (to compare a replayed frame with a walk of the same tree).
+    void setWalkOnly(bool on) { walkOnly_ = on; }
+    bool walkOnly() const { return walkOnly_; }
+    // Per quad of the last frame as recorded, a hash of everything it holds (clip rectangle
+    // and number included): a replayed frame must give the same as a walk of the same tree.
+    std::vector<std::uint64_t> recordedFingerprints() const {
+        return fingerprints(recorded_, recordedClips_);
+    }
+    // The same of this frame's quads so far; and the recording started over (the frame's
+    // walk made again, as the check that replays change nothing does; the replays counted
+    // stay those of the first walk).
+    std::vector<std::uint64_t> frameFingerprints() const {
+        return fingerprints(quads_, clipRects_);
+    }
+    void restartFrame();
+    // Quads of the last frame appended from the frame before rather than walked.
+    int replayedLastFrame() const { return replayedLast_; }
 
     // Figures of the last frame, for benchmarks: SDL_RenderGeometry calls, quads drawn
     // again, quads recorded and the share of the output drawn again (0..1).
@@ -162,6 +194,16 @@ class Renderer {
     };
 
     SDL_FPoint toScreen(Vec2 p) const;
+    // What recording depends on beyond the nodes: a replay needs it the same.
+    struct Mapping {
+        float sx, sy, ox, oy;
+        int outW, outH;
+        bool prescale;
+        bool operator==(const Mapping&) const = default;
+    };
+    static std::vector<std::uint64_t> fingerprints(const std::vector<Quad>& quads,
+                                                   const std::vector<SDL_Rect>& clips);
+    Mapping mapping() const { return {sx_, sy_, ox_, oy_, outW_, outH_, prescale_}; }
     void findDamage();
     void drawDamage();
     void flushBatch();
@@ -223,7 +265,16 @@ class Renderer {
     int previousW_ = 0;
     int previousH_ = 0;
 
-    std::vector<Quad> quads_;     // this frame, as recorded
+    std::vector<Quad> quads_;  // this frame, as recorded
+    // The last frame finished (endFrame), as recorded: what replays copy from.
+    std::vector<Quad> recorded_;
+    std::vector<SDL_Rect> recordedClips_;
+    std::uint64_t recordedFrame_ = 0;  // 0: nothing to replay
+    Mapping recordedMapping_{};
+    std::uint64_t frameId_ = 0;  // unique among all renderers
+    bool walkOnly_ = false;
+    int replayed_ = 0;
+    int replayedLast_ = 0;
     std::vector<Quad> previous_;  // the frame on the output
     // The keys of the last recorded frame with their quads' places, sorted (findDamage).
     std::vector<std::pair<std::uint64_t, int>> sortedKeys_;

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -182,6 +183,39 @@ void BM_ScaleInFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScaleInFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame where one label of the board changed (a digit written, the clock's second): with
+// the unchanged subtrees replayed (1) or every shown node walked (0, as before replays), with
+// warm caches or cold ones (64 MB written over before each frame, as in a window where the
+// game slept between inputs). The drawing is that of one small rectangle.
+void BM_OneLabelChangedFrame(benchmark::State& state) {
+    using namespace engine;
+    Board board;
+    Renderer* renderer = board.director->getRenderer();
+    renderer->setWalkOnly(state.range(0) == 0);
+    std::vector<char> evict(state.range(1) != 0 ? 64u << 20 : 0);
+    char stamp = 0;
+    board.director->drawFrame();
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.digits[40]->setString(std::to_string(k++ % 9 + 1));
+        if (!evict.empty()) {
+            std::fill(evict.begin(), evict.end(), ++stamp);
+            benchmark::DoNotOptimize(evict.data());
+        }
+        state.ResumeTiming();
+        board.director->drawFrame();
+    }
+    state.counters["replayed"] = renderer->replayedLastFrame();
+    state.counters["of"] = renderer->quadsLastFrame();
+}
+BENCHMARK(BM_OneLabelChangedFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A second of the board's clock: its label's new text (the frame drawing it is the board
 // frame's above), rasterised whole (0) or put together from its characters' pictures (1), in

@@ -173,6 +173,7 @@ void frameCounters(benchmark::State& st, const Env& env) {
     st.counters["opaque"] = r->opaqueCopiesLastFrame();
     st.counters["parted"] = r->partedLastFrame();
     st.counters["composited"] = r->compositedLastFrame();
+    st.counters["replayed"] = r->replayedLastFrame();
     st.counters["written"] = static_cast<double>(r->pixelsWrittenLastFrame());
 }
 
