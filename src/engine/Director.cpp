@@ -419,8 +419,7 @@ void Director::render(bool present) {
     renderer_->beginFrame(clear_);
     frames_->setOutputScale(std::max(renderer_->pixelScaleX(), renderer_->pixelScaleY()));
     if (running_) {
-        running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
-        focus_->draw(*renderer_);
+        walkScene();
         if (checkReplays_) {
             checkReplayedFrame();
         }
@@ -436,14 +435,18 @@ void Director::render(bool present) {
     }
 }
 
+void Director::walkScene() {
+    running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
+    focus_->draw(*renderer_);
+}
+
 // The frame walked again without replays must record the same quads: a difference is a
 // change that did not mark its node (see Node::markDirty).
 void Director::checkReplayedFrame() {
     const std::vector<std::uint64_t> replayed = renderer_->frameFingerprints();
     renderer_->restartFrame();
     renderer_->setWalkOnly(true);
-    running_->visit(*renderer_, AffineTransform::identity(), Color3B::WHITE, 255);
-    focus_->draw(*renderer_);
+    walkScene();
     renderer_->setWalkOnly(false);
     const std::vector<std::uint64_t> walked = renderer_->frameFingerprints();
     if (replayed != walked) {

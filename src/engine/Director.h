@@ -197,6 +197,8 @@ class Director {
     int replayMismatches() const { return replayMismatches_; }
 
   private:
+    // The running scene and the key focus ring, recorded into the renderer.
+    void walkScene();
     void checkReplayedFrame();
     void applyPendingScene();
     void finishTransitionIfDone();

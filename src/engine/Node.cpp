@@ -393,9 +393,7 @@ void Node::setVisible(bool v) {
         markDirty();
     }
     visible_ = v;
-    if (children_.empty() && protectedChildren_.empty() && !inputBound_) {
-        ++treeGeneration_;
-    } else {
+    if (!children_.empty() || !protectedChildren_.empty() || inputBound_) {
         treeChanged();
     }
     if (parent_) {

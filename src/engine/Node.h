@@ -295,15 +295,14 @@ class Node {
     const std::shared_ptr<NodeLife>& life() const { return life_; }
     // Numbers this node and its visible descendants (inner parts included) in drawing order
     // from `next`, under `stamp` (a fresh newDrawRankStamp()); answers the next number. No
-    // allocation. Input routing ranks again only when treeGeneration() has moved.
+    // allocation. Input routing ranks again only when listenerOrderGeneration() has moved.
     std::size_t rankDrawOrder(std::uint64_t stamp, std::size_t next) const;
     static std::uint64_t newDrawRankStamp();
-    // Moves whenever some node's drawing order may have changed: a child added or removed
-    // (inner parts too), a z-order changed, a node shown or hidden. Main thread only.
-    static std::uint64_t treeGeneration() { return treeGeneration_; }
-    // Moves like treeGeneration() except when a bare leaf (no children, no inner parts, no
-    // input listener ever bound to it) is shown or hidden: that moves no listener's place
-    // in the drawing order. Selecting a cell shows and hides a dozen such markers.
+    // Moves whenever some listener's place in the drawing order may have changed: a child
+    // added or removed (inner parts too), a z-order changed, a node shown or hidden, except
+    // a bare leaf (no children, no inner parts, no input listener ever bound to it) shown or
+    // hidden, which moves no listener's place. Selecting a cell shows and hides a dozen such
+    // markers. Main thread only.
     static std::uint64_t listenerOrderGeneration() { return listenerOrderGeneration_; }
     // Called by the input dispatcher when it binds a listener to this node.
     void markInputBound() { inputBound_ = true; }
@@ -339,10 +338,7 @@ class Node {
     virtual Vec2 getChildrenOffset() const { return Vec2::ZERO; }
 
   private:
-    static void treeChanged() {
-        ++treeGeneration_;
-        ++listenerOrderGeneration_;
-    }
+    static void treeChanged() { ++listenerOrderGeneration_; }
     // Marks this node and, through the shown ones, its ancestors. A marked node that is shown
     // has a marked parent; a hidden one need not (it draws nothing until shown, and showing
     // marks it again), which lets marking stop at the first marked ancestor.
@@ -353,7 +349,6 @@ class Node {
                     Color3B color, std::uint8_t opacity);
     // Asks for the shown child i's memory ahead of its walk.
     void prefetchSibling(std::size_t i) const;
-    static inline std::uint64_t treeGeneration_ = 1;
     static inline std::uint64_t listenerOrderGeneration_ = 1;
     void addChildImpl(std::unique_ptr<Node> child, int z);
     void sortChildren() const;
